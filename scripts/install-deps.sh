@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs from Debian's packages whatever the build, the tests and the benchmarks need; does nothing when all is there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libboost-dev        # dynamic_bitset (header-only)
+  libgtest-dev        # unit tests
+  libbenchmark-dev    # benchmarks
+  libcli11-dev        # command-line parsing of the tool
+  nlohmann-json3-dev  # JSON output of the tool
+  libqhull-dev        # convex hulls: the tool's volume and barycentre, and the tests' facet oracle
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

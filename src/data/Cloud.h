@@ -1,0 +1,34 @@
+#pragma once
+
+#include "geometry/Point.h"
+#include "region/Facet.h"
+#include "region/RegionStatus.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace zregion {
+
+// The input data set of one computation, as the data file gives it.
+class Cloud {
+public:
+    std::int32_t d = 3;
+    std::vector<Point> points;
+    Point centre;
+    float alpha = 1.0f;
+    std::int32_t n = 0;
+
+    // Reads "directory + fileName" leniently: 0 when reading ran to its end,
+    // -1 when a standard exception (exhausted memory) interrupted it.
+    std::int32_t read(const char* fileName, const char* directory);
+    // The batch reader of "Cloud_<d>_<n>_<index>.dat" in the working directory.
+    std::int32_t readNumbered(std::int32_t d, std::int32_t n, std::int32_t index);
+
+    // The run driver: one computation on the current contents. Stores the
+    // centre of the data in centre and returns the facets with their vertices.
+    // The status of the computation goes to *status when asked for.
+    std::list<Facet> computeRegion(RegionStatus* status = nullptr);
+};
+
+} // namespace zregion

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/TrimmedRegion.h"
+#include "region/RegionCalculator.h"
+#include "region/RegionStatus.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zregion {
+
+// A data set as the tool reads it: every number in double precision, and as
+// the library would store it (rounded to float straight from its text).
+struct Sample {
+    double alpha = 1.0;
+    float alphaRaw = 1.0f;
+    std::int32_t d = 0;
+    std::int32_t n = 0;
+    std::vector<std::vector<double>> points;
+    std::vector<std::vector<float>> rawPoints;
+};
+
+struct RunOptions {
+    // Double precision; false runs the float computation of the library.
+    bool precise = true;
+    // Centre and scale every coordinate before computing; vertices are mapped back.
+    bool standardise = true;
+    // Moves every coordinate by a small random amount drawn from this seed.
+    std::optional<std::uint64_t> joggleSeed;
+    ProgressCallback progress;
+};
+
+// One facet of the polytope in absolute coordinates.
+struct PolytopeFacet {
+    std::vector<double> normal;                 // outward, unit length
+    double offset = 0;                          // normal . x = offset on the facet
+    std::vector<std::vector<double>> vertices;  // in the computation's order, repeats included
+    bool onePoint = false;                      // all vertices coincide: no facet of the polytope
+};
+
+struct RunResult {
+    RegionStatus status = RegionStatus::Ok;
+    double alpha = 1.0;
+    std::int32_t d = 0;
+    std::int32_t n = 0;
+    std::vector<double> centre;
+    std::vector<PolytopeFacet> facets;
+    // What "Trimmed_region.dat" holds for this result; for a raw run exactly the library's text.
+    TrimmedRegion region;
+
+    std::vector<std::string> warnings;
+    // Pairs of point indices (0-based, file order) that are the same point.
+    std::vector<std::pair<std::int32_t, std::int32_t>> duplicates;
+    // The affine dimension the points span (d when they are not flat).
+    std::int32_t spannedDimension = 0;
+    // The largest coordinate move of the joggle, 0 without it.
+    double largestJoggle = 0;
+    // The enumeration met exact ties (several points on one facet hyperplane).
+    bool tiesFound = false;
+    double seconds = 0;
+};
+
+// The internal API behind the tool: same computation as the library, with
+// the precise mode's options.
+RunResult computeRegion(const Sample& sample, const RunOptions& options);
+
+} // namespace zregion

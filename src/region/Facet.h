@@ -1,0 +1,56 @@
+#pragma once
+
+#include "geometry/Direction.h"
+#include "region/ExtremePoint.h"
+
+#include <boost/dynamic_bitset.hpp>
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace zregion {
+
+using Bits = boost::dynamic_bitset<std::uint32_t>;
+using IndexList = std::vector<std::int32_t>;
+template <class T>
+using Rows = std::vector<std::vector<T>>;
+
+// The bound below which a pivot is too small and two points tie along a normal.
+template <class T>
+constexpr T defaultTieBound() { return T(0.001f); }
+
+// A facet in combinatorial form: the points below its hyperplane (counted),
+// the d points on it (defset, in a significant order) and those above (scheme).
+template <class T>
+class BasicFacet : public Dimensioned {
+public:
+    std::list<BasicExtremePoint<T>> vertices;
+    BasicDirection<T> normal;
+    Bits scheme;
+    IndexList defset;
+    std::int32_t droppedIndex = -1;
+    std::int32_t addedIndex = -1;
+    std::int32_t belowCount = 0;
+    bool mirrored = false;
+    // Set by the assembly when all vertices coincide: no facet of the polytope,
+    // though the enumeration needs it as a stepping stone.
+    bool onePoint = false;
+
+    explicit BasicFacet(std::int32_t d) : Dimensioned(d), normal(d) {}
+
+    // Points below in index order, then the defset members in index order, then the points above.
+    IndexList ordering(std::int32_t n) const;
+    Bits defsetBits(std::int32_t n) const;
+
+    void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());
+    std::vector<T> solveNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;
+    std::vector<T> solveLinear(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;
+};
+
+using Facet = BasicFacet<float>;
+
+extern template class BasicFacet<float>;
+extern template class BasicFacet<double>;
+
+} // namespace zregion

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "geometry/PointSet.h"
+#include "region/Facet.h"
+#include "region/RegionStatus.h"
+#include "region/SeenFacetSet.h"
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace zregion {
+
+// What the enumeration reports as it goes: facets finished and still queued.
+using ProgressCallback = std::function<void(std::size_t finished, std::size_t queued)>;
+
+template <class T>
+struct RegionSettings {
+    // Two points tie along a normal, and a pivot is too small, below this bound.
+    T tieBound = defaultTieBound<T>();
+    // Called after every finished facet when set; nothing is done when empty.
+    ProgressCallback progress;
+};
+
+// The state of one computation of a trimmed region, generic over the number
+// type: float follows the library's rounding rules exactly, double serves the
+// precise computations of the tool.
+template <class T>
+class RegionCalculator {
+public:
+    using PointT = BasicPoint<T>;
+    using FacetT = BasicFacet<T>;
+
+    BasicPointSet<T> points;
+    PointT centre;
+    std::list<FacetT> facets;
+    T alpha;
+    std::list<FacetT> pendingFacets;
+    std::int32_t d;
+    std::int32_t n;
+    BasicDirection<T> direction;
+    std::int32_t k;
+    SeenFacetSet seenFacets;
+
+    RegionSettings<T> settings;
+    RegionStatus status = RegionStatus::Ok;
+
+    // Centres the points on their mean, orders them by the all-ones direction
+    // and computes k = trunc(n * alpha). Checks nothing: enumerateFacets does.
+    RegionCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<PointT> points,
+                     RegionSettings<T> settings = {});
+
+    void enumerateFacets();
+    std::list<FacetT> assembleFacets();
+
+    std::vector<T> computeExtreme(const IndexList& order) const;
+    Rows<T> differenceBundle(const IndexList& indexList) const;
+    IndexList nextCombination(const IndexList& comb, std::int32_t N) const;
+    IndexList nextDefiningSet(const IndexList& indexList, std::int32_t N) const;
+
+    // The weight total of a vertex: n * alpha rounded to the number type.
+    T weightTotal() const;
+
+private:
+    RegionStatus preconditionStatus() const;
+    bool spansFullDimension() const;
+
+    bool findFirstFacet(FacetT& ffacet);
+    bool tieAt(const BasicPointSet<T>& ordered, std::int32_t pos, const BasicDirection<T>& normal) const;
+    bool tieRunIsCombination(const BasicPointSet<T>& ordered, const IndexList& order, const IndexList& combination,
+                             const BasicDirection<T>& normal) const;
+    void setUpFirstFacet(FacetT& ffacet);
+
+    void admit(const FacetT& f);
+    void exploreQueue(bool allRidges);
+    void completeSkippedRidges();
+    void rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry);
+
+    void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
+    bool isOnePoint(const FacetT& facet) const;
+    void reportProgress() const;
+};
+
+extern template class RegionCalculator<float>;
+extern template class RegionCalculator<double>;
+
+} // namespace zregion

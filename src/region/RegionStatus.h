@@ -1,0 +1,21 @@
+#pragma once
+
+namespace zregion {
+
+// How a computation ended. Every status but Ok leaves the facet list empty.
+enum class RegionStatus {
+    Ok,
+    TooFewPoints,     // n <= d
+    DimensionTooSmall,// d < 2
+    DepthOutOfRange,  // alpha not in (0, 1], or not a number
+    SinglePoint,      // k >= n: the region is the mean of the data
+    ShortCloud,       // the cloud holds another number of points than n, or points of another dimension
+    NotFinite,        // a coordinate is infinite or not a number
+    Flat,             // the points do not span d dimensions
+    NoFirstFacet,     // no combination of d points gave a first facet
+    OutOfMemory,
+};
+
+const char* describe(RegionStatus status);
+
+} // namespace zregion
