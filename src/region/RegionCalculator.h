@@ -45,6 +45,9 @@ public:
 
     RegionSettings<T> settings;
     RegionStatus status = RegionStatus::Ok;
+    // Rotations in which two candidates met the turning hyperplane at exactly
+    // the same ratio: several points on one facet, which the data should not have.
+    std::size_t ratioTies = 0;
 
     // Centres the points on their mean, orders them by the all-ones direction
     // and computes k = trunc(n * alpha). Checks nothing: enumerateFacets does.
@@ -67,9 +70,9 @@ private:
     bool spansFullDimension() const;
 
     bool findFirstFacet(FacetT& ffacet);
-    bool tieAt(const BasicPointSet<T>& ordered, std::int32_t pos, const BasicDirection<T>& normal) const;
-    bool tieRunIsCombination(const BasicPointSet<T>& ordered, const IndexList& order, const IndexList& combination,
-                             const BasicDirection<T>& normal) const;
+    bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
+    bool acceptsCombination(const IndexList& order, const IndexList& combination,
+                            const BasicDirection<T>& normal) const;
     void setUpFirstFacet(FacetT& ffacet);
 
     void admit(const FacetT& f);

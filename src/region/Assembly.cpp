@@ -1,0 +1,74 @@
+#include "region/RegionCalculator.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zregion {
+
+// The selected members (list positions in ds) fill positions belowCount to
+// k - 1 and the others k onwards, each group in list order.
+template <class T>
+void RegionCalculator<T>::placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const {
+    std::int32_t p = facet.belowCount;
+    std::int32_t q = k;
+    std::size_t cursor = 0;
+    for (std::size_t c = 0; c < facet.defset.size(); ++c) {
+        if (cursor < ds.size() && std::int32_t(c) == ds[cursor]) {
+            bp[p++] = facet.defset[c];
+            ++cursor;
+        } else {
+            bp[q++] = facet.defset[c];
+        }
+    }
+}
+
+// With a whole weight total some facets collapse to one point: position k
+// carries no weight (k = w), or every vertex averages the same w points (k = w - 1).
+template <class T>
+bool RegionCalculator<T>::isOnePoint(const FacetT& facet) const {
+    const double w = double(weightTotal());
+    if (w != std::floor(w)) return false;
+    if (double(k) == w) return facet.belowCount == k;
+    if (double(k) == w - 1) return facet.belowCount == k - d + 1;
+    return false;
+}
+
+// Every way the defining set can share the weight of the points on the
+// hyperplane gives a vertex: m members take full weight, one more the rest.
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
+    for (FacetT& F : facets) {
+        const std::int32_t m = k - F.belowCount;
+        if (m < 0 || m > d - 1) continue;
+        F.onePoint = isOnePoint(F);
+        IndexList bp = F.ordering(n);
+        IndexList ds(static_cast<std::size_t>(m));
+        for (std::int32_t i = 0; i < m; ++i) ds[i] = i;
+        while (true) {
+            placeDefiningSet(bp, F, ds);
+            BasicExtremePoint<T> newvert(d);
+            newvert.coords = computeExtreme(bp);
+            F.vertices.push_back(newvert);
+            for (std::int32_t j = k + 1; j < F.belowCount + d; ++j) {
+                std::swap(bp[j], bp[k]);
+                newvert.coords = computeExtreme(bp);
+                F.vertices.push_back(newvert);
+                std::swap(bp[j], bp[k]);
+            }
+            if (F.belowCount >= k) break;
+            const bool last = ds[0] == d - m;
+            ds = nextCombination(ds, d);
+            if (last) break;
+        }
+    }
+    return facets;
+}
+
+#define ZREGION_ASSEMBLY_INSTANCES(T)                                                                       \
+    template void RegionCalculator<T>::placeDefiningSet(IndexList&, const FacetT&, const IndexList&) const; \
+    template bool RegionCalculator<T>::isOnePoint(const FacetT&) const;                                     \
+    template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
+ZREGION_ASSEMBLY_INSTANCES(float)
+ZREGION_ASSEMBLY_INSTANCES(double)
+
+} // namespace zregion

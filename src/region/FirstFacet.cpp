@@ -1,0 +1,107 @@
+#include "region/RegionCalculator.h"
+
+#include "entry/Timing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zregion {
+
+namespace {
+
+template <class T>
+bool allFinite(const BasicDirection<T>& u) {
+    return std::all_of(u.coords.begin(), u.coords.end(), [](T c) { return std::isfinite(c); });
+}
+
+} // namespace
+
+// A difference that is not a number fails the comparison and so never ties.
+template <class T>
+bool RegionCalculator<T>::ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const {
+    BasicDirection<T> difference(d);
+    difference.setDifference(p, q);
+    return std::fabs(dot(normal, difference)) < settings.tieBound;
+}
+
+// A combination is a first facet when its hyperplane has a tie at position k
+// and the run of tied neighbours around k is exactly its own d points: a tie
+// among other points would build a "facet" of points off one hyperplane.
+template <class T>
+bool RegionCalculator<T>::acceptsCombination(const IndexList& order, const IndexList& combination,
+                                             const BasicDirection<T>& normal) const {
+    auto at = [&](std::int32_t pos) -> const PointT& { return points[order[pos]]; };
+    const bool tieAbove = k < n - 1 && ties(at(k), at(k + 1), normal);
+    const bool tieBelow = k > 0 && ties(at(k - 1), at(k), normal);
+    if (!tieAbove && !tieBelow) return false;
+
+    std::int32_t lo = k;
+    while (lo > 0 && ties(at(lo - 1), at(lo), normal)) --lo;
+    std::int32_t hi = k;
+    while (hi < n - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
+    if (hi - lo + 1 != d) return false;
+
+    IndexList run(order.begin() + lo, order.begin() + hi + 1);
+    IndexList members = combination;
+    std::sort(run.begin(), run.end());
+    std::sort(members.begin(), members.end());
+    return run == members;
+}
+
+// Tries the d-point combinations in lexicographic order until one passes;
+// false when every combination has been tried.
+template <class T>
+bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
+    const std::vector<T> b(static_cast<std::size_t>(d), T(0));
+    IndexList fdefset(static_cast<std::size_t>(d));
+    for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
+
+    while (fdefset.front() >= 0) {
+        ffacet.defset = fdefset;
+        ffacet.setNormal(differenceBundle(ffacet.defset), b, settings.tieBound);
+        // No tie can be found along a normal that is not finite, so it is not sorted by.
+        if (allFinite(ffacet.normal)) {
+            sortDirection<T> = ffacet.normal;
+            const IndexList order = points.orderByDirection(ffacet.normal);
+            if (acceptsCombination(order, fdefset, ffacet.normal)) {
+                BasicPointSet<T> fperm;
+                fperm.reserve(order.size());
+                for (std::int32_t i : order) fperm.push_back(points[i]);
+                points = std::move(fperm);
+                direction = ffacet.normal;
+                return true;
+            }
+        }
+        fdefset = nextDefiningSet(fdefset, n);
+    }
+    return false;
+}
+
+// The first facet's points are found by position in the new order: the run
+// of ties ending at k from below, followed by the points above it.
+template <class T>
+void RegionCalculator<T>::setUpFirstFacet(FacetT& ffacet) {
+    std::int32_t s = k;
+    while (s > 0 && ties(points[s - 1], points[s], ffacet.normal)) --s;
+    ffacet.belowCount = s;
+    Bits fscheme(static_cast<std::size_t>(n));
+    for (std::int32_t i = s + d; i < n; ++i) fscheme.set(i);
+    ffacet.scheme = fscheme;
+    for (std::int32_t e = 0; e < d; ++e) ffacet.defset[e] = s + e;
+    ffacet.droppedIndex = s > 0 ? 0 : n - 1;
+    ffacet.addedIndex = s;
+    ffacet.mirrored = false;
+    admit(ffacet);
+    stopTiming();
+}
+
+#define ZREGION_FIRST_FACET_INSTANCES(T)                                                                  \
+    template bool RegionCalculator<T>::ties(const PointT&, const PointT&, const BasicDirection<T>&) const; \
+    template bool RegionCalculator<T>::acceptsCombination(const IndexList&, const IndexList&,             \
+                                                          const BasicDirection<T>&) const;                \
+    template bool RegionCalculator<T>::findFirstFacet(FacetT&);                                           \
+    template void RegionCalculator<T>::setUpFirstFacet(FacetT&);
+ZREGION_FIRST_FACET_INSTANCES(float)
+ZREGION_FIRST_FACET_INSTANCES(double)
+
+} // namespace zregion

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <vector>
+
+namespace zregion {
+
+// One facet of the polytope in absolute coordinates.
+struct PolytopeFacet {
+    std::vector<double> normal;                 // outward, unit length
+    double offset = 0;                          // normal . x = offset on the facet
+    std::vector<std::vector<double>> vertices;  // in the computation's order, repeats included
+    bool onePoint = false;                      // all vertices coincide: no facet of the polytope
+};
+
+} // namespace zregion

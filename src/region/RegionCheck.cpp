@@ -1,0 +1,160 @@
+#include "region/RegionCheck.h"
+
+#include "geometry/SeededRandom.h"
+#include "region/SupportFunction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zregion {
+
+namespace {
+
+using Coordinates = std::vector<double>;
+
+// The affine map x' = (x - centre) / range, coordinate by coordinate.
+struct CheckFrame {
+    Coordinates centre;
+    Coordinates range;
+
+    Coordinates map(const Coordinates& x) const {
+        Coordinates y(centre.size());
+        for (std::size_t j = 0; j < y.size() && j < x.size(); ++j) y[j] = (x[j] - centre[j]) / range[j];
+        return y;
+    }
+};
+
+// A hyperplane u . x = b with a unit normal, in the frame.
+struct FrameHyperplane {
+    Coordinates normal;
+    double offset = 0;
+};
+
+double dotProduct(const Coordinates& a, const Coordinates& b) {
+    double s = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+// A value that is not a number counts as the worst deviation there is.
+void worsen(double& worst, double deviation) {
+    worst = std::max(worst, std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation);
+}
+
+// A coordinate without extent keeps its unit, so the map stays defined.
+CheckFrame frameOf(const std::vector<Coordinates>& points, std::size_t d) {
+    CheckFrame frame{Coordinates(d, 0.0), Coordinates(d, 1.0)};
+    if (points.empty()) return frame;
+    for (std::size_t j = 0; j < d; ++j) {
+        double lo = points.front()[j], hi = lo;
+        for (const Coordinates& x : points) {
+            lo = std::min(lo, x[j]);
+            hi = std::max(hi, x[j]);
+        }
+        frame.centre[j] = lo + (hi - lo) / 2;
+        if (hi - lo > 0) frame.range[j] = hi - lo;
+    }
+    return frame;
+}
+
+// u . x = b becomes (u * range) . x' = b - u . centre, then is made unit again.
+FrameHyperplane hyperplaneInFrame(const CheckFrame& frame, const PolytopeFacet& facet) {
+    FrameHyperplane h{Coordinates(frame.centre.size(), 0.0), facet.offset};
+    for (std::size_t j = 0; j < h.normal.size() && j < facet.normal.size(); ++j) {
+        h.normal[j] = facet.normal[j] * frame.range[j];
+        h.offset -= facet.normal[j] * frame.centre[j];
+    }
+    const double length = std::sqrt(dotProduct(h.normal, h.normal));
+    for (double& c : h.normal) c /= length;
+    h.offset /= length;
+    return h;
+}
+
+std::vector<Coordinates> distinctVerticesInFrame(const CheckFrame& frame, const std::vector<PolytopeFacet>& facets) {
+    std::vector<Coordinates> vertices;
+    for (const PolytopeFacet& f : facets)
+        for (const Coordinates& v : f.vertices) vertices.push_back(frame.map(v));
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    return vertices;
+}
+
+// The facet's vertices on its hyperplane, and the hyperplane at the data's
+// support value in its normal: then it touches the region from outside.
+void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFacet& facet, const CheckFrame& frame,
+                const std::vector<Coordinates>& framePoints, double alpha) {
+    if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
+    for (const Coordinates& v : facet.vertices)
+        worsen(report.planeDeviation, std::fabs(dotProduct(h.normal, frame.map(v)) - h.offset));
+    worsen(report.offsetDeviation, std::fabs(h.offset - supportValue(framePoints, alpha, h.normal)));
+}
+
+void checkContainment(CheckReport& report, const std::vector<FrameHyperplane>& hyperplanes,
+                      const std::vector<Coordinates>& vertices) {
+    for (const FrameHyperplane& h : hyperplanes)
+        for (const Coordinates& v : vertices) worsen(report.containmentDeviation, dotProduct(h.normal, v) - h.offset);
+}
+
+Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
+    Coordinates u(d);
+    double length = 0;
+    while (!(length > 1e-12)) {
+        for (double& c : u) c = random.normal();
+        length = std::sqrt(dotProduct(u, u));
+    }
+    for (double& c : u) c /= length;
+    return u;
+}
+
+void checkDirections(CheckReport& report, const std::vector<Coordinates>& framePoints, double alpha,
+                     const std::vector<Coordinates>& vertices, const CheckSettings& settings, std::size_t d) {
+    SeededRandom random(settings.seed);
+    for (int i = 0; i < settings.directions; ++i) {
+        const Coordinates u = randomUnitDirection(random, d);
+        double highest = -std::numeric_limits<double>::infinity();
+        for (const Coordinates& v : vertices) highest = std::max(highest, dotProduct(u, v));
+        worsen(report.directionDeviation, std::fabs(supportValue(framePoints, alpha, u) - highest));
+        ++report.directionsChecked;
+    }
+}
+
+} // namespace
+
+CheckReport checkRegion(const std::vector<std::vector<double>>& points, double alpha,
+                        const std::vector<PolytopeFacet>& facets, const CheckSettings& settings) {
+    CheckReport report;
+    const std::size_t d = points.empty() ? 0 : points.front().size();
+    report.bound = settings.bound + std::sqrt(double(d)) * settings.pointMove;
+    if (facets.empty() || d == 0) {
+        report.worstDeviation = std::numeric_limits<double>::infinity();
+        return report;
+    }
+    const CheckFrame frame = frameOf(points, d);
+    std::vector<Coordinates> framePoints;
+    framePoints.reserve(points.size());
+    for (const Coordinates& x : points) framePoints.push_back(frame.map(x));
+
+    std::vector<FrameHyperplane> hyperplanes;
+    for (const PolytopeFacet& f : facets) {
+        if (f.onePoint) continue;
+        hyperplanes.push_back(hyperplaneInFrame(frame, f));
+        checkFacet(report, hyperplanes.back(), f, frame, framePoints, alpha);
+        ++report.facetsChecked;
+    }
+    const std::vector<Coordinates> vertices = distinctVerticesInFrame(frame, facets);
+    report.distinctVertices = vertices.size();
+    checkContainment(report, hyperplanes, vertices);
+    checkDirections(report, framePoints, alpha, vertices, settings, d);
+
+    report.worstDeviation = 0;
+    for (double deviation : {report.offsetDeviation, report.planeDeviation, report.containmentDeviation,
+                             report.directionDeviation})
+        worsen(report.worstDeviation, deviation);
+    // Facets that are one point alone do not bound a polytope.
+    if (report.facetsChecked == 0) report.worstDeviation = std::numeric_limits<double>::infinity();
+    report.passed = report.worstDeviation <= report.bound;
+    return report;
+}
+
+} // namespace zregion

@@ -1,0 +1,144 @@
+#include "region/RegionCalculator.h"
+
+#include "entry/Timing.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zregion {
+
+namespace {
+
+// The first point met when the hyperplane turns about the ridge, on each side.
+template <class T>
+struct RatioScan {
+    T bestPos = std::numeric_limits<T>::infinity();
+    std::int32_t iPos = -1;
+    T bestNeg = -std::numeric_limits<T>::infinity();
+    std::int32_t iNeg = -1;
+    std::size_t ties = 0;
+};
+
+// The side's normal and the point it meets; a side on which no point was met
+// turns all the way to the hyperplane through the ridge and q.
+template <class T>
+BasicDirection<T> turnNormal(const BasicDirection<T>& u, const BasicDirection<T>& rotvec, std::int32_t taken, T ratio,
+                             bool positive) {
+    if (taken < 0) {
+        BasicDirection<T> fallback = rotvec;
+        if (!positive) fallback.negate();
+        return fallback;
+    }
+    BasicDirection<T> delta = rotvec;
+    delta.scale(ratio);
+    BasicDirection<T> turned = u;
+    turned.add(delta);
+    return turned;
+}
+
+} // namespace
+
+// Turns currfacet's hyperplane about the ridge "defset without the entry at
+// droppedEntry" in both senses and admits the two facets reached, when they
+// keep position k in their defining block and are new.
+template <class T>
+void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry) {
+    const BasicDirection<T>& u = currfacet.normal;
+    const Bits& S = currfacet.scheme;
+    const std::int32_t c = currfacet.belowCount;
+    const std::int32_t q = currfacet.droppedIndex;
+    const std::int32_t r = currfacet.defset[droppedEntry];
+    // The base point must lie on the ridge; when the dropped point is the one
+    // the facet gained, another ridge member serves.
+    std::int32_t a = currfacet.addedIndex;
+    if (a == r) a = currfacet.defset[droppedEntry == 0 ? 1 : 0];
+
+    FacetT lower_newfacet(d), higher_newfacet(d);
+    for (FacetT* f : {&lower_newfacet, &higher_newfacet}) {
+        f->scheme = S;
+        f->normal = u;
+        f->belowCount = c;
+    }
+    lower_newfacet.scheme.reset(r);
+    higher_newfacet.scheme.set(r);
+
+    const std::vector<T> b(static_cast<std::size_t>(d), T(0));
+    currfacet.defset[droppedEntry] = q;
+    BasicDirection<T> rotvec(d);
+    rotvec.coords = currfacet.solveNormal(differenceBundle(currfacet.defset), b, settings.tieBound);
+    currfacet.defset[droppedEntry] = r;
+
+    Bits toanalyse(static_cast<std::size_t>(n));
+    toanalyse.set();
+    for (std::int32_t e : currfacet.defset) toanalyse.reset(e);
+
+    // Only finite ratios are taken: turned normals are never normalised, so a
+    // true neighbour's ratio may be of any size.
+    RatioScan<T> scan;
+    BasicDirection<T> deltavec(d);
+    startScanTiming();
+    for (std::int32_t j = 0; j < n; ++j) {
+        if (!toanalyse.test(j) || j == q) continue;
+        deltavec.setDifference(points[a], points[j]);
+        const T num = -dot(u, deltavec);
+        const T den = dot(rotvec, deltavec);
+        const T t = stored<T>(double(num) / double(den));
+        if (t > T(0)) {
+            if (t < scan.bestPos) {
+                scan.bestPos = t;
+                scan.iPos = j;
+            } else if (t == scan.bestPos && scan.iPos >= 0) {
+                ++scan.ties;
+            }
+        } else if (t > scan.bestNeg) {
+            scan.bestNeg = t;
+            scan.iNeg = j;
+        } else if (t == scan.bestNeg && scan.iNeg >= 0) {
+            ++scan.ties;
+        }
+    }
+    stopScanTiming();
+    if (scan.ties) ++ratioTies;
+
+    const BasicDirection<T> vecp = turnNormal(u, rotvec, scan.iPos, scan.bestPos, true);
+    const BasicDirection<T> vecn = turnNormal(u, rotvec, scan.iNeg, scan.bestNeg, false);
+    const std::int32_t gPos = scan.iPos >= 0 ? scan.iPos : q;
+    const std::int32_t gNeg = scan.iNeg >= 0 ? scan.iNeg : q;
+
+    // r falls below the hyperplane of the lower facet.
+    deltavec.setDifference(points[a], points[r]);
+    const bool negativeIsLower = dot(deltavec, vecn) < T(0);
+    const std::int32_t gl = negativeIsLower ? gNeg : gPos;
+    const std::int32_t gh = negativeIsLower ? gPos : gNeg;
+    lower_newfacet.normal = negativeIsLower ? vecn : vecp;
+    higher_newfacet.normal = negativeIsLower ? vecp : vecn;
+
+    // No candidate's ratio lies strictly between 0 and the one taken, so only
+    // r and the point met cross the hyperplane.
+    if (S.test(gl)) lower_newfacet.belowCount = c + 1;
+    if (!S.test(gh)) higher_newfacet.belowCount = c - 1;
+    lower_newfacet.defset = currfacet.defset;
+    lower_newfacet.defset[droppedEntry] = gl;
+    higher_newfacet.defset = currfacet.defset;
+    higher_newfacet.defset[droppedEntry] = gh;
+    lower_newfacet.scheme.reset(gl);
+    higher_newfacet.scheme.reset(gh);
+
+    if (lower_newfacet.belowCount - 1 < k && !seenFacets.contains(lower_newfacet)) {
+        lower_newfacet.droppedIndex = r;
+        lower_newfacet.addedIndex = gl;
+        lower_newfacet.mirrored = false;
+        admit(lower_newfacet);
+    }
+    if (higher_newfacet.belowCount + d > k && !seenFacets.contains(higher_newfacet)) {
+        higher_newfacet.droppedIndex = r;
+        higher_newfacet.addedIndex = gh;
+        higher_newfacet.mirrored = false;
+        admit(higher_newfacet);
+    }
+}
+
+template void RegionCalculator<float>::rotateAboutRidge(FacetT&, std::size_t);
+template void RegionCalculator<double>::rotateAboutRidge(FacetT&, std::size_t);
+
+} // namespace zregion
