@@ -1,0 +1,55 @@
+#include "MeshWriter.h"
+
+#include "NumberText.h"
+
+#include <sstream>
+
+namespace zregion::cli {
+namespace {
+
+// A facet with fewer than three distinct vertices bounds no area: no mesh face.
+bool isMeshFace(const PolytopeFace& f) { return f.vertices.size() >= 3; }
+
+void writeCoordinates(std::ostream& os, const std::vector<double>& v) {
+    for (std::size_t i = 0; i < v.size(); ++i) os << (i ? " " : "") << shortestText(v[i]);
+}
+
+} // namespace
+
+std::string polytopeAsOff(const Polytope& p) {
+    std::size_t faces = 0;
+    for (const PolytopeFace& f : p.faces) faces += isMeshFace(f) ? 1 : 0;
+    std::ostringstream os;
+    os << "OFF\n" << p.vertices.size() << ' ' << faces << " 0\n";
+    for (const auto& v : p.vertices) {
+        writeCoordinates(os, v);
+        os << '\n';
+    }
+    for (const PolytopeFace& f : p.faces) {
+        if (!isMeshFace(f)) continue;
+        os << f.vertices.size();
+        for (std::size_t v : f.vertices) os << ' ' << v;
+        os << '\n';
+    }
+    return os.str();
+}
+
+std::string polytopeAsObj(const Polytope& p, double alpha) {
+    std::ostringstream os;
+    os << "# trimmed region at depth alpha " << shortestText(alpha) << "\n";
+    os << "o region_" << shortestText(alpha) << "\n";
+    for (const auto& v : p.vertices) {
+        os << "v ";
+        writeCoordinates(os, v);
+        os << '\n';
+    }
+    for (const PolytopeFace& f : p.faces) {
+        if (!isMeshFace(f)) continue;
+        os << 'f';
+        for (std::size_t v : f.vertices) os << ' ' << v + 1;
+        os << '\n';
+    }
+    return os.str();
+}
+
+} // namespace zregion::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Polytope.h"
+#include "PolytopeMeasure.h"
+#include "entry/RegionRun.h"
+
+namespace zregion::cli {
+
+// Everything the writers and the picture need of one depth level.
+struct RegionReport {
+    // The depth level as asked for; a raw run's result holds its float rounding.
+    double alpha = 1;
+    RunResult result;
+    Polytope polytope;
+    PolytopeMeasure measure;  // filled only for the outputs that report it
+};
+
+} // namespace zregion::cli

@@ -1,0 +1,220 @@
+#include "ToolRun.h"
+
+#include "JsonWriter.h"
+#include "MeshWriter.h"
+#include "NumberText.h"
+#include "PendingFile.h"
+#include "ProgressLine.h"
+#include "RegionReport.h"
+#include "StrictReader.h"
+#include "SvgPicture.h"
+#include "entry/RegionRun.h"
+#include "region/RegionCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace zregion::cli {
+namespace {
+
+std::string levelLabel(double alpha) { return "alpha " + shortestText(alpha) + ": "; }
+
+void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels) {
+    if ((o.format == OutputFormat::Off || o.format == OutputFormat::Obj) && d != 3)
+        throw UsageError(std::string("--format ") + formatName(o.format) + " describes a polyhedron and needs d = 3; the data have d = " +
+                         std::to_string(d));
+    if (levels > 1 && o.format != OutputFormat::Json && o.output == "-")
+        throw UsageError("-o - writes one region; for several depth levels use --format json or name an output file");
+}
+
+std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& sample) {
+    if (!o.alphas.empty()) return o.alphas;
+    return {DepthLevel{shortestText(sample.alpha), sample.alpha, sample.alphaRaw}};
+}
+
+// Vertices that differ by rounding alone are one vertex; the rounding is
+// relative to the size of the coordinates, which after the centre is added
+// back may be far larger than the spread.
+double mergeTolerance(const Sample& sample, bool singlePrecision) {
+    double magnitude = dataSpread(sample.points);
+    for (const auto& x : sample.points)
+        for (double c : x) magnitude = std::max(magnitude, std::fabs(c));
+    return magnitude * (singlePrecision ? 1e-5 : 1e-9);
+}
+
+std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                           const std::vector<std::int32_t>& lines) {
+    constexpr std::size_t shown = 8;
+    std::ostringstream os;
+    os << pairs.size() << (pairs.size() == 1 ? " duplicated point:" : " duplicated points:");
+    for (std::size_t i = 0; i < pairs.size() && i < shown; ++i)
+        os << (i ? "," : "") << " point " << pairs[i].second + 1 << " (line " << lines[pairs[i].second]
+           << ") repeats point " << pairs[i].first + 1 << " (line " << lines[pairs[i].first] << ")";
+    if (pairs.size() > shown) os << ", and " << pairs.size() - shown << " more";
+    return os.str();
+}
+
+// The computation names duplicates by their position; the tool names them by
+// their line in the file instead (see duplicatesText).
+bool namesDuplicates(const std::string& warning) {
+    const bool onePair = warning.rfind("point ", 0) == 0 && warning.find(" repeats point ") != std::string::npos;
+    const std::string more = "more repeated points";
+    const bool rest = warning.rfind("and ", 0) == 0 && warning.size() >= more.size() &&
+                      warning.compare(warning.size() - more.size(), more.size(), more) == 0;
+    return onePair || rest;
+}
+
+std::string checkText(const CheckReport& c) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "worst deviation %.2g of the data's spread (bound %.2g; offsets %.2g, planes %.2g, containment "
+                  "%.2g, %zu directions %.2g)",
+                  c.worstDeviation, c.bound, c.offsetDeviation, c.planeDeviation, c.containmentDeviation,
+                  c.directionsChecked, c.directionDeviation);
+    return text;
+}
+
+std::string failureText(const RunResult& r, const DepthLevel& level, const ToolOptions& o) {
+    std::string text = levelLabel(level.value) + describe(r.status);
+    if (r.status == RegionStatus::Flat)
+        text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
+    if (r.tiesFound && !o.joggleSeed)
+        text += "; the data hold ties (several points on one hyperplane): try --joggle";
+    return text;
+}
+
+class LevelRunner {
+public:
+    LevelRunner(const ToolOptions& o, const StrictSample& input) : o_(o), input_(input) {}
+
+    RegionReport compute(const DepthLevel& level) {
+        Sample sample = input_.sample;
+        sample.alpha = level.value;
+        sample.alphaRaw = level.rounded;
+        RunOptions options;
+        options.precise = !o_.raw;
+        options.standardise = !o_.raw;
+        options.joggleSeed = o_.joggleSeed;
+        ProgressLine progress(!o_.quiet, levelLabel(level.value));
+        options.progress = progress.callback();
+        RegionReport report{level.value, computeRegion(sample, options), {}, {}};
+        progress.clear();
+        const RunResult& r = report.result;
+        if (r.status != RegionStatus::Flat) reportWarnings(r);
+        if (r.status != RegionStatus::Ok) throw ComputationError(failureText(r, level, o_));
+        refuseTies(r, level);
+        if (o_.check) checkLevel(sample, report);
+        report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
+        if (o_.format == OutputFormat::Json) report.measure = measureHull(report.polytope.vertices);
+        return report;
+    }
+
+private:
+    void warn(const std::string& text) {
+        if (said_.insert(text).second) std::cerr << "zregion: warning: " << text << "\n";
+    }
+
+    void reportWarnings(const RunResult& r) {
+        if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
+        for (const std::string& w : r.warnings)
+            if (!namesDuplicates(w)) warn(w);
+        if (r.largestJoggle > 0) warn("joggled: the largest move of a coordinate is " + shortestText(r.largestJoggle));
+    }
+
+    // The double-precision computation cannot vouch for a region built across
+    // ties; the library's own computation goes on regardless, as it always did.
+    void refuseTies(const RunResult& r, const DepthLevel& level) {
+        if (!r.tiesFound || o_.joggleSeed) return;
+        const std::string text = levelLabel(level.value) +
+                                 "the data hold ties (several points on one facet's hyperplane, as repeated values or "
+                                 "grids give), so the region may be wrong; rerun with --joggle";
+        if (!o_.raw) throw ComputationError(text);
+        warn(text);
+    }
+
+    // Checked on the data the computation saw: for a raw run their float values.
+    void checkLevel(const Sample& sample, const RegionReport& report) {
+        const RunResult& r = report.result;
+        std::vector<std::vector<double>> points = sample.points;
+        if (o_.raw)
+            for (std::size_t i = 0; i < points.size(); ++i)
+                points[i].assign(sample.rawPoints[i].begin(), sample.rawPoints[i].end());
+        CheckSettings settings;
+        settings.pointMove = r.joggleFraction;
+        const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);
+        const std::string text = checkText(check);
+        if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
+        if (!o_.quiet) std::cerr << "zregion: " << levelLabel(report.alpha) << "check passed: " << text << "\n";
+    }
+
+    const ToolOptions& o_;
+    const StrictSample& input_;
+    std::set<std::string> said_;
+};
+
+std::string datText(const RunResult& r) {
+    std::ostringstream os;
+    r.region.writeTo(os);
+    return os.str();
+}
+
+std::string levelText(const ToolOptions& o, const RegionReport& r) {
+    switch (o.format) {
+    case OutputFormat::Off: return polytopeAsOff(r.polytope);
+    case OutputFormat::Obj: return polytopeAsObj(r.polytope, r.alpha);
+    default: return datText(r.result);
+    }
+}
+
+void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, std::vector<PendingFile>& files) {
+    if (o.format == OutputFormat::Json) {
+        files[0].write(regionsAsJson(reports));
+        return;
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) files[i].write(levelText(o, reports[i]));
+}
+
+void printFeedback(const RegionReport& r, const std::string& path) {
+    std::size_t onePoint = 0;
+    for (const PolytopeFacet& f : r.result.facets) onePoint += f.onePoint ? 1 : 0;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3g s", r.result.seconds);
+    std::cerr << "zregion: " << levelLabel(r.alpha) << r.result.facets.size() << " facets";
+    if (onePoint > 0) std::cerr << " (" << onePoint << " of them one point)";
+    std::cerr << ", " << r.polytope.vertices.size() << " distinct vertices, " << seconds << " -> "
+              << (path == "-" ? "standard output" : path) << "\n";
+}
+
+} // namespace
+
+int runTool(const ToolOptions& o) {
+    const StrictSample input = readSampleFile(o.dataFile, StrictReadOptions{!o.alphas.empty(), o.raw});
+    const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
+    requireFormatFits(o, input.sample.d, levels.size());
+
+    // Creating every output first makes an unwritable path fail before a long computation.
+    std::vector<PendingFile> files;
+    for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
+    std::optional<PendingFile> picture;
+    if (!o.svg.empty()) picture.emplace(o.svg);
+
+    LevelRunner runner(o, input);
+    std::vector<RegionReport> reports;
+    for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
+
+    writeOutputs(o, reports, files);
+    if (picture) picture->write(regionPicture(input.sample.points, reports));
+    for (PendingFile& f : files) f.commit();
+    if (picture) picture->commit();
+    if (o.quiet) return 0;
+    for (std::size_t i = 0; i < reports.size(); ++i) printFeedback(reports[i], files[std::min(i, files.size() - 1)].target());
+    if (picture) std::cerr << "zregion: picture -> " << picture->target() << "\n";
+    return 0;
+}
+
+} // namespace zregion::cli
