@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace zregion {
@@ -22,12 +23,16 @@ public:
     // Reads "directory + fileName" leniently: 0 when reading ran to its end,
     // -1 when a standard exception (exhausted memory) interrupted it.
     std::int32_t read(const char* fileName, const char* directory);
-    // The batch reader of "Cloud_<d>_<n>_<index>.dat" in the working directory.
-    std::int32_t readNumbered(std::int32_t d, std::int32_t n, std::int32_t index);
+    // The batch reader of "Cloud_<d>_<n>_<index>.dat" in the working directory;
+    // the numbers only select the file, the header gives d and n.
+    std::int32_t readNumbered(std::int32_t fileD, std::int32_t fileN, std::int32_t index);
+    // The reading of both: alpha, d, n from the header, then n points appended.
+    std::int32_t readPath(const std::string& path);
 
     // The run driver: one computation on the current contents. Stores the
     // centre of the data in centre and returns the facets with their vertices.
-    // The status of the computation goes to *status when asked for.
+    // The status of the computation goes to *status when asked for; exhausted
+    // memory gives OutOfMemory and no facets.
     std::list<Facet> computeRegion(RegionStatus* status = nullptr);
 };
 
