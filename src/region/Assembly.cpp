@@ -1,5 +1,6 @@
 #include "region/RegionCalculator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -22,6 +23,16 @@ void RegionCalculator<T>::placeDefiningSet(IndexList& bp, const FacetT& facet, c
     }
 }
 
+template <class T>
+std::vector<T> RegionCalculator<T>::sumOfPositions(const IndexList& order, std::size_t count) const {
+    PointT sum(d);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PointT& x = points[order[i]];
+        for (std::int32_t j = 0; j < d; ++j) sum[j] = stored<T>(double(sum[j]) + double(x[j]));
+    }
+    return sum.coords;
+}
+
 // With a whole weight total some facets collapse to one point: position k
 // carries no weight (k = w), or every vertex averages the same w points (k = w - 1).
 template <class T>
@@ -42,16 +53,19 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
         if (m < 0 || m > d - 1) continue;
         F.onePoint = isOnePoint(F);
         IndexList bp = F.ordering(n);
+        // Every vertex of F starts with the same points below, in the same order.
+        const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), fullWeightCount());
+        const std::vector<T> belowSum = sumOfPositions(bp, shared);
         IndexList ds(static_cast<std::size_t>(m));
         for (std::int32_t i = 0; i < m; ++i) ds[i] = i;
         while (true) {
             placeDefiningSet(bp, F, ds);
             BasicExtremePoint<T> newvert(d);
-            newvert.coords = computeExtreme(bp);
+            newvert.coords = extremeFrom(bp, belowSum, shared);
             F.vertices.push_back(newvert);
             for (std::int32_t j = k + 1; j < F.belowCount + d; ++j) {
                 std::swap(bp[j], bp[k]);
-                newvert.coords = computeExtreme(bp);
+                newvert.coords = extremeFrom(bp, belowSum, shared);
                 F.vertices.push_back(newvert);
                 std::swap(bp[j], bp[k]);
             }
@@ -67,6 +81,7 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
 #define ZREGION_ASSEMBLY_INSTANCES(T)                                                                       \
     template void RegionCalculator<T>::placeDefiningSet(IndexList&, const FacetT&, const IndexList&) const; \
     template bool RegionCalculator<T>::isOnePoint(const FacetT&) const;                                     \
+    template std::vector<T> RegionCalculator<T>::sumOfPositions(const IndexList&, std::size_t) const;       \
     template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
 ZREGION_ASSEMBLY_INSTANCES(float)
 ZREGION_ASSEMBLY_INSTANCES(double)

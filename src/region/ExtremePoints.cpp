@@ -1,5 +1,7 @@
 #include "region/RegionCalculator.h"
 
+#include <algorithm>
+
 namespace zregion {
 
 // Weight 1 on the first points of the ordering and the rest of the weight
@@ -7,16 +9,34 @@ namespace zregion {
 // w rounded to T and k truncated, so near whole numbers they may disagree.
 template <class T>
 std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList& order) const {
+    return extremeFrom(order, PointT(d).coords, 0);
+}
+
+// The number of leading positions that take full weight: t, the position of the partial weight.
+template <class T>
+std::size_t RegionCalculator<T>::fullWeightCount() const {
     const double w = double(weightTotal());
+    std::size_t t = 0;
+    while (double(t) < w - 1.0 && t < std::size_t(std::max(n, 0))) ++t;
+    return t;
+}
+
+// Continues the sum of the full weights from position `from`, where `sum`
+// holds the sum of the positions before it, accumulated in the same order,
+// so the assembly can share the sum of a facet's points below.
+template <class T>
+std::vector<T> RegionCalculator<T>::extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const {
+    const double w = double(weightTotal());
+    const std::size_t t = std::min(fullWeightCount(), order.size());
     PointT extreme(d);
-    std::size_t i = 0;
-    for (; double(i) < w - 1.0 && i < order.size(); ++i) {
+    extreme.coords = std::move(sum);
+    for (std::size_t i = from; i < t; ++i) {
         const PointT& x = points[order[i]];
         for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(double(extreme[j]) + double(x[j]));
     }
-    if (i < order.size()) {
-        const PointT& x = points[order[i]];
-        const double partial = w - double(i);
+    if (t < order.size()) {
+        const PointT& x = points[order[t]];
+        const double partial = w - double(t);
         for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(partial * double(x[j]) + double(extreme[j]));
     }
     for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(double(extreme[j]) / w);
@@ -41,6 +61,8 @@ Rows<T> RegionCalculator<T>::differenceBundle(const IndexList& indexList) const 
 
 #define ZREGION_EXTREME_INSTANCES(T)                                                   \
     template std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList&) const; \
+    template std::size_t RegionCalculator<T>::fullWeightCount() const;                  \
+    template std::vector<T> RegionCalculator<T>::extremeFrom(const IndexList&, std::vector<T>, std::size_t) const; \
     template Rows<T> RegionCalculator<T>::differenceBundle(const IndexList&) const;
 ZREGION_EXTREME_INSTANCES(float)
 ZREGION_EXTREME_INSTANCES(double)

@@ -79,7 +79,12 @@ private:
     void exploreQueue(bool allRidges);
     void completeSkippedRidges();
     void rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry);
+    void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
+                     const BasicDirection<T>& normal, std::int32_t count, bool droppedAbove);
 
+    std::size_t fullWeightCount() const;
+    std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
+    std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
     void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
     bool isOnePoint(const FacetT& facet) const;
     void reportProgress() const;

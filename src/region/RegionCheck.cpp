@@ -90,10 +90,22 @@ void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFac
     worsen(report.offsetDeviation, std::fabs(h.offset - supportValue(framePoints, alpha, h.normal)));
 }
 
+// Facets times vertices products: the vertices lie in one contiguous block
+// so that large regions stay a matter of seconds.
 void checkContainment(CheckReport& report, const std::vector<FrameHyperplane>& hyperplanes,
-                      const std::vector<Coordinates>& vertices) {
-    for (const FrameHyperplane& h : hyperplanes)
-        for (const Coordinates& v : vertices) worsen(report.containmentDeviation, dotProduct(h.normal, v) - h.offset);
+                      const std::vector<Coordinates>& vertices, std::size_t d) {
+    std::vector<double> block;
+    block.reserve(vertices.size() * d);
+    for (const Coordinates& v : vertices) block.insert(block.end(), v.begin(), v.end());
+    for (const FrameHyperplane& h : hyperplanes) {
+        double highest = -std::numeric_limits<double>::infinity();
+        for (std::size_t at = 0; at < block.size(); at += d) {
+            double s = 0;
+            for (std::size_t j = 0; j < d; ++j) s += h.normal[j] * block[at + j];
+            highest = std::max(highest, std::isnan(s) ? std::numeric_limits<double>::infinity() : s);
+        }
+        worsen(report.containmentDeviation, highest - h.offset);
+    }
 }
 
 Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
@@ -144,7 +156,7 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     }
     const std::vector<Coordinates> vertices = distinctVerticesInFrame(frame, facets);
     report.distinctVertices = vertices.size();
-    checkContainment(report, hyperplanes, vertices);
+    checkContainment(report, hyperplanes, vertices, d);
     checkDirections(report, framePoints, alpha, vertices, settings, d);
 
     report.worstDeviation = 0;

@@ -53,15 +53,6 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
     std::int32_t a = currfacet.addedIndex;
     if (a == r) a = currfacet.defset[droppedEntry == 0 ? 1 : 0];
 
-    FacetT lower_newfacet(d), higher_newfacet(d);
-    for (FacetT* f : {&lower_newfacet, &higher_newfacet}) {
-        f->scheme = S;
-        f->normal = u;
-        f->belowCount = c;
-    }
-    lower_newfacet.scheme.reset(r);
-    higher_newfacet.scheme.set(r);
-
     const std::vector<T> b(static_cast<std::size_t>(d), T(0));
     currfacet.defset[droppedEntry] = q;
     BasicDirection<T> rotvec(d);
@@ -110,35 +101,43 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
     const bool negativeIsLower = dot(deltavec, vecn) < T(0);
     const std::int32_t gl = negativeIsLower ? gNeg : gPos;
     const std::int32_t gh = negativeIsLower ? gPos : gNeg;
-    lower_newfacet.normal = negativeIsLower ? vecn : vecp;
-    higher_newfacet.normal = negativeIsLower ? vecp : vecn;
 
     // No candidate's ratio lies strictly between 0 and the one taken, so only
-    // r and the point met cross the hyperplane.
-    if (S.test(gl)) lower_newfacet.belowCount = c + 1;
-    if (!S.test(gh)) higher_newfacet.belowCount = c - 1;
-    lower_newfacet.defset = currfacet.defset;
-    lower_newfacet.defset[droppedEntry] = gl;
-    higher_newfacet.defset = currfacet.defset;
-    higher_newfacet.defset[droppedEntry] = gh;
-    lower_newfacet.scheme.reset(gl);
-    higher_newfacet.scheme.reset(gh);
-
-    if (lower_newfacet.belowCount - 1 < k && !seenFacets.contains(lower_newfacet)) {
-        lower_newfacet.droppedIndex = r;
-        lower_newfacet.addedIndex = gl;
-        lower_newfacet.mirrored = false;
-        admit(lower_newfacet);
-    }
-    if (higher_newfacet.belowCount + d > k && !seenFacets.contains(higher_newfacet)) {
-        higher_newfacet.droppedIndex = r;
-        higher_newfacet.addedIndex = gh;
-        higher_newfacet.mirrored = false;
-        admit(higher_newfacet);
-    }
+    // r and the point met cross the hyperplane. Candidates are built in full
+    // only once they pass, since most defining sets have been seen before.
+    const std::int32_t lowerCount = S.test(gl) ? c + 1 : c;
+    const std::int32_t higherCount = S.test(gh) ? c : c - 1;
+    if (lowerCount - 1 < k) admitTurned(currfacet, droppedEntry, gl, negativeIsLower ? vecn : vecp, lowerCount, false);
+    if (higherCount + d > k) admitTurned(currfacet, droppedEntry, gh, negativeIsLower ? vecp : vecn, higherCount, true);
 }
 
-template void RegionCalculator<float>::rotateAboutRidge(FacetT&, std::size_t);
-template void RegionCalculator<double>::rotateAboutRidge(FacetT&, std::size_t);
+// The facet reached by turning: g takes r's place in the defining set, and r
+// goes above or below. It is built in full only when its defining set is
+// new, since most have been seen from another neighbour before.
+template <class T>
+void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
+                                      const BasicDirection<T>& normal, std::int32_t count, bool droppedAbove) {
+    FacetT newfacet(d);
+    newfacet.defset = currfacet.defset;
+    newfacet.defset[droppedEntry] = g;
+    if (seenFacets.contains(newfacet)) return;
+    const std::int32_t r = currfacet.defset[droppedEntry];
+    newfacet.normal = normal;
+    newfacet.scheme = currfacet.scheme;
+    newfacet.scheme[r] = droppedAbove;
+    newfacet.scheme.reset(g);
+    newfacet.belowCount = count;
+    newfacet.droppedIndex = r;
+    newfacet.addedIndex = g;
+    newfacet.mirrored = false;
+    admit(newfacet);
+}
+
+#define ZREGION_ROTATION_INSTANCES(T)                                                                  \
+    template void RegionCalculator<T>::rotateAboutRidge(FacetT&, std::size_t);                         \
+    template void RegionCalculator<T>::admitTurned(const FacetT&, std::size_t, std::int32_t,           \
+                                                   const BasicDirection<T>&, std::int32_t, bool);
+ZREGION_ROTATION_INSTANCES(float)
+ZREGION_ROTATION_INSTANCES(double)
 
 } // namespace zregion
