@@ -123,7 +123,11 @@ private:
         if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
         for (const std::string& w : r.warnings)
             if (!namesDuplicates(w)) warn(w);
-        if (r.largestJoggle > 0) warn("joggled: the largest move of a coordinate is " + shortestText(r.largestJoggle));
+        if (r.largestJoggle > 0) {
+            char move[64];
+            std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
+            warn(std::string("joggled: the largest move of a coordinate is ") + move);
+        }
     }
 
     // The double-precision computation cannot vouch for a region built across

@@ -1,0 +1,95 @@
+#include "ToolHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zregion::test {
+namespace {
+
+struct Case {
+    const char* name;
+    double alpha;
+    int d, n;
+    std::uint64_t seed;
+    double scale;
+};
+
+const Case cases[] = {
+    {"plane", 0.3, 2, 40, 11, 1.0},
+    {"space", 0.45, 3, 30, 12, 1.0},
+    {"four dimensions", 0.6, 4, 14, 13, 1.0},
+    {"large coordinates", 0.25, 3, 25, 14, 1e5},
+    {"small coordinates", 0.5, 2, 30, 15, 1e-2},
+};
+
+TEST(DatOutput, RawRunIsByteIdenticalToTheLibrary) {
+    std::size_t ran = 0;
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        writeFile("cloud.dat", gaussianCloud(c.alpha, c.d, c.n, c.seed, c.scale).text);
+        const std::string expected = libraryResult("cloud.dat");
+        ASSERT_FALSE(expected.empty()) << c.name;
+        const ToolOutcome r = runTool({"--raw", "-q", "cloud.dat"});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(readFile("Trimmed_region.dat"), expected) << c.name;
+        EXPECT_TRUE(r.err.empty()) << c.name << ": " << r.err;
+        ++ran;
+    }
+    EXPECT_EQ(ran, std::size(cases));
+}
+
+// The float the library reads from "0.35" is what the tool uses for -a 0.35.
+TEST(DatOutput, AlphaOptionMatchesTheLibraryOnTheSameAlphaInTheFile) {
+    ScratchDirectory dir;
+    CloudFile cloud = gaussianCloud(0.9, 3, 30, 21);
+    writeFile("cloud.dat", cloud.text);
+    writeFile("same.dat", "0.35" + cloud.text.substr(cloud.text.find(' ')));
+    const std::string expected = libraryResult("same.dat");
+    const ToolOutcome r = runTool({"--raw", "-q", "-a", "0.35", "-o", "mine.dat", "cloud.dat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile("mine.dat"), expected);
+}
+
+TEST(DatOutput, StandardOutputAndStandardInputCarryTheSameText) {
+    ScratchDirectory dir;
+    const CloudFile cloud = gaussianCloud(0.4, 2, 25, 22);
+    writeFile("cloud.dat", cloud.text);
+    ASSERT_EQ(runTool({"-q", "cloud.dat"}).exitCode, 0);
+    const ToolOutcome piped = runTool({"-q", "-o", "-", "-"}, cloud.text);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, readFile("Trimmed_region.dat"));
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"Trimmed_region.dat", "cloud.dat"}));
+}
+
+TEST(DatOutput, FeedbackLineNamesFacetsVerticesTimeAndPath) {
+    ScratchDirectory dir;
+    writeFile("cloud.dat", gaussianCloud(0.4, 3, 25, 23).text);
+    const ToolOutcome r = runTool({"-o", "out.dat", "cloud.dat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::size_t facets = datFacets(readFile("out.dat")).size();
+    EXPECT_NE(r.err.find("alpha 0.4: " + std::to_string(facets) + " facets"), std::string::npos) << r.err;
+    for (const char* w : {"distinct vertices", " s -> out.dat"}) EXPECT_NE(r.err.find(w), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const ToolOutcome quiet = runTool({"-q", "-o", "out.dat", "cloud.dat"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.err.empty()) << quiet.err;
+}
+
+TEST(DatOutput, HelpShowsEveryOptionWithAnExampleAndVersionPrints) {
+    const ToolOutcome help = runTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--output", "--format", "--alpha", "--svg", "--raw", "--joggle", "--check", "--quiet",
+                               "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    std::size_t examples = 0;
+    for (std::size_t at = help.out.find("Example:"); at != std::string::npos; at = help.out.find("Example:", at + 1))
+        ++examples;
+    EXPECT_GE(examples, 10u);
+    const ToolOutcome version = runTool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("zregion ", 0), 0u) << version.out;
+}
+
+} // namespace
+} // namespace zregion::test

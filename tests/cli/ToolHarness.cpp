@@ -1,0 +1,191 @@
+#include "ToolHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits.h>
+#include <sstream>
+#include <stdexcept>
+
+extern "C" {
+#include <libqhull_r/qhull_ra.h>
+}
+
+extern char** environ;
+
+namespace zregion::test {
+
+ScratchDirectory::ScratchDirectory() {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd failed");
+    previous_ = cwd;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zregion-cli-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    if (::chdir(previous_.c_str()) != 0) std::perror("chdir back");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> ScratchDirectory::listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ToolOutcome runTool(const std::vector<std::string>& arguments, const std::string& input) {
+    // Standard streams go through files of the scratch directory's parent so
+    // that the directory's listing shows only what the tool wrote.
+    const std::string base = std::filesystem::temp_directory_path() / ("zregion-cli-io-" + std::to_string(::getpid()));
+    const std::string in = base + ".in", out = base + ".out", err = base + ".err";
+    writeFile(in, input);
+    std::vector<std::string> argv{ZREGION_TOOL_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ToolOutcome outcome;
+    if (posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    outcome.out = readFile(out);
+    outcome.err = readFile(err);
+    for (const std::string& f : {in, out, err}) std::remove(f.c_str());
+    return outcome;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream os(path, std::ios::binary);
+    os << text;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream is(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string libraryResult(const std::string& dataFile) {
+    void* library = ::dlopen(ZREGION_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!library) throw std::runtime_error(std::string("dlopen: ") + ::dlerror());
+    using Entry = void (*)(char**, char**);
+    auto entry = reinterpret_cast<Entry>(::dlsym(library, "DoveviRO"));
+    if (!entry) throw std::runtime_error("DoveviRO not exported");
+    std::string name = dataFile, directory = "./";
+    char* names[] = {name.data()};
+    char* directories[] = {directory.data()};
+    std::remove("Trimmed_region.dat");
+    entry(names, directories);
+    std::string text = readFile("Trimmed_region.dat");
+    std::remove("Trimmed_region.dat");
+    ::dlclose(library);
+    return text;
+}
+
+namespace {
+
+// SplitMix64: the same numbers with every standard library.
+struct Random {
+    std::uint64_t state;
+    double uniform() {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return double((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
+    }
+    double gauss() { return std::sqrt(-2.0 * std::log(1.0 - uniform())) * std::cos(6.283185307179586 * uniform()); }
+};
+
+} // namespace
+
+CloudFile gaussianCloud(double alpha, int d, int n, std::uint64_t seed, double scale) {
+    Random rng{seed};
+    std::vector<Coordinates> mix(d, Coordinates(d));
+    for (auto& row : mix)
+        for (double& c : row) c = rng.gauss();
+    CloudFile cloud;
+    std::ostringstream os;
+    os << alpha << ' ' << d << ' ' << n << '\n';
+    for (int p = 0; p < n; ++p) {
+        Coordinates z(d), x(d, 0.0);
+        for (double& c : z) c = rng.gauss();
+        for (int i = 0; i < d; ++i) {
+            for (int j = 0; j < d; ++j) x[i] += mix[i][j] * z[j];
+            char text[32];
+            std::snprintf(text, sizeof text, "%.5g", x[i] * scale);
+            x[i] = std::strtod(text, nullptr);
+            os << text << (i + 1 < d ? " " : "\n");
+        }
+        cloud.points.push_back(x);
+    }
+    cloud.text = os.str();
+    return cloud;
+}
+
+std::vector<std::vector<Coordinates>> datFacets(const std::string& text) {
+    std::vector<std::vector<Coordinates>> facets;
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        std::vector<Coordinates> vertices;
+        for (std::size_t open = line.find("(", 1); open != std::string::npos; open = line.find("(", open + 1)) {
+            const std::size_t close = line.find(')', open);
+            Coordinates v;
+            std::istringstream coords(line.substr(open + 1, close - open - 1));
+            std::string c;
+            while (std::getline(coords, c, ';')) v.push_back(std::stod(c));
+            vertices.push_back(v);
+        }
+        facets.push_back(vertices);
+    }
+    return facets;
+}
+
+double qhullVolume(const std::vector<Coordinates>& points) {
+    const int d = int(points.at(0).size());
+    std::vector<coordT> coords;
+    for (const auto& p : points) coords.insert(coords.end(), p.begin(), p.end());
+    qhT storage;
+    qhT* qh = &storage;
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    qh_zero(qh, quiet);
+    char flags[] = "qhull FA";
+    const int code = qh_new_qhull(qh, d, int(points.size()), coords.data(), False, flags, nullptr, quiet);
+    const double volume = code == 0 ? qh->totvol : std::nan("");
+    qh_freeqhull(qh, !qh_ALL);
+    int curlong = 0, totlong = 0;
+    qh_memfreeshort(qh, &curlong, &totlong);
+    std::fclose(quiet);
+    return volume;
+}
+
+} // namespace zregion::test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zregion::test {
+
+// A fresh temporary directory that is the working directory while the object
+// lives; the previous working directory and the files are restored or removed after.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The names of the files in the directory, sorted.
+    std::vector<std::string> listing() const;
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+struct ToolOutcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the zregion tool in the working directory with these arguments; the
+// text, when given, is its standard input.
+ToolOutcome runTool(const std::vector<std::string>& arguments, const std::string& input = "");
+
+void writeFile(const std::string& path, const std::string& text);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// Calls the shared library's DoveviRO on the data file in the working
+// directory and returns the text of the Trimmed_region.dat it writes.
+std::string libraryResult(const std::string& dataFile);
+
+using Coordinates = std::vector<double>;
+
+// A cloud of correlated Gaussian points from a fixed seed, with every
+// coordinate written in the data file's text exactly as returned.
+struct CloudFile {
+    std::string text;
+    std::vector<Coordinates> points;
+};
+CloudFile gaussianCloud(double alpha, int d, int n, std::uint64_t seed, double scale = 1.0);
+
+// The vertices of a dat text, facet by facet.
+std::vector<std::vector<Coordinates>> datFacets(const std::string& text);
+
+// Volume of the convex hull of the points as qhull reports it.
+double qhullVolume(const std::vector<Coordinates>& points);
+
+} // namespace zregion::test
