@@ -7,8 +7,8 @@
 namespace zregion::cli {
 
 std::string regionColour(std::size_t index) {
-    static const char* const colours[] = {"#2166ac", "#d6604d", "#1b7837", "#762a83",
-                                          "#e08214", "#01665e", "#8c510a", "#c51b7d"};
+    static const char* const colours[] = {"#2166ac", "#e08214", "#b2182b", "#1b7837",
+                                          "#762a83", "#01665e", "#8c510a", "#c51b7d"};
     return colours[index % (sizeof colours / sizeof colours[0])];
 }
 
@@ -30,6 +30,17 @@ void drawLegend(SvgDocument& svg, double x, double y, const std::vector<LegendEn
     }
     svg.close();
 }
+
+namespace {
+
+// Characters, not bytes: the minus sign of negative labels takes three bytes.
+std::size_t glyphCount(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 Panel makePanel(double x, double y, double width, double height, Range rx, Range ry) {
     Panel p{x, y, width, height, {}, {}};
@@ -66,7 +77,7 @@ void drawLeftAxis(SvgDocument& svg, const Panel& panel, Range r, double fontSize
     for (double t : ticks.values) {
         const double y = panel.sy(t);
         const std::string label = tickLabel(t, ticks.step);
-        longest = std::max(longest, label.size());
+        longest = std::max(longest, glyphCount(label));
         svg.element("line", {{"x1", px(panel.x - 4)}, {"y1", px(y)}, {"x2", px(panel.x)}, {"y2", px(y)},
                              {"stroke", "#404040"}, {"stroke-width", "0.8"}});
         svg.text(panel.x - 7, y + fontSize * 0.35, escapeXml(label));

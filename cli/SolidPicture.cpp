@@ -72,7 +72,7 @@ std::string shaded(const std::string& base, double light) {
     char buffer[8];
     int out[3];
     for (int i = 0; i < 3; ++i) {
-        const double dark = 0.35 * c[i], bright = c[i] + 0.55 * (255 - c[i]);
+        const double dark = 0.4 * c[i], bright = c[i] + 0.6 * (255 - c[i]);
         out[i] = int(std::lround(dark + (bright - dark) * light));
     }
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", out[0], out[1], out[2]);
@@ -92,10 +92,11 @@ void drawFaces(SvgDocument& svg, const SolidScene& s, std::size_t r, bool front)
     const Polytope& p = s.regions[r]->polytope;
     const std::string colour = regionColour(r);
     const std::size_t m = s.regions.size();
-    const double frontOpacity = m == 1 ? 0.88 : 0.25 + 0.65 * double(r) / double(m - 1);
+    // Shells in front of the innermost region stay thin, so that it keeps its colour behind them.
+    const double frontOpacity = r + 1 == m ? 0.88 : 0.14 + 0.22 * double(r) / double(m - 1);
     // The faces are opaque inside a group that is translucent as a whole, so
     // neighbouring faces neither leave seams nor darken where they overlap.
-    svg.open("g", {{"opacity", px(front ? frontOpacity : 0.45)}, {"stroke-linejoin", "round"}, {"stroke-width", "0.6"}});
+    svg.open("g", {{"opacity", px(front ? frontOpacity : 0.3)}, {"stroke-linejoin", "round"}, {"stroke-width", "0.6"}});
     for (const PolytopeFace& f : p.faces) {
         if (f.vertices.size() < 3) continue;
         Vec3 normal{};
@@ -267,9 +268,10 @@ std::string solidPicture(const std::vector<std::vector<double>>& data, const std
     for (std::size_t i = 0; i < 3; ++i) box.range[i] = paddedRange(coordinateColumn(data, i), 0.02);
     const View view = obliqueView(-58, 24);
     const Screen screen = fitCube(view, margin, margin * 0.6, width - legendWidth - 2 * margin, height - 1.6 * margin);
-    const Vec3 light = unit({-0.45 * view.right[0] + 0.7 * view.up[0] + 0.55 * view.toward[0],
-                             -0.45 * view.right[1] + 0.7 * view.up[1] + 0.55 * view.toward[1],
-                             -0.45 * view.right[2] + 0.7 * view.up[2] + 0.55 * view.toward[2]});
+    // Light from the upper left, behind the viewer: faces turned to the viewer are bright.
+    const Vec3 light = unit({-0.45 * view.right[0] + 0.6 * view.up[0] + 0.65 * view.toward[0],
+                             -0.45 * view.right[1] + 0.6 * view.up[1] + 0.65 * view.toward[1],
+                             -0.45 * view.right[2] + 0.6 * view.up[2] + 0.65 * view.toward[2]});
     const SolidScene scene{data, regions, box, screen, light};
 
     const std::size_t m = regions.size();
