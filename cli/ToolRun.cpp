@@ -28,6 +28,8 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
     if ((o.format == OutputFormat::Off || o.format == OutputFormat::Obj) && d != 3)
         throw UsageError(std::string("--format ") + formatName(o.format) + " describes a polyhedron and needs d = 3; the data have d = " +
                          std::to_string(d));
+    if (!o.svg.empty() && o.svg == o.output)
+        throw UsageError("the picture and the region cannot go to the same file \"" + o.svg + "\"");
     if (levels > 1 && o.format != OutputFormat::Json && o.output == "-")
         throw UsageError("-o - writes one region; for several depth levels use --format json or name an output file");
 }
