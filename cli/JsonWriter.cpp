@@ -29,14 +29,25 @@ Json regionAsJson(const RegionReport& r) {
     return j;
 }
 
+// Compact numbers with one facet per line: small files that still read and diff line by line.
+std::string regionText(Json region, const std::string& indent) {
+    Json facets = std::move(region["facets"]);
+    region.erase("facets");
+    std::string text = region.dump();
+    text.pop_back();
+    text += ",\"facets\":[";
+    for (std::size_t i = 0; i < facets.size(); ++i) text += (i ? ",\n" : "\n") + indent + " " + facets[i].dump();
+    return text + "\n" + indent + "]}";
+}
+
 } // namespace
 
 std::string regionsAsJson(const std::vector<RegionReport>& reports) {
     // nlohmann writes every double in its shortest form that reads back exactly.
-    if (reports.size() == 1) return regionAsJson(reports[0]).dump(1) + "\n";
-    Json all = Json::array();
-    for (const RegionReport& r : reports) all.push_back(regionAsJson(r));
-    return Json{{"regions", std::move(all)}}.dump(1) + "\n";
+    if (reports.size() == 1) return regionText(regionAsJson(reports[0]), "") + "\n";
+    std::string text = "{\"regions\":[";
+    for (std::size_t i = 0; i < reports.size(); ++i) text += (i ? ",\n " : "\n ") + regionText(regionAsJson(reports[i]), " ");
+    return text + "\n]}\n";
 }
 
 } // namespace zregion::cli
