@@ -20,6 +20,7 @@ public:
 
     // Calls DoveviRO with one file name and one directory, in writable storage as a host has them.
     void call(const std::string& fileName, const std::string& directory) const;
+    EntryPoint entryPoint() const { return entry; }
 
 private:
     void* handle = nullptr;
