@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TEST_BUILD := build/sanitize
 EXAMPLE ?= examples/cloud_3d_50.dat
+BATCH_DIR := $(BUILD)/batch
+BATCH_ALPHA ?= 0.3
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench batch clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +25,12 @@ test: deps
 
 bench: build
 	./$(BUILD)/zregion-bench
+
+# The timing study: the 120 numbered data files, then the batch library run on them.
+batch: build
+	./$(BUILD)/zregion-batchdata $(BATCH_DIR) $(BATCH_ALPHA)
+	cd $(BATCH_DIR) && $(abspath $(BUILD))/zregion-host $(abspath $(BUILD))/libzregion-batch.so
+	@echo "Timing.dat (every run appends 132 lines): $(abspath $(BATCH_DIR))/Timing.dat"
 
 clean:
 	rm -rf $(BUILD)
