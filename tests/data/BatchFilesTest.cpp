@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -101,7 +100,8 @@ TEST_F(BatchFilesTest, ResultWithoutFacetsWritesWhatPercentFWritesForTheQuotient
     const auto lines = linesOf(readText("Timing.dat"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "5, 20: 0.002000\t0.000000\t0.001000\t0.000000\t- inf per facet (0 facets)");
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("5, 20: (0\\.000000\t){4}- -?nan per facet \\(0 facets\\)")))
+    const std::string nan = "5, 20: 0.000000\t0.000000\t0.000000\t0.000000\t- nan per facet (0 facets)";
+    EXPECT_TRUE(lines[1] == nan || lines[1] == "5, 20: 0.000000\t0.000000\t0.000000\t0.000000\t- -nan per facet (0 facets)")
         << lines[1];
 }
 

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 #include <map>
-#include <regex>
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -39,46 +40,61 @@ struct TimingLine {
     int d = 0;
     int n = 0;
     std::vector<double> figures;
-    std::string perFacet;
     int facets = 0;
 };
 
-// Every line must match one of the two formats exactly; a line that does not leaves d at 0.
+std::string formatted(const char* format, auto... values) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// Each line is read by its format and printed again: only a line in one of
+// the two formats comes back byte for byte. A line in neither leaves d at 0.
+TimingLine parseTimingLine(const std::string& raw) {
+    static const char* const fileFormat = "%d, %d: %f\t%f\t%f\t%f\t- %f per facet (%d facets)";
+    static const char* const averageFormat = "Average times for %d, %d: %f - %f per facet (%d facets)";
+    TimingLine line;
+    double f[4] = {};
+    double perFacet = 0;
+    double duration = 0;
+    if (std::sscanf(raw.c_str(), "%d, %d: %lf %lf %lf %lf - %lf per facet (%d facets)", &line.d, &line.n, &f[0], &f[1],
+                    &f[2], &f[3], &perFacet, &line.facets) == 8 &&
+        formatted(fileFormat, line.d, line.n, f[0], f[1], f[2], f[3], perFacet, line.facets) == raw) {
+        line.figures.assign(f, f + 4);
+        return line;
+    }
+    line = TimingLine{};
+    line.average = true;
+    if (std::sscanf(raw.c_str(), "Average times for %d, %d: %lf - %lf per facet (%d facets)", &line.d, &line.n,
+                    &duration, &perFacet, &line.facets) == 5 &&
+        formatted(averageFormat, line.d, line.n, duration, perFacet, line.facets) == raw)
+        return line;
+    ADD_FAILURE() << "line in no format: '" << raw << "'";
+    return TimingLine{};
+}
+
 std::vector<TimingLine> parseTiming(const std::string& text) {
-    static const std::regex fileLine(
-        R"(^(\d+), (\d+): ((?:\d+\.\d{6}\t){4})- (\d+\.\d{6}|inf|-?nan) per facet \((\d+) facets\)$)");
-    static const std::regex averageLine(
-        R"(^Average times for (\d+), (\d+): (\d+\.\d{6}|inf|-?nan) - (\d+\.\d{6}|inf|-?nan) per facet \((\d+) facets\)$)");
     std::vector<TimingLine> lines;
     std::istringstream is(text);
-    for (std::string raw; std::getline(is, raw);) {
-        std::smatch m;
-        TimingLine line;
-        if (std::regex_match(raw, m, fileLine)) {
-            line.d = std::stoi(m[1]);
-            line.n = std::stoi(m[2]);
-            std::istringstream figures(m[3].str());
-            for (double f; figures >> f;) line.figures.push_back(f);
-            line.perFacet = m[4];
-            line.facets = std::stoi(m[5]);
-        } else if (std::regex_match(raw, m, averageLine)) {
-            line.average = true;
-            line.d = std::stoi(m[1]);
-            line.n = std::stoi(m[2]);
-            line.perFacet = m[4];
-            line.facets = std::stoi(m[5]);
-        } else {
-            ADD_FAILURE() << "line in no format: '" << raw << "'";
-        }
-        lines.push_back(line);
-    }
+    for (std::string raw; std::getline(is, raw);) lines.push_back(parseTimingLine(raw));
     return lines;
 }
 
 int facetCountOf(const std::string& resultText) {
-    static const std::regex title(R"(^The calculated trimmed region: \((\d+) facets\) \n)");
-    std::smatch m;
-    return std::regex_search(resultText, m, title) ? std::stoi(m[1]) : -1;
+    int count = -1;
+    if (std::sscanf(resultText.c_str(), "The calculated trimmed region: (%d facets) ", &count) != 1) return -1;
+    const std::string title = formatted("The calculated trimmed region: (%d facets) \n", count);
+    return resultText.compare(0, title.size(), title) == 0 ? count : -1;
+}
+
+// The number of coordinates of the first vertex of the first facet, or -1.
+int firstVertexDimension(const std::string& resultText) {
+    const std::size_t start = resultText.find("\n( (");
+    if (start == std::string::npos) return -1;
+    const std::size_t end = resultText.find(')', start);
+    if (end == std::string::npos) return -1;
+    return int(std::count(resultText.begin() + std::ptrdiff_t(start), resultText.begin() + std::ptrdiff_t(end), ';'));
 }
 
 void generateSeries(const std::filesystem::path& directory, const char* alpha) {
@@ -232,7 +248,7 @@ TEST_F(BatchTest, SkippedMissingAndMismatchedFiles) {
         if (c.planeIndex) {
             const std::string result = readText(run / numbered("Trimmed_region", c.group.d, c.group.n, c.planeIndex));
             EXPECT_GT(facetCountOf(result), 0) << c.name;
-            EXPECT_TRUE(std::regex_search(result, std::regex(R"(\n\( \((-?[0-9.e+-]+;){2}\) )"))) << c.name << "\n" << result;
+            EXPECT_EQ(firstVertexDimension(result), 2) << c.name << "\n" << result;
         }
         if (c.averageLine) {
             EXPECT_TRUE(groupLines.back().average) << c.name;
