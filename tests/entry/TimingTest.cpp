@@ -75,11 +75,12 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
     struct Case {
         const char* name;
         Cloud cloud;
+        bool scans;
     };
     const Case cases[] = {
         {"octahedron and more", cloudOf(0.3f, 3, {{1, 0, 0}, {-1, 0.1f, 0}, {0, 1, 0.2f}, {0.1f, -1, 0}, {0, 0, 1},
-                                                  {0.2f, 0, -1}, {0.5f, 0.5f, 0.4f}, {-0.4f, -0.5f, 0.3f}})},
-        {"no points", Cloud()},
+                                                  {0.2f, 0, -1}, {0.5f, 0.5f, 0.4f}, {-0.4f, -0.5f, 0.3f}}), true},
+        {"no points", Cloud(), false},
     };
     int ran = 0;
     for (const Case& c : cases) {
@@ -91,6 +92,7 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
         EXPECT_GE(f[0], f[2]) << c.name;
         EXPECT_EQ(f[3], 0.0) << c.name;
         for (double x : f) EXPECT_GE(x, 0.0) << c.name;
+        if (!c.scans) EXPECT_EQ(f[1], 0.0) << c.name << ": no scan ran";
         ++ran;
     }
     EXPECT_EQ(ran, 2);
