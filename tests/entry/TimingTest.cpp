@@ -92,7 +92,9 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
         EXPECT_GE(f[0], f[2]) << c.name;
         EXPECT_EQ(f[3], 0.0) << c.name;
         for (double x : f) EXPECT_GE(x, 0.0) << c.name;
-        if (!c.scans) EXPECT_EQ(f[1], 0.0) << c.name << ": no scan ran";
+        if (!c.scans) {
+            EXPECT_EQ(f[1], 0.0) << c.name << ": no scan ran";
+        }
         ++ran;
     }
     EXPECT_EQ(ran, 2);
@@ -129,10 +131,11 @@ TEST(RunDriverTest, DegenerateDataGiveNoFacetsAndTheirStatus) {
         RegionStatus status = RegionStatus::Ok;
         EXPECT_TRUE(cloud.computeRegion(&status).empty()) << c.name;
         // Which status a degenerate set gets is the calculator's business; the driver passes it on.
-        if (c.expected == RegionStatus::TooFewPoints)
+        if (c.expected == RegionStatus::TooFewPoints) {
             EXPECT_EQ(status, c.expected) << c.name << ": " << describe(status);
-        else
+        } else {
             EXPECT_NE(status, RegionStatus::Ok) << c.name;
+        }
         ++ran;
     }
     EXPECT_EQ(ran, 4);
