@@ -1,6 +1,8 @@
 #include "data/TrimmedRegion.h"
 
+#include <charconv>
 #include <fstream>
+#include <string>
 #include <locale>
 
 namespace zregion {
@@ -14,20 +16,33 @@ float shifted(float coordinate, const Point& centre, std::size_t i) {
     return float(double(coordinate) + shift);
 }
 
-void writeVertex(std::ostream& os, const ExtremePoint& vertex, const Point& centre) {
-    os << "(";
-    for (std::size_t i = 0; i < vertex.coords.size(); ++i) os << shifted(vertex.coords[i], centre, i) << ";";
-    os << ") ";
+// The stream's default float notation is %g with 6 significant digits;
+// to_chars gives the same text without a locale look-up per number.
+void appendNumber(std::string& text, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    text.append(buffer, result.ptr);
+}
+
+void appendVertex(std::string& text, const ExtremePoint& vertex, const Point& centre) {
+    text += '(';
+    for (std::size_t i = 0; i < vertex.coords.size(); ++i) {
+        appendNumber(text, shifted(vertex.coords[i], centre, i));
+        text += ';';
+    }
+    text += ") ";
 }
 
 } // namespace
 
 void TrimmedRegion::writeTo(std::ostream& os) const {
     os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
+    std::string line;
     for (const Facet& facet : facets) {
-        os << "( ";
-        for (const ExtremePoint& vertex : facet.vertices) writeVertex(os, vertex, centre);
-        os << " )\n\n";
+        line = "( ";
+        for (const ExtremePoint& vertex : facet.vertices) appendVertex(line, vertex, centre);
+        line += " )\n\n";
+        os.write(line.data(), std::streamsize(line.size()));
     }
 }
 
