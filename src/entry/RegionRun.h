@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TrimmedRegion.h"
+#include "region/PolytopeFacet.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 
@@ -32,20 +33,15 @@ struct RunOptions {
     ProgressCallback progress;
 };
 
-// One facet of the polytope in absolute coordinates.
-struct PolytopeFacet {
-    std::vector<double> normal;                 // outward, unit length
-    double offset = 0;                          // normal . x = offset on the facet
-    std::vector<std::vector<double>> vertices;  // in the computation's order, repeats included
-    bool onePoint = false;                      // all vertices coincide: no facet of the polytope
-};
-
 struct RunResult {
     RegionStatus status = RegionStatus::Ok;
+    // The depth level computed: alphaRaw widened to double for single-precision runs.
     double alpha = 1.0;
     std::int32_t d = 0;
     std::int32_t n = 0;
+    // The mean of the data (for a raw run the library's float centre).
     std::vector<double> centre;
+    // Absolute coordinates, mapped back in double precision; empty unless status is Ok.
     std::vector<PolytopeFacet> facets;
     // What "Trimmed_region.dat" holds for this result; for a raw run exactly the library's text.
     TrimmedRegion region;
@@ -57,6 +53,8 @@ struct RunResult {
     std::int32_t spannedDimension = 0;
     // The largest coordinate move of the joggle, 0 without it.
     double largestJoggle = 0;
+    // The same as a fraction of the moved coordinate's range (CheckSettings::pointMove).
+    double joggleFraction = 0;
     // The enumeration met exact ties (several points on one facet hyperplane).
     bool tiesFound = false;
     double seconds = 0;

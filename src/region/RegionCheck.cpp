@@ -1,5 +1,6 @@
 #include "region/RegionCheck.h"
 
+#include "geometry/ProjectionTree.h"
 #include "geometry/SeededRandom.h"
 #include "region/SupportFunction.h"
 
@@ -90,21 +91,20 @@ void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFac
     worsen(report.offsetDeviation, std::fabs(h.offset - supportValue(framePoints, alpha, h.normal)));
 }
 
-// Facets times vertices products: the vertices lie in one contiguous block
-// so that large regions stay a matter of seconds.
+bool allFinite(const std::vector<Coordinates>& vertices) {
+    for (const Coordinates& v : vertices)
+        for (double c : v)
+            if (!std::isfinite(c)) return false;
+    return true;
+}
+
+// Only the vertices that come within the bound found so far of a hyperplane
+// are visited, so the cost grows with facets times a logarithm of the vertices.
 void checkContainment(CheckReport& report, const std::vector<FrameHyperplane>& hyperplanes,
-                      const std::vector<Coordinates>& vertices, std::size_t d) {
-    std::vector<double> block;
-    block.reserve(vertices.size() * d);
-    for (const Coordinates& v : vertices) block.insert(block.end(), v.begin(), v.end());
+                      const ProjectionTree& vertices) {
     for (const FrameHyperplane& h : hyperplanes) {
-        double highest = -std::numeric_limits<double>::infinity();
-        for (std::size_t at = 0; at < block.size(); at += d) {
-            double s = 0;
-            for (std::size_t j = 0; j < d; ++j) s += h.normal[j] * block[at + j];
-            highest = std::max(highest, std::isnan(s) ? std::numeric_limits<double>::infinity() : s);
-        }
-        worsen(report.containmentDeviation, highest - h.offset);
+        const double floor = h.offset + report.containmentDeviation;
+        worsen(report.containmentDeviation, vertices.largestProjection(h.normal, floor) - h.offset);
     }
 }
 
@@ -120,12 +120,11 @@ Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
 }
 
 void checkDirections(CheckReport& report, const std::vector<Coordinates>& framePoints, double alpha,
-                     const std::vector<Coordinates>& vertices, const CheckSettings& settings, std::size_t d) {
+                     const ProjectionTree& vertices, const CheckSettings& settings, std::size_t d) {
     SeededRandom random(settings.seed);
     for (int i = 0; i < settings.directions; ++i) {
         const Coordinates u = randomUnitDirection(random, d);
-        double highest = -std::numeric_limits<double>::infinity();
-        for (const Coordinates& v : vertices) highest = std::max(highest, dotProduct(u, v));
+        const double highest = vertices.largestProjection(u);
         worsen(report.directionDeviation, std::fabs(supportValue(framePoints, alpha, u) - highest));
         ++report.directionsChecked;
     }
@@ -156,8 +155,10 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     }
     const std::vector<Coordinates> vertices = distinctVerticesInFrame(frame, facets);
     report.distinctVertices = vertices.size();
-    checkContainment(report, hyperplanes, vertices, d);
-    checkDirections(report, framePoints, alpha, vertices, settings, d);
+    if (!allFinite(vertices)) worsen(report.containmentDeviation, std::numeric_limits<double>::infinity());
+    const ProjectionTree tree(vertices);
+    checkContainment(report, hyperplanes, tree);
+    checkDirections(report, framePoints, alpha, tree, settings, d);
 
     report.worstDeviation = 0;
     for (double deviation : {report.offsetDeviation, report.planeDeviation, report.containmentDeviation,

@@ -8,10 +8,12 @@
 
 namespace zregion {
 
-// A double-precision region stays within about 1e-12 of the data's spread;
-// a single-precision one within a few 1e-7 when it is right. A facet that is
-// wrong moves the support function by far more than this.
-constexpr double defaultCheckBound = 1e-5;
+// Bounds on the worst deviation, as a fraction of the data's spread. Right
+// regions measured: double precision within 1e-8 (regions of 65,000 facets,
+// d = 5), single precision within 4e-5 (d = 5); a facet that is wrong moves
+// the support function by 1e-3 and more.
+constexpr double doubleCheckBound = 1e-6;
+constexpr double singleCheckBound = 1e-4;
 
 struct CheckSettings {
     // Random unit directions in which the support function is compared with the vertices.
@@ -21,7 +23,8 @@ struct CheckSettings {
     // each coordinate's spread (a joggle): the support function may differ by
     // sqrt(d) times as much, which the offset and direction tests allow for.
     double pointMove = 0;
-    double bound = defaultCheckBound;
+    // singleCheckBound for a region computed in single precision.
+    double bound = doubleCheckBound;
 };
 
 // Every deviation is measured in the frame in which each coordinate of the

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace zregion {
+
+// The affine map x' = (x - centre) / scale, coordinate by coordinate. The
+// trimmed region is affine equivariant, so a region computed on mapped data
+// maps back exactly: vertices by restorePoint, normals by restoreNormal.
+struct Standardisation {
+    std::vector<double> centre;
+    std::vector<double> scale;
+
+    // The map that changes nothing.
+    static Standardisation identity(std::size_t d);
+    // Centres every coordinate on its mean and scales its range to targetRange;
+    // a coordinate without extent is only centred.
+    static Standardisation of(const std::vector<std::vector<double>>& points, double targetRange);
+
+    std::vector<double> apply(const std::vector<double>& x) const;
+    std::vector<double> restorePoint(const std::vector<double>& y) const;
+    // A normal n' of u . x' = b maps to n / scale, coordinate by coordinate; not made unit.
+    std::vector<double> restoreNormal(const std::vector<double>& normal) const;
+};
+
+} // namespace zregion
