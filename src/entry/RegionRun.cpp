@@ -27,11 +27,6 @@ constexpr double joggleFraction = 1e-5;
 // At most this many duplicated pairs are named one by one in the warnings.
 constexpr std::size_t namedDuplicates = 8;
 
-template <class T>
-constexpr T tieBoundOf() {
-    return defaultTieBound<T>();
-}
-
 // A point lies on a facet's hyperplane when it is this close, relative to the
 // size of the centred data: far below any genuine gap, above rounding.
 template <class T>
@@ -182,7 +177,9 @@ std::size_t countCrowdedFacets(const RegionCalculator<T>& calculator, const std:
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress) {
-    RegionCalculator<T> calculator(alpha, d, n, std::move(points), RegionSettings<T>{tieBoundOf<T>(), progress});
+    // The fixed tie bound is 1e-6 of every standardised coordinate's range:
+    // far above the rounding of a projection in double, far below the gaps.
+    RegionCalculator<T> calculator(alpha, d, n, std::move(points), RegionSettings<T>{defaultTieBound<T>(), progress});
     CalculatorRun<T> run;
     run.centre = calculator.centre;
     startTiming();

@@ -1,0 +1,424 @@
+#include "entry/RegionRun.h"
+
+#include "data/Cloud.h"
+#include "geometry/SeededRandom.h"
+#include "region/RegionCheck.h"
+#include "region/SupportFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zregion {
+namespace {
+
+using Coords = std::vector<double>;
+using CoordsList = std::vector<Coords>;
+
+Sample sampleOf(const CoordsList& points, double alpha) {
+    Sample s;
+    s.alpha = alpha;
+    s.alphaRaw = float(alpha);
+    s.d = points.empty() ? 3 : std::int32_t(points.front().size());
+    s.n = std::int32_t(points.size());
+    s.points = points;
+    for (const Coords& x : points) s.rawPoints.emplace_back(x.begin(), x.end());
+    return s;
+}
+
+double largestRange(const CoordsList& points) {
+    double largest = 0;
+    for (std::size_t j = 0; j < points.front().size(); ++j) {
+        double lo = points.front()[j], hi = lo;
+        for (const Coords& x : points) {
+            lo = std::min(lo, x[j]);
+            hi = std::max(hi, x[j]);
+        }
+        largest = std::max(largest, hi - lo);
+    }
+    return largest;
+}
+
+// Mixed, correlated coordinates, so that no facet is parallel to an axis;
+// the largest coordinate range is spread, and the data lie offset spreads
+// away from the origin.
+CoordsList cloud(int d, int n, std::uint64_t seed, double spread = 1, double offset = 0) {
+    SeededRandom random(seed);
+    CoordsList mix(std::size_t(d), Coords(std::size_t(d), 0.0));
+    for (Coords& row : mix)
+        for (double& c : row) c = random.normal();
+    CoordsList points;
+    for (int i = 0; i < n; ++i) {
+        Coords z(std::size_t(d), 0.0), x(std::size_t(d), 0.0);
+        for (double& c : z) c = random.normal();
+        for (int r = 0; r < d; ++r)
+            for (int c = 0; c < d; ++c) x[r] += mix[r][c] * z[c];
+        points.push_back(x);
+    }
+    const double range = largestRange(points);
+    for (Coords& x : points)
+        for (int r = 0; r < d; ++r) x[r] = spread * (x[r] / range + offset * (r + 1));
+    return points;
+}
+
+CoordsList grid(int d, int m) {
+    CoordsList points;
+    int total = 1;
+    for (int i = 0; i < d; ++i) total *= m;
+    for (int code = 0; code < total; ++code) {
+        Coords x;
+        for (int i = 0, v = code; i < d; ++i, v /= m) x.push_back(v % m);
+        points.push_back(x);
+    }
+    return points;
+}
+
+CoordsList roundedGauss(int d, int n, std::uint64_t seed, double sigma) {
+    SeededRandom random(seed);
+    CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
+    for (Coords& x : points)
+        for (double& c : x) c = std::round(sigma * random.normal());
+    return points;
+}
+
+std::string textOf(const TrimmedRegion& region) {
+    std::ostringstream os;
+    region.writeTo(os);
+    return os.str();
+}
+
+RunOptions rawOptions() {
+    RunOptions o;
+    o.precise = false;
+    o.standardise = false;
+    return o;
+}
+
+// The same data at spreads from 1e-3 to 1e6: standardised, every region
+// passes the check and has the facet count of all the others.
+TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
+    struct Case {
+        const char* name;
+        int d;
+        int n;
+        double alpha;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {"d 3, n 15", 3, 15, 0.3, 11}, {"d 3, n 40", 3, 40, 0.55, 12}, {"d 3, n 60", 3, 60, 0.2, 13},
+        {"d 4, n 20", 4, 20, 0.4, 14}, {"d 4, n 30", 4, 30, 0.75, 15},
+    };
+    const double spreads[] = {1e-3, 1e-1, 1, 9, 1e3, 1e5, 1e6};
+    int ran = 0;
+    for (const Case& c : cases) {
+        std::size_t facetCount = 0;
+        for (double spread : spreads) {
+            const std::string name = std::string(c.name) + ", spread " + std::to_string(spread);
+            const Sample sample = sampleOf(cloud(c.d, c.n, c.seed, spread, 3.0), c.alpha);
+            const RunResult result = computeRegion(sample, RunOptions{});
+            ASSERT_EQ(result.status, RegionStatus::Ok) << name;
+            EXPECT_FALSE(result.tiesFound) << name;
+            const CheckReport check = checkRegion(sample.points, result.alpha, result.facets);
+            EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+            if (facetCount == 0) facetCount = result.facets.size();
+            EXPECT_EQ(result.facets.size(), facetCount) << name;
+            ++ran;
+        }
+    }
+    EXPECT_EQ(ran, 35);
+}
+
+// Standardised, the single-precision computation sees the same numbers at
+// every spread, and its region is right within the single-precision bound.
+TEST(RegionRun, StandardisedSinglePrecisionIsRightAtEverySpread) {
+    int ran = 0;
+    std::size_t facetCount = 0;
+    for (double spread : {1e-3, 1.0, 1e6}) {
+        const std::string name = "spread " + std::to_string(spread);
+        const Sample sample = sampleOf(cloud(3, 25, 21, spread, 1.0), 0.35);
+        RunOptions single;
+        single.precise = false;
+        const RunResult result = computeRegion(sample, single);
+        ASSERT_EQ(result.status, RegionStatus::Ok) << name;
+        EXPECT_EQ(result.alpha, double(0.35f)) << name;
+        const CheckReport check = checkRegion(sample.points, result.alpha, result.facets, {1000, 1, 0, singleCheckBound});
+        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+        if (facetCount == 0) facetCount = result.facets.size();
+        EXPECT_EQ(result.facets.size(), facetCount) << name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 3);
+}
+
+// The facet's vertices minimise the computation's normal; the result's
+// normal is the other one and supports the region from outside.
+TEST(RegionRun, NormalsPointOutward) {
+    const Sample sample = sampleOf(cloud(3, 30, 31, 5.0, 2.0), 0.45);
+    const RunResult result = computeRegion(sample, RunOptions{});
+    ASSERT_EQ(result.status, RegionStatus::Ok);
+    std::size_t proper = 0;
+    for (const PolytopeFacet& f : result.facets) {
+        if (f.onePoint) continue;
+        double length = 0;
+        for (double c : f.normal) length += c * c;
+        ASSERT_NEAR(length, 1.0, 1e-12);
+        ASSERT_NEAR(supportValue(sample.points, sample.alpha, f.normal), f.offset, 1e-9);
+        Coords inward = f.normal;
+        for (double& c : inward) c = -c;
+        ASSERT_GT(supportValue(sample.points, sample.alpha, inward) + f.offset, 0.1);
+        ++proper;
+    }
+    EXPECT_GT(proper, 50u);
+}
+
+// With standardisation and joggle off, single precision is the library's
+// computation: the same TrimmedRegion and so the same file, byte for byte.
+TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
+    struct Case {
+        const char* name;
+        CoordsList points;
+        double alpha;
+    };
+    CoordsList flat = cloud(3, 12, 41);
+    for (Coords& x : flat) x[2] = x[0] - x[1];
+    const Case cases[] = {
+        {"d 3, n 20", cloud(3, 20, 42, 2.0, 1.0), 0.4},
+        {"d 2, whole weight", cloud(2, 10, 43), 0.5},
+        {"d 4, n 12", cloud(4, 12, 44), 0.6},
+        {"spread 1e6", cloud(3, 25, 21, 1e6, 1.0), 0.35},
+        {"grid", grid(3, 3), 0.3},
+        {"flat", flat, 0.4},
+        {"alpha 1", cloud(3, 8, 45), 1.0},
+        {"n = d", cloud(3, 3, 46), 0.5},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        const Sample sample = sampleOf(c.points, c.alpha);
+        const RunResult result = computeRegion(sample, rawOptions());
+
+        Cloud library;
+        library.d = sample.d;
+        library.n = sample.n;
+        library.alpha = sample.alphaRaw;
+        for (const auto& x : sample.rawPoints) {
+            Point p(sample.d);
+            p.coords = x;
+            library.points.push_back(p);
+        }
+        RegionStatus status = RegionStatus::Ok;
+        TrimmedRegion expected;
+        expected.facets = library.computeRegion(&status);
+        expected.centre = library.centre;
+
+        EXPECT_EQ(result.status, status) << c.name;
+        EXPECT_EQ(result.region.facets.size(), expected.facets.size()) << c.name;
+        EXPECT_EQ(textOf(result.region), textOf(expected)) << c.name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 8);
+}
+
+// A precise region is written as absolute coordinates rounded to float
+// beside a centre of -0.0, whose addition leaves every value as it is.
+TEST(RegionRun, PreciseRegionHoldsAbsoluteCoordinates) {
+    const Sample sample = sampleOf(cloud(3, 20, 51, 3.0, 100.0), 0.3);
+    const RunResult result = computeRegion(sample, RunOptions{});
+    ASSERT_EQ(result.status, RegionStatus::Ok);
+    for (float c : result.region.centre.coords) {
+        EXPECT_EQ(c, 0.0f);
+        EXPECT_TRUE(std::signbit(c));
+    }
+    ASSERT_EQ(result.region.facets.size(), result.facets.size());
+    auto facet = result.region.facets.begin();
+    for (const PolytopeFacet& f : result.facets) {
+        ASSERT_EQ(facet->vertices.size(), f.vertices.size());
+        EXPECT_EQ(facet->onePoint, f.onePoint);
+        auto vertex = facet->vertices.begin();
+        for (const Coords& v : f.vertices) {
+            for (int j = 0; j < 3; ++j) ASSERT_EQ((*vertex)[j], float(v[j]));
+            ++vertex;
+        }
+        ++facet;
+    }
+}
+
+// Grids and rounded measurements hold exact ties: with a joggle the region
+// is right within the joggle's size; without it the run says so.
+TEST(RegionRun, TiedDataNeedTheJoggle) {
+    struct Case {
+        const char* name;
+        CoordsList points;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"grid 4^3, alpha 0.25", grid(3, 4), 0.25},
+        {"grid 4^3, alpha 0.5", grid(3, 4), 0.5},
+        {"grid 3^3, alpha 0.7", grid(3, 3), 0.7},
+        {"rounded gauss d 3", roundedGauss(3, 40, 61, 2.0), 0.3},
+        {"rounded gauss d 4", roundedGauss(4, 24, 62, 1.5), 0.5},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        const Sample sample = sampleOf(c.points, c.alpha);
+        const RunResult plain = computeRegion(sample, RunOptions{});
+        EXPECT_TRUE(plain.status == RegionStatus::NoFirstFacet || plain.tiesFound)
+            << c.name << ": " << describe(plain.status) << ", " << plain.facets.size() << " facets";
+
+        RunOptions joggled;
+        joggled.joggleSeed = 7;
+        const RunResult result = computeRegion(sample, joggled);
+        ASSERT_EQ(result.status, RegionStatus::Ok) << c.name;
+        EXPECT_GT(result.joggleFraction, 0) << c.name;
+        EXPECT_LT(result.joggleFraction, 1e-3) << c.name;
+        CheckSettings settings;
+        settings.pointMove = result.joggleFraction;
+        const CheckReport check = checkRegion(sample.points, result.alpha, result.facets, settings);
+        EXPECT_TRUE(check.passed) << c.name << ": worst deviation " << check.worstDeviation << ", bound "
+                                  << check.bound;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 5);
+}
+
+TEST(RegionRun, JoggleIsReproducibleAndSmall) {
+    const Sample sample = sampleOf(grid(3, 3), 0.4);
+    RunOptions options;
+    options.joggleSeed = 3;
+    const RunResult first = computeRegion(sample, options);
+    const RunResult again = computeRegion(sample, options);
+    options.joggleSeed = 4;
+    const RunResult other = computeRegion(sample, options);
+    ASSERT_EQ(first.status, RegionStatus::Ok);
+    EXPECT_EQ(textOf(first.region), textOf(again.region));
+    EXPECT_EQ(first.largestJoggle, again.largestJoggle);
+    EXPECT_NE(first.largestJoggle, other.largestJoggle);
+    // Every coordinate ranges over 2, so the largest move is twice the largest fraction.
+    EXPECT_DOUBLE_EQ(first.largestJoggle, 2 * first.joggleFraction);
+    EXPECT_EQ(computeRegion(sample, RunOptions{}).largestJoggle, 0.0);
+}
+
+TEST(RegionRun, DuplicatesAreNamed) {
+    CoordsList points = cloud(3, 12, 71);
+    points[5] = points[2];
+    points[9] = points[2];
+    points[11] = points[7];
+    const RunResult result = computeRegion(sampleOf(points, 0.4), RunOptions{});
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected{{2, 5}, {7, 11}, {2, 9}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> found = result.duplicates;
+    std::sort(found.begin(), found.end());
+    std::vector<std::pair<std::int32_t, std::int32_t>> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(found, sortedExpected);
+    std::string all;
+    for (const std::string& w : result.warnings) all += w + "\n";
+    EXPECT_NE(all.find("point 6 repeats point 3"), std::string::npos) << all;
+    EXPECT_NE(all.find("point 12 repeats point 8"), std::string::npos) << all;
+
+    // Many copies are counted, and only the first ones named.
+    CoordsList copies = cloud(3, 30, 72);
+    for (int i = 10; i < 30; ++i) copies[i] = copies[i % 10];
+    const RunResult many = computeRegion(sampleOf(copies, 0.4), RunOptions{});
+    EXPECT_EQ(many.duplicates.size(), 20u);
+    std::string manyText;
+    for (const std::string& w : many.warnings) manyText += w + "\n";
+    EXPECT_NE(manyText.find("point 11 repeats point 1"), std::string::npos) << manyText;
+    EXPECT_NE(manyText.find("and 12 more"), std::string::npos) << manyText;
+}
+
+TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
+    struct Case {
+        const char* name;
+        CoordsList points;
+        std::int32_t spanned;
+    };
+    CoordsList plane = cloud(3, 15, 81, 1e4);
+    for (Coords& x : plane) x[2] = 2 * x[0] - x[1] + 7;
+    CoordsList line = cloud(3, 10, 82);
+    for (Coords& x : line) x = {x[0], 3 * x[0], -x[0] + 1};
+    CoordsList constant = cloud(4, 12, 83, 1e-3);
+    for (Coords& x : constant) x[1] = 0.25;
+    const Case cases[] = {
+        {"plane in 3 dimensions", plane, 2},
+        {"line in 3 dimensions", line, 1},
+        {"constant coordinate in 4 dimensions", constant, 3},
+        {"one point repeated", CoordsList(6, Coords{1, 2, 3}), 0},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        const RunResult result = computeRegion(sampleOf(c.points, 0.4), RunOptions{});
+        EXPECT_EQ(result.status, RegionStatus::Flat) << c.name;
+        EXPECT_EQ(result.spannedDimension, c.spanned) << c.name;
+        EXPECT_TRUE(result.facets.empty()) << c.name;
+        bool named = false;
+        for (const std::string& w : result.warnings)
+            named = named || w.find("span only " + std::to_string(c.spanned) + " of") != std::string::npos;
+        EXPECT_TRUE(named) << c.name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 4);
+}
+
+// Inputs outside the computation's preconditions end with their status and
+// no facets, in the raw run and the precise one alike.
+TEST(RegionRun, InvalidInputGivesItsStatus) {
+    struct Case {
+        const char* name;
+        void (*change)(Sample&);
+        RegionStatus status;
+    };
+    const Case cases[] = {
+        {"d = 1", [](Sample& s) { s.d = 1; }, RegionStatus::DimensionTooSmall},
+        {"alpha 0", [](Sample& s) { s.alpha = 0, s.alphaRaw = 0; }, RegionStatus::DepthOutOfRange},
+        {"alpha 1.2", [](Sample& s) { s.alpha = 1.2, s.alphaRaw = 1.2f; }, RegionStatus::DepthOutOfRange},
+        {"alpha not a number", [](Sample& s) { s.alpha = std::nan(""), s.alphaRaw = std::nanf(""); },
+         RegionStatus::DepthOutOfRange},
+        {"n = d", [](Sample& s) { s.n = 3; }, RegionStatus::TooFewPoints},
+        {"a point missing",
+         [](Sample& s) {
+             s.points.pop_back();
+             s.rawPoints.pop_back();
+         },
+         RegionStatus::ShortCloud},
+        {"a coordinate missing",
+         [](Sample& s) {
+             s.points[4].pop_back();
+             s.rawPoints[4].pop_back();
+         },
+         RegionStatus::ShortCloud},
+        {"not a number",
+         [](Sample& s) {
+             s.points[2][1] = std::nan("");
+             s.rawPoints[2][1] = std::nanf("");
+         },
+         RegionStatus::NotFinite},
+        {"infinite",
+         [](Sample& s) {
+             s.points[0][0] = -std::numeric_limits<double>::infinity();
+             s.rawPoints[0][0] = -std::numeric_limits<float>::infinity();
+         },
+         RegionStatus::NotFinite},
+        {"alpha 1", [](Sample& s) { s.alpha = 1, s.alphaRaw = 1; }, RegionStatus::SinglePoint},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        for (const bool raw : {false, true}) {
+            Sample sample = sampleOf(cloud(3, 10, 91), 0.5);
+            c.change(sample);
+            const RunResult result = computeRegion(sample, raw ? rawOptions() : RunOptions{});
+            const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
+            EXPECT_EQ(result.status, c.status) << name << ": " << describe(result.status);
+            EXPECT_TRUE(result.facets.empty()) << name;
+            EXPECT_TRUE(result.region.facets.empty()) << name;
+            ++ran;
+        }
+    }
+    EXPECT_EQ(ran, 20);
+}
+
+} // namespace
+} // namespace zregion
