@@ -19,11 +19,15 @@ namespace {
 using Coordinates = std::vector<double>;
 using PointList = std::vector<Coordinates>;
 
-// Standardised data span this range in every coordinate; see the README for
-// the measurement that chose it.
+// Standardised data span this range in every coordinate. The fixed tie bound
+// is then 1e-6 of it: above the rounding of a projection in single precision
+// (which loses ties from a range of 1e5 on) and far below the gaps between
+// projections (everything ties at a range of 1e-3).
 constexpr double standardRange = 1000.0;
-// The joggle's largest move as a fraction of a coordinate's range.
-constexpr double joggleFraction = 1e-5;
+// The joggle's largest move as a fraction of a coordinate's range: far above
+// single-precision resolution, ten times the tie bound at the standard range,
+// and small beside the coarsest resolution of rounded data.
+constexpr double joggleLimit = 1e-5;
 // At most this many duplicated pairs are named one by one in the warnings.
 constexpr std::size_t namedDuplicates = 8;
 
@@ -74,18 +78,26 @@ std::string duplicateText(const std::pair<std::int32_t, std::int32_t>& pair) {
            " (points counted from 1)";
 }
 
-// Every later copy of a point is paired with its first occurrence.
-void reportDuplicates(RunResult& result, const PointList& points) {
+// Every later copy of a point is paired with its first occurrence; the
+// stable sort keeps the first occurrence at the front of each run of copies.
+std::vector<std::pair<std::int32_t, std::int32_t>> duplicatesOf(const PointList& points) {
     std::vector<std::int32_t> order(points.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return points[a] < points[b]; });
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+    std::size_t runStart = 0;
     for (std::size_t i = 1; i < order.size(); ++i) {
-        std::size_t first = i - 1;
-        while (first > 0 && points[order[first - 1]] == points[order[i]]) --first;
-        if (points[order[first]] == points[order[i]]) result.duplicates.emplace_back(order[first], order[i]);
+        if (points[order[i]] != points[order[runStart]])
+            runStart = i;
+        else
+            pairs.emplace_back(order[runStart], order[i]);
     }
-    std::sort(result.duplicates.begin(), result.duplicates.end(),
-              [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    return pairs;
+}
+
+void reportDuplicates(RunResult& result, const PointList& points) {
+    result.duplicates = duplicatesOf(points);
     for (std::size_t i = 0; i < result.duplicates.size() && i < namedDuplicates; ++i)
         result.warnings.push_back(duplicateText(result.duplicates[i]));
     if (result.duplicates.size() > namedDuplicates)
@@ -177,8 +189,7 @@ std::size_t countCrowdedFacets(const RegionCalculator<T>& calculator, const std:
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress) {
-    // The fixed tie bound is 1e-6 of every standardised coordinate's range:
-    // far above the rounding of a projection in double, far below the gaps.
+    // The fixed tie bound serves both precisions once the data are standardised.
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), RegionSettings<T>{defaultTieBound<T>(), progress});
     CalculatorRun<T> run;
     run.centre = calculator.centre;
@@ -255,6 +266,11 @@ void noteTies(RunResult& result, const CalculatorRun<T>& run, bool repeatedValue
         result.warnings.push_back("no first facet: the data's repeated values tie along every hyperplane tried");
 }
 
+void nameFlatness(RunResult& result) {
+    result.warnings.push_back("the data span only " + std::to_string(result.spannedDimension) + " of their " +
+                              std::to_string(result.d) + " dimensions");
+}
+
 template <class T>
 void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisation& map) {
     result.status = run.status;
@@ -278,6 +294,7 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
     takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
     if (shapeOk) noteTies(result, run, hasRepeatedValues(data));
+    if (shapeOk && run.status == RegionStatus::Flat) nameFlatness(result);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
 }
@@ -294,7 +311,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
 }
 
 void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed) {
-    JoggledPoints joggled = joggle(data, seed, joggleFraction);
+    JoggledPoints joggled = joggle(data, seed, joggleLimit);
     data = std::move(joggled.points);
     result.largestJoggle = joggled.largestMove;
     result.joggleFraction = joggled.largestFraction;
@@ -312,8 +329,7 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     result.spannedDimension = spannedDimensionOf(data, options.precise ? 1e-9 : 2e-6);
     if (result.spannedDimension < sample.d) {
         result.status = RegionStatus::Flat;
-        result.warnings.push_back("the data span only " + std::to_string(result.spannedDimension) + " of their " +
-                                  std::to_string(sample.d) + " dimensions");
+        nameFlatness(result);
         return;
     }
     if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed);

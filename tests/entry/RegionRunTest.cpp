@@ -350,17 +350,20 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
     };
     int ran = 0;
     for (const Case& c : cases) {
-        const RunResult result = computeRegion(sampleOf(c.points, 0.4), RunOptions{});
-        EXPECT_EQ(result.status, RegionStatus::Flat) << c.name;
-        EXPECT_EQ(result.spannedDimension, c.spanned) << c.name;
-        EXPECT_TRUE(result.facets.empty()) << c.name;
-        bool named = false;
-        for (const std::string& w : result.warnings)
-            named = named || w.find("span only " + std::to_string(c.spanned) + " of") != std::string::npos;
-        EXPECT_TRUE(named) << c.name;
-        ++ran;
+        for (const bool raw : {false, true}) {
+            const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
+            const RunResult result = computeRegion(sampleOf(c.points, 0.4), raw ? rawOptions() : RunOptions{});
+            EXPECT_EQ(result.status, RegionStatus::Flat) << name;
+            EXPECT_EQ(result.spannedDimension, c.spanned) << name;
+            EXPECT_TRUE(result.facets.empty()) << name;
+            bool named = false;
+            for (const std::string& w : result.warnings)
+                named = named || w.find("span only " + std::to_string(c.spanned) + " of") != std::string::npos;
+            EXPECT_TRUE(named) << name;
+            ++ran;
+        }
     }
-    EXPECT_EQ(ran, 4);
+    EXPECT_EQ(ran, 8);
 }
 
 // Inputs outside the computation's preconditions end with their status and
