@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 BUILD := build
 TEST_BUILD := build/sanitize
 EXAMPLE ?= examples/cloud_3d_50.dat
+# The sanitized test build: -O1 compiles in less than half the time of -O2 -g
+# and keeps the tests fast enough for two cores.
+TEST_OPT ?= -O1
 BATCH_DIR := $(BUILD)/batch
 BATCH_ALPHA ?= 0.3
 
@@ -19,7 +22,8 @@ run: build
 	./$(BUILD)/zregion $(EXAMPLE)
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZREGION_SANITIZE=ON -DZREGION_BENCHMARKS=OFF
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(TEST_OPT)" \
+	  -DZREGION_SANITIZE=ON -DZREGION_BENCHMARKS=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
