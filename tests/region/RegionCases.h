@@ -154,11 +154,11 @@ OracleOptions oracleOptionsFor() {
     OracleOptions options;
     if constexpr (sizeof(T) == sizeof(float)) {
         options.tolerance = 1e-4;
-        options.normalWindow = 1e-3;
-        options.hullMergeRadius = 1e-6;
+        options.normalWindow = 1e-2;
+        options.hullMergeRadius = 1e-7;
     } else {
         options.tolerance = 1e-7;
-        options.normalWindow = 1e-8;
+        options.normalWindow = 1e-4;
     }
     return options;
 }

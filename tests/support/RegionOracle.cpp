@@ -167,6 +167,12 @@ bool nearNormals(const Plane& a, const Plane& b, double window) {
     return true;
 }
 
+double largestGap(const CoordsList& vertices, const Plane& plane) {
+    double gap = 0;
+    for (const Coords& v : vertices) gap = std::max(gap, std::fabs(dotOf(plane.normal, v) - plane.offset));
+    return gap;
+}
+
 bool liesOn(const CoordsList& vertices, const Plane& plane, double limit) {
     return std::all_of(vertices.begin(), vertices.end(),
                        [&](const Coords& v) { return std::fabs(dotOf(plane.normal, v) - plane.offset) <= limit; });
@@ -194,14 +200,21 @@ public:
         std::sort(this->faces.begin(), this->faces.end(),
                   [](const Plane& a, const Plane& b) { return a.normal[0] < b.normal[0]; });
     }
-    // The first face near p in normal that satisfies same(face), or null.
-    template <class Same>
-    const Plane* find(const Plane& p, Same same) const {
+    // The face near p in normal on whose hyperplane p's vertices lie closest, within limit.
+    const Plane* closest(const Plane& p, double limit) const {
+        const Plane* best = nullptr;
+        double bestGap = limit;
         auto it = std::lower_bound(faces.begin(), faces.end(), p.normal[0] - window,
                                    [](const Plane& q, double x) { return q.normal[0] < x; });
-        for (; it != faces.end() && it->normal[0] <= p.normal[0] + window; ++it)
-            if (nearNormals(*it, p, window) && same(*it)) return &*it;
-        return nullptr;
+        for (; it != faces.end() && it->normal[0] <= p.normal[0] + window; ++it) {
+            if (!nearNormals(*it, p, window)) continue;
+            const double gap = largestGap(p.vertices, *it);
+            if (gap <= bestGap) {
+                best = &*it;
+                bestGap = gap;
+            }
+        }
+        return best;
     }
     const std::vector<Plane>& all() const { return faces; }
 
@@ -211,22 +224,32 @@ private:
 };
 
 // Two faces are one when each one's vertices lie on the other's hyperplane.
-// A face whose vertices are those of a face already kept is counted in repeats.
-std::vector<Plane> distinctFaces(const std::vector<Plane>& faces, double limit, double window,
-                                 std::size_t* repeats = nullptr) {
+std::vector<Plane> distinctFaces(const std::vector<Plane>& faces, double limit, double window) {
     const FaceIndex sorted(faces, window);
     std::vector<Plane> kept;
     for (const Plane& p : sorted.all()) {
-        const Plane* known = nullptr;
+        bool known = false;
         for (auto it = kept.rbegin(); it != kept.rend() && it->normal[0] >= p.normal[0] - window && !known; ++it)
-            if (nearNormals(*it, p, window) && liesOn(p.vertices, *it, limit) && liesOn(it->vertices, p, limit))
-                known = &*it;
-        if (!known)
-            kept.push_back(p);
-        else if (repeats && sameVertices(p.vertices, known->vertices, limit))
-            ++*repeats;
+            known = nearNormals(*it, p, window) && liesOn(p.vertices, *it, limit) && liesOn(it->vertices, p, limit);
+        if (!known) kept.push_back(p);
     }
     return kept;
+}
+
+// Facets with the vertices of another facet; in data in general position
+// every facet has a hyperplane of its own.
+std::size_t repeatedFaces(const std::vector<Plane>& faces, double limit, double window) {
+    const FaceIndex sorted(faces, window);
+    std::size_t repeats = 0;
+    for (std::size_t i = 0; i < sorted.all().size(); ++i) {
+        const Plane& p = sorted.all()[i];
+        for (std::size_t j = i + 1; j < sorted.all().size() && sorted.all()[j].normal[0] <= p.normal[0] + window; ++j)
+            if (nearNormals(p, sorted.all()[j], window) && sameVertices(p.vertices, sorted.all()[j].vertices, limit)) {
+                ++repeats;
+                break;
+            }
+    }
+    return repeats;
 }
 
 // Repeated vertices are kept once; nearly equal ones may stay, the hull copes.
@@ -318,7 +341,7 @@ void matchHull(OracleReport& report, std::size_t d, const CoordsList& vertices, 
     std::vector<const Plane*> carried;
     std::vector<Plane> strays;
     for (const Plane& piece : pieces) {
-        const Plane* home = computed.find(piece, [&](const Plane& c) { return liesOn(piece.vertices, c, limit); });
+        const Plane* home = computed.closest(piece, limit);
         if (home)
             carried.push_back(home);
         else
@@ -338,10 +361,10 @@ void matchHull(OracleReport& report, std::size_t d, const CoordsList& vertices, 
             extra.add("normal " + textOf(p.normal) + ", offset " + std::to_string(p.offset));
     missing.appendTo(report);
     extra.appendTo(report);
-    if (report.hullFacetCount != output.size()) {
+    if (report.hullFacetCount != report.hyperplaneCount) {
         report.ok = false;
         report.message += " hull has " + std::to_string(report.hullFacetCount) + " facets, the computation " +
-                          std::to_string(output.size()) + " distinct facet hyperplanes\n";
+                          std::to_string(report.hyperplaneCount) + " distinct facet hyperplanes\n";
     }
 }
 
@@ -407,9 +430,8 @@ OracleReport checkRegion(const std::string& name, const CoordsList& data, double
         return report;
     }
     const std::vector<Plane> planes = checkFacetPlanes(report, data, alpha, facets, spread, options);
-    std::size_t repeats = 0;
-    const std::vector<Plane> distinct = distinctFaces(planes, options.tolerance * spread, options.normalWindow, &repeats);
-    report.hyperplaneCount = distinct.size();
+    const std::size_t repeats = repeatedFaces(planes, options.tolerance * spread, options.normalWindow);
+    report.hyperplaneCount = planes.size() - repeats;
     if (repeats != 0) {
         report.ok = false;
         report.message += " " + std::to_string(repeats) + " facet(s) repeat the vertices of another facet\n";
@@ -420,7 +442,7 @@ OracleReport checkRegion(const std::string& name, const CoordsList& data, double
         report.collapsedCount += !facets[i].onePoint && !proper[i] ? 1 : 0;
     }
     if (options.checkHull && report.ok) 
-        matchHull(report, data.front().size(), distinctVertices(facets, proper, grid), distinct, spread, options);
+        matchHull(report, data.front().size(), distinctVertices(facets, proper, grid), planes, spread, options);
     std::ostringstream head;
     head << "case " << name << ": " << report.facetCount << " facets (" << report.onePointCount << " single points, "
          << report.collapsedCount << " collapsed), "
