@@ -326,7 +326,9 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     PointList data = sample.points;
     result.centre = meanOf(data);
     reportDuplicates(result, data);
-    result.spannedDimension = spannedDimensionOf(data, options.precise ? 1e-9 : 2e-6);
+    // Data written with seven significant digits lie within 1e-7 of their
+    // plane; thinner than this the computation would only chase rounding.
+    result.spannedDimension = spannedDimensionOf(data, options.precise ? 1e-6 : 2e-6);
     if (result.spannedDimension < sample.d) {
         result.status = RegionStatus::Flat;
         nameFlatness(result);
