@@ -188,9 +188,10 @@ std::size_t countCrowdedFacets(const RegionCalculator<T>& calculator, const std:
 // The library's driver, step by step, in the number type T.
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
-                               const ProgressCallback& progress) {
+                               const ProgressCallback& progress, bool searchFromDepth) {
     // The fixed tie bound serves both precisions once the data are standardised.
-    RegionCalculator<T> calculator(alpha, d, n, std::move(points), RegionSettings<T>{defaultTieBound<T>(), progress});
+    RegionCalculator<T> calculator(alpha, d, n, std::move(points),
+                                   RegionSettings<T>{defaultTieBound<T>(), progress, searchFromDepth});
     CalculatorRun<T> run;
     run.centre = calculator.centre;
     startTiming();
@@ -290,7 +291,7 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
         result.spannedDimension = spannedDimensionOf(data, 2e-6);
     }
     CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n,
-                                                    calculatorPoints<float>(data, sample.d), options.progress);
+                                                    calculatorPoints<float>(data, sample.d), options.progress, false);
     takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
     if (shapeOk) noteTies(result, run, hasRepeatedValues(data));
@@ -305,7 +306,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
     const CalculatorRun<T> run =
-        runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), progress);
+        runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), progress, true);
     takeRun(result, run, map);
     noteTies(result, run, hasRepeatedValues(data));
 }

@@ -48,17 +48,31 @@ bool RegionCalculator<T>::acceptsCombination(const IndexList& order, const Index
     return run == members;
 }
 
+template <class T>
+IndexList RegionCalculator<T>::firstCombination() const {
+    const std::int32_t start = settings.searchFromDepth ? std::clamp(k - d / 2, 0, n - d) : 0;
+    IndexList combination(static_cast<std::size_t>(d));
+    for (std::int32_t i = 0; i < d; ++i) combination[i] = start + i;
+    return combination;
+}
+
 // Tries the d-point combinations in lexicographic order until one passes;
-// false when every combination has been tried.
+// false when every combination has been tried. A search that starts inside
+// the sequence goes on from its beginning after the last combination.
 template <class T>
 bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
-    const std::vector<T> b(static_cast<std::size_t>(d), T(0));
-    IndexList fdefset(static_cast<std::size_t>(d));
-    for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
-
-    while (fdefset.front() >= 0) {
+    const IndexList start = firstCombination();
+    IndexList fdefset = start;
+    bool wrapped = start.front() == 0;
+    while (true) {
+        if (fdefset.front() < 0) {
+            if (wrapped) return false;
+            wrapped = true;
+            for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
+        }
+        if (wrapped && start.front() != 0 && fdefset == start) return false;
         ffacet.defset = fdefset;
-        ffacet.setNormal(differenceBundle(ffacet.defset), b, settings.tieBound);
+        ffacet.normal.coords = normalThrough(ffacet.defset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(ffacet.normal)) {
             sortDirection<T> = ffacet.normal;
@@ -74,7 +88,6 @@ bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
         }
         fdefset = nextDefiningSet(fdefset, n);
     }
-    return false;
 }
 
 // The first facet's points are found by position in the new order: the run
@@ -100,6 +113,7 @@ void RegionCalculator<T>::setUpFirstFacet(FacetT& ffacet) {
     template bool RegionCalculator<T>::acceptsCombination(const IndexList&, const IndexList&,             \
                                                           const BasicDirection<T>&) const;                \
     template bool RegionCalculator<T>::findFirstFacet(FacetT&);                                           \
+    template IndexList RegionCalculator<T>::firstCombination() const;                                     \
     template void RegionCalculator<T>::setUpFirstFacet(FacetT&);
 ZREGION_FIRST_FACET_INSTANCES(float)
 ZREGION_FIRST_FACET_INSTANCES(double)

@@ -69,8 +69,8 @@ bool RegionCalculator<T>::spansFullDimension() const {
     std::vector<std::vector<double>> rows;
     rows.reserve(points.size());
     for (const PointT& p : points) rows.emplace_back(p.coords.begin(), p.coords.end());
-    // Data rounded to float off a tilted plane keep a relative thickness near 1e-7.
-    const double relTol = sizeof(T) == sizeof(float) ? 1e-6 : 1e-10;
+    // Flat data written with six digits, or rounded to float, keep a relative thickness near 1e-6.
+    const double relTol = sizeof(T) == sizeof(float) ? 1e-5 : 1e-6;
     return affineRank(rows, relTol) == d;
 }
 

@@ -21,6 +21,11 @@ struct RegionSettings {
     T tieBound = defaultTieBound<T>();
     // Called after every finished facet when set; nothing is done when empty.
     ProgressCallback progress;
+    // Starts the first-facet search at the points around position k of the
+    // all-ones order instead of at the first d points, and wraps around. The
+    // region is the same, its facets come in another order; for alpha near 1
+    // the lexicographic search from the start tries nearly every combination.
+    bool searchFromDepth = false;
 };
 
 // The state of one computation of a trimmed region, generic over the number
@@ -70,6 +75,7 @@ private:
     bool spansFullDimension() const;
 
     bool findFirstFacet(FacetT& ffacet);
+    IndexList firstCombination() const;
     bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
     bool acceptsCombination(const IndexList& order, const IndexList& combination,
                             const BasicDirection<T>& normal) const;
@@ -79,6 +85,8 @@ private:
     void exploreQueue(bool allRidges);
     void completeSkippedRidges();
     void rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry);
+    std::vector<T> normalThrough(const IndexList& defset) const;
+    void refreshNormal(FacetT& facet) const;
     void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
                      const BasicDirection<T>& normal, std::int32_t count, bool droppedAbove);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace zregion {
 
@@ -53,10 +54,9 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
     std::int32_t a = currfacet.addedIndex;
     if (a == r) a = currfacet.defset[droppedEntry == 0 ? 1 : 0];
 
-    const std::vector<T> b(static_cast<std::size_t>(d), T(0));
     currfacet.defset[droppedEntry] = q;
     BasicDirection<T> rotvec(d);
-    rotvec.coords = currfacet.solveNormal(differenceBundle(currfacet.defset), b, settings.tieBound);
+    rotvec.coords = normalThrough(currfacet.defset);
     currfacet.defset[droppedEntry] = r;
 
     Bits toanalyse(static_cast<std::size_t>(n));
@@ -123,6 +123,7 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     if (seenFacets.contains(newfacet)) return;
     const std::int32_t r = currfacet.defset[droppedEntry];
     newfacet.normal = normal;
+    if constexpr (std::is_same_v<T, double>) refreshNormal(newfacet);
     newfacet.scheme = currfacet.scheme;
     newfacet.scheme[r] = droppedAbove;
     newfacet.scheme.reset(g);
