@@ -156,6 +156,7 @@ OracleOptions oracleOptionsFor() {
         options.tolerance = 1e-4;
         options.normalWindow = 1e-2;
         options.hullMergeRadius = 1e-7;
+        options.hyperplaneWindow = 1e-3;
     } else {
         options.tolerance = 1e-7;
         options.normalWindow = 1e-4;

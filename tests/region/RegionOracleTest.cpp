@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace zregion::test {
@@ -32,6 +33,8 @@ TEST(RegionOracle, FindsEveryInjectedFault) {
     const OracleReport clean = checkRegion("untouched", data, alpha, good, options);
     ASSERT_TRUE(clean.ok) << clean.message;
     ASSERT_GT(clean.hullFacetCount, 10u);
+    ASSERT_EQ(clean.expectedFacetCount, good.size());
+    ASSERT_GT(clean.onePointCount, 0u) << "w = 8 is whole: the facets with 8 points below are single points";
 
     const Fault faults[] = {
         {"a facet left out", [](auto& f, double) { f.erase(f.begin() + firstProperFacet(f)); },
@@ -64,6 +67,11 @@ TEST(RegionOracle, FindsEveryInjectedFault) {
                      for (double& c : v) c *= 0.99;
          },
          "support function"},
+        {"a single-point facet left out",
+         [](auto& f, double) {
+             f.erase(std::find_if(f.begin(), f.end(), [](const JudgedFacet& g) { return g.onePoint; }));
+         },
+         "that no facet has"},
         {"no facets", [](auto& f, double) { f.clear(); }, "nothing to judge"},
     };
     for (const Fault& fault : faults) {

@@ -216,6 +216,23 @@ public:
         }
         return best;
     }
+    // The position of the face nearest to p in normal that is not taken yet; all().size() when none is near.
+    std::size_t nearestFree(const Plane& p, const std::vector<bool>& taken) const {
+        std::size_t best = faces.size();
+        double bestGap = window;
+        auto it = std::lower_bound(faces.begin(), faces.end(), p.normal[0] - window,
+                                   [](const Plane& q, double x) { return q.normal[0] < x; });
+        for (; it != faces.end() && it->normal[0] <= p.normal[0] + window; ++it) {
+            const std::size_t j = std::size_t(it - faces.begin());
+            double gap = 0;
+            for (std::size_t i = 0; i < p.normal.size(); ++i) gap = std::max(gap, std::fabs(it->normal[i] - p.normal[i]));
+            if (!taken[j] && gap <= bestGap) {
+                best = j;
+                bestGap = gap;
+            }
+        }
+        return best;
+    }
     const std::vector<Plane>& all() const { return faces; }
 
 private:
@@ -368,6 +385,111 @@ void matchHull(OracleReport& report, std::size_t d, const CoordsList& vertices, 
     }
 }
 
+// A unit vector orthogonal to the d - 1 rows: the basis vector that keeps
+// most of its length after the rows are projected out.
+Coords normalTo(CoordsList rows, std::size_t d) {
+    CoordsList basis;
+    for (Coords& r : rows) {
+        for (const Coords& b : basis) {
+            const double s = dotOf(r, b);
+            for (std::size_t i = 0; i < d; ++i) r[i] -= s * b[i];
+        }
+        Coords u;
+        if (unitOf(r, u)) basis.push_back(u);
+    }
+    Coords best;
+    double bestLength = 0;
+    for (std::size_t e = 0; e < d; ++e) {
+        Coords v(d, 0.0);
+        v[e] = 1;
+        for (const Coords& b : basis) {
+            const double s = dotOf(v, b);
+            for (std::size_t i = 0; i < d; ++i) v[i] -= s * b[i];
+        }
+        const double length = std::sqrt(dotOf(v, v));
+        if (length > bestLength) {
+            bestLength = length;
+            best = v;
+        }
+    }
+    for (double& c : best) c /= bestLength;
+    return best;
+}
+
+// The facets of the region of data in general position: every hyperplane
+// through d data points, on each side whose count c of points below it
+// (beneath the outward normal's opposite) satisfies c <= k <= c + d - 1.
+// Outward unit normals; empty when there are more than limit combinations.
+CoordsList facetsFromAllHyperplanes(const CoordsList& data, double alpha, std::size_t limit) {
+    const std::size_t n = data.size(), d = data.front().size();
+    const long k = long(std::trunc(double(n) * alpha));
+    double combinations = 1;
+    for (std::size_t i = 0; i < d; ++i) combinations = combinations * double(n - i) / double(i + 1);
+    CoordsList normals;
+    if (combinations > double(limit) || n < d + 1) return normals;
+    std::vector<std::size_t> comb(d);
+    for (std::size_t i = 0; i < d; ++i) comb[i] = i;
+    for (;;) {
+        CoordsList rows;
+        for (std::size_t m = 1; m < d; ++m) {
+            Coords r(d);
+            for (std::size_t i = 0; i < d; ++i) r[i] = data[comb[m]][i] - data[comb[0]][i];
+            rows.push_back(r);
+        }
+        const Coords u = normalTo(rows, d);
+        const double level = dotOf(u, data[comb[0]]);
+        long below = 0;
+        for (std::size_t p = 0; p < n; ++p)
+            if (std::find(comb.begin(), comb.end(), p) == comb.end() && dotOf(u, data[p]) < level) ++below;
+        for (int side = 0; side < 2; ++side) {
+            const long c = side == 0 ? below : long(n) - below - long(d);
+            if (c <= k && k <= c + long(d) - 1) {
+                Coords outward = u;
+                if (side == 0)
+                    for (double& x : outward) x = -x;
+                normals.push_back(outward);
+            }
+        }
+        std::size_t i = d;
+        while (i > 0 && comb[i - 1] == n - d + i - 1) --i;
+        if (i == 0) break;
+        ++comb[i - 1];
+        for (std::size_t j = i; j < d; ++j) comb[j] = comb[j - 1] + 1;
+    }
+    return normals;
+}
+
+// One to one: every computed facet on a hyperplane of the region's facet
+// list, and every such hyperplane carrying a computed facet.
+void matchAllHyperplanes(OracleReport& report, const CoordsList& data, double alpha,
+                         const std::vector<JudgedFacet>& facets, const OracleOptions& options) {
+    const CoordsList expected = facetsFromAllHyperplanes(data, alpha, options.hyperplaneLimit);
+    if (expected.empty()) return;
+    report.expectedFacetCount = expected.size();
+    std::vector<Plane> candidates;
+    for (const Coords& u : expected) candidates.push_back(Plane{u, 0.0, {}});
+    const FaceIndex index(candidates, options.hyperplaneWindow);
+    std::vector<bool> taken(index.all().size(), false);
+    FailureList stray("computed facets on no hyperplane through d data points with the region's split");
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+        Coords outward = facets[i].normal;
+        for (double& c : outward) c = -c;
+        Plane p;
+        if (!unitOf(outward, p.normal)) continue;
+        const std::size_t j = index.nearestFree(p, taken);
+        if (j < taken.size())
+            taken[j] = true;
+        else
+            stray.add("facet " + std::to_string(i) + " defset " + textOf(facets[i].defset) + " normal " +
+                      textOf(p.normal));
+    }
+    FailureList missing("hyperplanes through d data points with the region's split that no facet has");
+    for (std::size_t j = 0; j < taken.size(); ++j)
+        if (!taken[j]) missing.add("outward normal " + textOf(index.all()[j].normal));
+    stray.appendTo(report);
+    missing.appendTo(report);
+}
+
 } // namespace
 
 double spreadOf(const CoordsList& data) {
@@ -441,12 +563,14 @@ OracleReport checkRegion(const std::string& name, const CoordsList& data, double
         proper[i] = !facets[i].onePoint && !collapsed(facets[i], spread, options.tolerance);
         report.collapsedCount += !facets[i].onePoint && !proper[i] ? 1 : 0;
     }
-    if (options.checkHull && report.ok) 
+    if (options.checkHull && report.ok)
         matchHull(report, data.front().size(), distinctVertices(facets, proper, grid), planes, spread, options);
+    if (options.hyperplaneLimit > 0) matchAllHyperplanes(report, data, alpha, facets, options);
     std::ostringstream head;
     head << "case " << name << ": " << report.facetCount << " facets (" << report.onePointCount << " single points, "
          << report.collapsedCount << " collapsed), "
-         << report.hyperplaneCount << " distinct hyperplanes, hull " << report.hullFacetCount << " facets, worst gaps "
+         << report.hyperplaneCount << " distinct hyperplanes, hull " << report.hullFacetCount << " facets, "
+         << report.expectedFacetCount << " from all d-point hyperplanes, worst gaps "
          << report.worstSupportGap << " / " << report.worstFacetGap << " of the spread\n";
     report.message = head.str() + report.message;
     return report;

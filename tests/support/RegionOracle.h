@@ -32,6 +32,12 @@ struct OracleOptions {
     // Hull facets closer than this (in the hull's frame of unit size) are merged by qhull.
     double hullMergeRadius = 1e-12;
     int directions = 500;
+    // Data in general position: the facet list must match, one to one, the
+    // hyperplanes through d data points with the region's split, found by
+    // trying every combination when there are at most this many (0: never).
+    std::size_t hyperplaneLimit = 200000;
+    // A facet lies on such a hyperplane when their unit normals differ by less in every coordinate.
+    double hyperplaneWindow = 1e-6;
     std::uint64_t seed = 20240611;
     // Facets on supporting hyperplanes; the hull comparison needs this check as well.
     bool checkFacets = true;
@@ -48,6 +54,7 @@ struct OracleReport {
     std::size_t vertexCount = 0;
     std::size_t hyperplaneCount = 0;
     std::size_t hullFacetCount = 0;
+    std::size_t expectedFacetCount = 0;  // from all d-point hyperplanes; 0 when not tried
     double worstSupportGap = 0;
     double worstFacetGap = 0;
 
