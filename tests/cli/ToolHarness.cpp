@@ -27,29 +27,6 @@ extern char** environ;
 
 namespace zregion::test {
 
-ScratchDirectory::ScratchDirectory() {
-    char cwd[PATH_MAX];
-    if (!::getcwd(cwd, sizeof cwd)) throw std::runtime_error("getcwd failed");
-    previous_ = cwd;
-    std::string pattern = (std::filesystem::temp_directory_path() / "zregion-cli-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    if (::chdir(previous_.c_str()) != 0) std::perror("chdir back");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-std::vector<std::string> ScratchDirectory::listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 ToolOutcome runTool(const std::vector<std::string>& arguments, const std::string& input) {
     // Standard streams go through files of the scratch directory's parent so
     // that the directory's listing shows only what the tool wrote.

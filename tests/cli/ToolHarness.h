@@ -1,28 +1,12 @@
 #pragma once
 
+#include "support/ScratchDirectory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zregion::test {
-
-// A fresh temporary directory that is the working directory while the object
-// lives; the previous working directory and the files are restored or removed after.
-class ScratchDirectory {
-public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::string& path() const { return path_; }
-    // The names of the files in the directory, sorted.
-    std::vector<std::string> listing() const;
-
-private:
-    std::string path_;
-    std::string previous_;
-};
 
 struct ToolOutcome {
     int exitCode = -1;

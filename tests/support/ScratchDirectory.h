@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zregion::test {
 
@@ -18,6 +19,8 @@ public:
     const std::filesystem::path& path() const { return dir; }
     // The directory with a trailing '/', as a host passes it to the library.
     std::string prefix() const { return dir.string() + "/"; }
+    // The names of the files in the directory, sorted.
+    std::vector<std::string> listing() const;
 
 private:
     std::filesystem::path dir;
