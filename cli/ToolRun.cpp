@@ -61,16 +61,6 @@ std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_
     return os.str();
 }
 
-// The computation names duplicates by their position; the tool names them by
-// their line in the file instead (see duplicatesText).
-bool namesDuplicates(const std::string& warning) {
-    const bool onePair = warning.rfind("point ", 0) == 0 && warning.find(" repeats point ") != std::string::npos;
-    const std::string more = "more repeated points";
-    const bool rest = warning.rfind("and ", 0) == 0 && warning.size() >= more.size() &&
-                      warning.compare(warning.size() - more.size(), more.size(), more) == 0;
-    return onePair || rest;
-}
-
 std::string checkText(const CheckReport& c) {
     char text[256];
     std::snprintf(text, sizeof text,
@@ -123,8 +113,8 @@ private:
 
     void reportWarnings(const RunResult& r) {
         if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
-        for (const std::string& w : r.warnings)
-            if (!namesDuplicates(w)) warn(w);
+        // The computation names duplicates by position; the line above names them by line.
+        for (std::size_t i = r.duplicateWarnings; i < r.warnings.size(); ++i) warn(r.warnings[i]);
         if (r.largestJoggle > 0) {
             char move[64];
             std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);

@@ -103,6 +103,7 @@ void reportDuplicates(RunResult& result, const PointList& points) {
     if (result.duplicates.size() > namedDuplicates)
         result.warnings.push_back("and " + std::to_string(result.duplicates.size() - namedDuplicates) +
                                   " more repeated points");
+    result.duplicateWarnings = result.warnings.size();
 }
 
 // Two points with the same value in one coordinate: grids, counts and

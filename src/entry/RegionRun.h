@@ -47,6 +47,9 @@ struct RunResult {
     TrimmedRegion region;
 
     std::vector<std::string> warnings;
+    // The first this many warnings name the duplicated points by position; a
+    // caller that knows the points' lines may say it in its own words instead.
+    std::size_t duplicateWarnings = 0;
     // Pairs of point indices (0-based, file order) that are the same point.
     std::vector<std::pair<std::int32_t, std::int32_t>> duplicates;
     // The affine dimension the points span (d when they are not flat).
