@@ -106,6 +106,7 @@ PhaseTimes computeOnce(const std::vector<BasicPoint<T>>& points, T alpha, int d,
     PhaseTimes times;
     auto start = Clock::now();
     RegionCalculator<T> calc(alpha, d, n, points, limitedSettings<T>(start));
+    calc.settings.phases = timingHook();
     times.prepare = secondsSince(start);
 
     start = Clock::now();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Polytope.h"
+#include "run/Polytope.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Polytope.h"
-#include "PolytopeMeasure.h"
-#include "entry/RegionRun.h"
+#include "run/Polytope.h"
+#include "run/PolytopeMeasure.h"
+#include "run/RegionRun.h"
 
 namespace zregion::cli {
 

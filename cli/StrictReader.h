@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/RegionRun.h"
+#include "run/RegionRun.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -8,8 +8,8 @@
 #include "RegionReport.h"
 #include "StrictReader.h"
 #include "SvgPicture.h"
-#include "entry/RegionRun.h"
-#include "region/RegionCheck.h"
+#include "run/RegionRun.h"
+#include "check/RegionCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +142,7 @@ private:
                 points[i].assign(sample.rawPoints[i].begin(), sample.rawPoints[i].end());
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
+        if (o_.raw) settings.bound = singleCheckBound;
         const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);
         const std::string text = checkText(check);
         if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);

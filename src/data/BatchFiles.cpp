@@ -1,6 +1,5 @@
 #include "data/Cloud.h"
 #include "data/TrimmedRegion.h"
-#include "entry/Timing.h"
 
 #include <clocale>
 #include <cmath>
@@ -10,9 +9,11 @@
 
 namespace zregion {
 
-std::vector<double> averages;
-
 namespace {
+
+// Batch mode's running sums of the current group: enumeration durations,
+// times per facet and facet counts. Emptied at every group's average line.
+std::vector<double> averages;
 
 constexpr std::size_t fileNameLength = 200;
 
@@ -56,7 +57,8 @@ void addToAverages(std::int32_t index, double duration, double tperfacet, double
     averages[2] += facetCount;
 }
 
-void writeFileLine(std::FILE* tos, std::int32_t d, std::int32_t n, double tperfacet, std::int32_t facetCount) {
+void writeFileLine(std::FILE* tos, std::int32_t d, std::int32_t n, const std::list<double>& timings, double tperfacet,
+                   std::int32_t facetCount) {
     std::fprintf(tos, "%d, %d: ", d, n);
     for (double figure : timings) std::fprintf(tos, "%f\t", figure);
     std::fprintf(tos, "- %f per facet (%d facets)\n", tperfacet, facetCount);
@@ -77,7 +79,8 @@ std::int32_t Cloud::readNumbered(std::int32_t fileD, std::int32_t fileN, std::in
     return readPath(filenm);
 }
 
-void TrimmedRegion::writeNumbered(std::int32_t d, std::int32_t n, std::int32_t index, std::int32_t count) const {
+void TrimmedRegion::writeNumbered(std::int32_t d, std::int32_t n, std::int32_t index, std::int32_t count,
+                                  const std::list<double>& timings) const {
     char filenm[fileNameLength];
     std::snprintf(filenm, sizeof filenm, "Trimmed_region_%d_%d_%d.dat", d, n, index);
     writeFile(filenm);
@@ -88,7 +91,7 @@ void TrimmedRegion::writeNumbered(std::int32_t d, std::int32_t n, std::int32_t i
     const std::int32_t facetCount = std::int32_t(facets.size());
     const double duration = timings.empty() ? std::numeric_limits<double>::quiet_NaN() : timings.front();
     const double tperfacet = duration / double(facetCount);
-    if (tos) writeFileLine(tos, d, n, tperfacet, facetCount);
+    if (tos) writeFileLine(tos, d, n, timings, tperfacet, facetCount);
     addToAverages(index, duration, tperfacet, double(facetCount));
     if (index == count) {
         if (tos) writeAverageLine(tos, d, n, count);
@@ -96,5 +99,9 @@ void TrimmedRegion::writeNumbered(std::int32_t d, std::int32_t n, std::int32_t i
     }
     if (tos) std::fclose(tos);
 }
+
+void clearBatchSums() { averages.clear(); }
+
+std::vector<double> batchSums() { return averages; }
 
 } // namespace zregion

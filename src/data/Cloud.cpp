@@ -1,5 +1,7 @@
 #include "data/Cloud.h"
 
+#include "region/RegionCalculator.h"
+
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -70,6 +72,32 @@ std::int32_t Cloud::read(const char* fileName, const char* directory) {
         return readPath(path);
     } catch (const std::exception&) {
         return -1;
+    }
+}
+
+namespace {
+
+void report(RegionStatus* status, RegionStatus value) {
+    if (status) *status = value;
+}
+
+} // namespace
+
+std::list<Facet> Cloud::computeRegion(RegionStatus* status, const PhaseHook& phases) {
+    try {
+        RegionSettings<float> settings;
+        settings.phases = phases;
+        RegionCalculator<float> calculator(alpha, d, n, points, settings);
+        centre = calculator.centre;
+        phases.startPhase();
+        calculator.enumerateFacets();
+        phases.endPhase();
+        std::list<Facet> result = calculator.assembleFacets();
+        report(status, calculator.status);
+        return result;
+    } catch (const std::bad_alloc&) {
+        report(status, RegionStatus::OutOfMemory);
+        return {};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "geometry/Point.h"
 #include "region/Facet.h"
+#include "region/PhaseHook.h"
 #include "region/RegionStatus.h"
 
 #include <cstdint>
@@ -32,8 +33,9 @@ public:
     // The run driver: one computation on the current contents. Stores the
     // centre of the data in centre and returns the facets with their vertices.
     // The status of the computation goes to *status when asked for; exhausted
-    // memory gives OutOfMemory and no facets.
-    std::list<Facet> computeRegion(RegionStatus* status = nullptr);
+    // memory gives OutOfMemory and no facets. Only the enumeration is timed,
+    // through phases: neither the preparation nor the assembly.
+    std::list<Facet> computeRegion(RegionStatus* status = nullptr, const PhaseHook& phases = {});
 };
 
 } // namespace zregion

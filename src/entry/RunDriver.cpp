@@ -3,7 +3,6 @@
 #include "data/Cloud.h"
 #include "data/TrimmedRegion.h"
 #include "entry/Timing.h"
-#include "region/RegionCalculator.h"
 
 #include <array>
 #include <new>
@@ -17,14 +16,10 @@ constexpr std::int32_t lastDimension = 6;
 constexpr std::array<std::int32_t, 3> pointCounts = {10, 15, 20};
 constexpr std::int32_t count = 10;
 
-void report(RegionStatus* status, RegionStatus value) {
-    if (status) *status = value;
-}
-
 // Any failure inside the computation leaves the region without facets.
 std::list<Facet> facetsOrNone(Cloud& cloud, RegionStatus& status) {
     try {
-        return cloud.computeRegion(&status);
+        return cloud.computeRegion(&status, timingHook());
     } catch (...) {
         status = RegionStatus::OutOfMemory;
         return {};
@@ -39,30 +34,12 @@ void processNumbered(Cloud& cloud, TrimmedRegion& region, std::int32_t d, std::i
     region.facets = facetsOrNone(cloud, status);
     if (status != RegionStatus::OutOfMemory) {
         region.centre = cloud.centre;
-        region.writeNumbered(d, n, index, count);
+        region.writeNumbered(d, n, index, count, timings);
     }
     region.facets.clear();
 }
 
 } // namespace
-
-// Only the enumeration is timed: neither the preparation in the constructor
-// nor the assembly of the vertices.
-std::list<Facet> Cloud::computeRegion(RegionStatus* status) {
-    try {
-        RegionCalculator<float> calculator(alpha, d, n, points);
-        centre = calculator.centre;
-        startTiming();
-        calculator.enumerateFacets();
-        stopTiming();
-        std::list<Facet> result = calculator.assembleFacets();
-        report(status, calculator.status);
-        return result;
-    } catch (const std::bad_alloc&) {
-        report(status, RegionStatus::OutOfMemory);
-        return {};
-    }
-}
 
 void runSingleFile(const char* fileName, const char* directory) {
     try {
@@ -84,7 +61,7 @@ void runBatch() {
         for (std::int32_t d = firstDimension; d <= lastDimension; ++d) {
             for (std::int32_t n : pointCounts) {
                 // Sums left by a group whose last file was skipped must not reach this one.
-                averages.clear();
+                clearBatchSums();
                 for (std::int32_t index = 1; index <= count; ++index) {
                     try {
                         processNumbered(cloud, region, d, n, index);

@@ -54,4 +54,6 @@ void stopScanTiming() {
     scantime = secondsBetween(scanstart, scanstop) + scantime;
 }
 
+PhaseHook timingHook() { return PhaseHook{startTiming, stopTiming, startScanTiming, stopScanTiming}; }
+
 } // namespace zregion

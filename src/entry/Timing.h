@@ -1,5 +1,7 @@
 #pragma once
 
+#include "region/PhaseHook.h"
+
 #include <list>
 
 namespace zregion {
@@ -13,5 +15,8 @@ void startTiming();
 void stopTiming();
 void startScanTiming();
 void stopScanTiming();
+
+// The hook by which the library's enumerations fill the figures above.
+PhaseHook timingHook();
 
 } // namespace zregion

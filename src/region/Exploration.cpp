@@ -1,7 +1,5 @@
 #include "region/RegionCalculator.h"
 
-#include "entry/Timing.h"
-
 #include <algorithm>
 
 namespace zregion {
@@ -20,7 +18,7 @@ void RegionCalculator<T>::enumerateFacets() {
         status = RegionStatus::NoFirstFacet;
     }
     // A computation without a first facet still leaves its four timing figures.
-    stopTiming();
+    settings.phases.endPhase();
 }
 
 // Records f, queues it, and queues its opposite-side twin when the twin's

@@ -1,6 +1,5 @@
 #include "region/RegionCalculator.h"
 
-#include "entry/Timing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +104,7 @@ void RegionCalculator<T>::setUpFirstFacet(FacetT& ffacet) {
     ffacet.addedIndex = s;
     ffacet.mirrored = false;
     admit(ffacet);
-    stopTiming();
+    settings.phases.endPhase();
 }
 
 #define ZREGION_FIRST_FACET_INSTANCES(T)                                                                  \

@@ -2,6 +2,7 @@
 
 #include "geometry/PointSet.h"
 #include "region/Facet.h"
+#include "region/PhaseHook.h"
 #include "region/RegionStatus.h"
 #include "region/SeenFacetSet.h"
 
@@ -26,6 +27,8 @@ struct RegionSettings {
     // region is the same, its facets come in another order; for alpha near 1
     // the lexicographic search from the start tries nearly every combination.
     bool searchFromDepth = false;
+    // Told where the enumeration's phase and its candidate scans begin and end.
+    PhaseHook phases;
 };
 
 // The state of one computation of a trimmed region, generic over the number

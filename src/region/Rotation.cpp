@@ -1,6 +1,5 @@
 #include "region/RegionCalculator.h"
 
-#include "entry/Timing.h"
 
 #include <cmath>
 #include <limits>
@@ -67,7 +66,7 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
     // true neighbour's ratio may be of any size.
     RatioScan<T> scan;
     BasicDirection<T> deltavec(d);
-    startScanTiming();
+    settings.phases.startScan();
     for (std::int32_t j = 0; j < n; ++j) {
         if (!toanalyse.test(j) || j == q) continue;
         deltavec.setDifference(points[a], points[j]);
@@ -88,7 +87,7 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
             ++scan.ties;
         }
     }
-    stopScanTiming();
+    settings.phases.endScan();
     if (scan.ties) ++ratioTies;
 
     const BasicDirection<T> vecp = turnNormal(u, rotvec, scan.iPos, scan.bestPos, true);

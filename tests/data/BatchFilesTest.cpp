@@ -45,8 +45,8 @@ std::string fixed(double value) {
 
 class BatchFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override { averages.clear(); }
-    void TearDown() override { averages.clear(); }
+    void SetUp() override { clearBatchSums(); }
+    void TearDown() override { clearBatchSums(); }
     ScratchDirectory dir;
 };
 
@@ -83,8 +83,7 @@ TEST_F(BatchFilesTest, ReadNumberedRejectsAHeaderBeyondMemory) {
 
 TEST_F(BatchFilesTest, WriteNumberedWritesTheResultAndOneTimingLine) {
     const TrimmedRegion region = regionOfFacets(40);
-    timings = {0.125, 0.031, 0.016, 0.0};
-    region.writeNumbered(3, 10, 7, 10);
+    region.writeNumbered(3, 10, 7, 10, {0.125, 0.031, 0.016, 0.0});
     std::ostringstream expected;
     region.writeTo(expected);
     EXPECT_EQ(readText("Trimmed_region_3_10_7.dat"), expected.str());
@@ -93,10 +92,8 @@ TEST_F(BatchFilesTest, WriteNumberedWritesTheResultAndOneTimingLine) {
 
 TEST_F(BatchFilesTest, ResultWithoutFacetsWritesWhatPercentFWritesForTheQuotient) {
     const TrimmedRegion region = regionOfFacets(0);
-    timings = {0.002, 0.0, 0.001, 0.0};
-    region.writeNumbered(5, 20, 1, 10);
-    timings = {0.0, 0.0, 0.0, 0.0};
-    region.writeNumbered(5, 20, 2, 10);
+    region.writeNumbered(5, 20, 1, 10, {0.002, 0.0, 0.001, 0.0});
+    region.writeNumbered(5, 20, 2, 10, {0.0, 0.0, 0.0, 0.0});
     const auto lines = linesOf(readText("Timing.dat"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "5, 20: 0.002000\t0.000000\t0.001000\t0.000000\t- inf per facet (0 facets)");
@@ -114,8 +111,7 @@ struct GroupFile {
 // Writes the files of one group of d 3, n 10 and returns the average line, or "" without one.
 std::string averageLineOf(const std::vector<GroupFile>& files) {
     for (const GroupFile& f : files) {
-        timings = {f.duration, 0.0, 0.0, 0.0};
-        regionOfFacets(f.facets).writeNumbered(3, 10, f.index, 10);
+        regionOfFacets(f.facets).writeNumbered(3, 10, f.index, 10, {f.duration, 0.0, 0.0, 0.0});
     }
     const auto lines = linesOf(readText("Timing.dat"));
     return !lines.empty() && lines.back().rfind("Average", 0) == 0 ? lines.back() : "";
@@ -129,7 +125,7 @@ TEST_F(BatchFilesTest, AverageLineDividesTheGroupsSumsByCount) {
     // The facet counts sum to 415: the mean 41.5 is truncated.
     EXPECT_EQ(averageLineOf(files),
               "Average times for 3, 10: 0.250000 - " + fixed(perFacet / 10) + " per facet (41 facets)");
-    EXPECT_TRUE(averages.empty());
+    EXPECT_TRUE(batchSums().empty());
     EXPECT_EQ(linesOf(readText("Timing.dat")).size(), 11u);
 }
 
@@ -140,7 +136,8 @@ TEST_F(BatchFilesTest, GroupWhoseFirstFileWasSkippedAveragesWhatItHasOverCount) 
 }
 
 TEST_F(BatchFilesTest, FirstFileOfAGroupStartsTheSumsAfresh) {
-    averages = {100.0, 100.0, 100.0};
+    // A group broken off after three files leaves sums that must not reach the next one.
+    for (std::int32_t index = 1; index <= 3; ++index) regionOfFacets(5).writeNumbered(3, 10, index, 10, {100.0, 0.0, 0.0, 0.0});
     std::vector<GroupFile> files;
     for (std::int32_t index = 1; index <= 10; ++index) files.push_back({index, 0.5, 20});
     EXPECT_EQ(averageLineOf(files), "Average times for 3, 10: 0.500000 - 0.025000 per facet (20 facets)");
@@ -148,8 +145,7 @@ TEST_F(BatchFilesTest, FirstFileOfAGroupStartsTheSumsAfresh) {
 
 TEST_F(BatchFilesTest, UnopenableTimingReportLosesTheLineButNotTheSums) {
     std::filesystem::create_directory("Timing.dat");
-    timings = {0.5, 0.0, 0.0, 0.0};
-    EXPECT_NO_THROW(regionOfFacets(30).writeNumbered(3, 10, 1, 10));
+    EXPECT_NO_THROW(regionOfFacets(30).writeNumbered(3, 10, 1, 10, {0.5, 0.0, 0.0, 0.0}));
     EXPECT_FALSE(readText("Trimmed_region_3_10_1.dat").empty());
     std::filesystem::remove("Timing.dat");
     std::vector<GroupFile> files;

@@ -86,7 +86,7 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
     for (const Case& c : cases) {
         Cloud cloud = c.cloud;
         timings = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
-        cloud.computeRegion();
+        cloud.computeRegion(nullptr, timingHook());
         const auto f = figures();
         ASSERT_EQ(f.size(), 4u) << c.name;
         EXPECT_GE(f[0], f[2]) << c.name;

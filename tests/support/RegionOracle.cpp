@@ -1,6 +1,6 @@
 #include "support/RegionOracle.h"
 
-#include "region/SupportFunction.h"
+#include "check/SupportFunction.h"
 
 #include "libqhull_r/qhull_ra.h"
 

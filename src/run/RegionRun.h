@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/TrimmedRegion.h"
-#include "region/PolytopeFacet.h"
+#include "check/PolytopeFacet.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 
@@ -21,6 +21,9 @@ struct Sample {
     std::int32_t n = 0;
     std::vector<std::vector<double>> points;
     std::vector<std::vector<float>> rawPoints;
+    // The names of the d coordinates, from a table's header or the command
+    // line; empty when nothing names them.
+    std::vector<std::string> columns;
 };
 
 struct RunOptions {

@@ -1,4 +1,4 @@
-#include "entry/Standardisation.h"
+#include "geometry/Standardisation.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "entry/RegionRun.h"
+#include "run/RegionRun.h"
 
 #include <cstddef>
 #include <vector>
 
-namespace zregion::cli {
+namespace zregion {
 
 struct PolytopeFace {
     std::vector<double> normal;  // outward, unit length
@@ -31,4 +31,4 @@ Polytope buildPolytope(const RunResult& result, double mergeTolerance);
 // The largest coordinate range of the data, 1 when all points coincide.
 double dataSpread(const std::vector<std::vector<double>>& points);
 
-} // namespace zregion::cli
+} // namespace zregion

@@ -1,8 +1,7 @@
-#include "entry/RegionRun.h"
+#include "run/RegionRun.h"
 
-#include "entry/Joggle.h"
-#include "entry/Standardisation.h"
-#include "entry/Timing.h"
+#include "run/Joggle.h"
+#include "geometry/Standardisation.h"
 #include "geometry/AffineRank.h"
 
 #include <algorithm>
@@ -191,13 +190,14 @@ template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth) {
     // The fixed tie bound serves both precisions once the data are standardised.
-    RegionCalculator<T> calculator(alpha, d, n, std::move(points),
-                                   RegionSettings<T>{defaultTieBound<T>(), progress, searchFromDepth});
+    RegionSettings<T> settings;
+    settings.tieBound = defaultTieBound<T>();
+    settings.progress = progress;
+    settings.searchFromDepth = searchFromDepth;
+    RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
-    startTiming();
     calculator.enumerateFacets();
-    stopTiming();
     run.facets = calculator.assembleFacets();
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "region/PolytopeFacet.h"
+#include "check/PolytopeFacet.h"
 
 #include <cstddef>
 #include <cstdint>

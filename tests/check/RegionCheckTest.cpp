@@ -1,4 +1,4 @@
-#include "region/RegionCheck.h"
+#include "check/RegionCheck.h"
 
 #include <gtest/gtest.h>
 

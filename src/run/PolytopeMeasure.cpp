@@ -1,4 +1,4 @@
-#include "PolytopeMeasure.h"
+#include "run/PolytopeMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@ extern "C" {
 #include <libqhull_r/qhull_ra.h>
 }
 
-namespace zregion::cli {
+namespace zregion {
 namespace {
 
 // The hull is computed on coordinates centred and scaled to unit spread, so
@@ -122,4 +122,4 @@ PolytopeMeasure measureHull(const std::vector<std::vector<double>>& vertices) {
     return m;
 }
 
-} // namespace zregion::cli
+} // namespace zregion

@@ -1,11 +1,11 @@
-#include "Polytope.h"
+#include "run/Polytope.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 
-namespace zregion::cli {
+namespace zregion {
 namespace {
 
 struct Occurrence {
@@ -118,4 +118,4 @@ double dataSpread(const std::vector<std::vector<double>>& points) {
     return spread > 0 ? spread : 1;
 }
 
-} // namespace zregion::cli
+} // namespace zregion

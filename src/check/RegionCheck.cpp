@@ -1,8 +1,8 @@
-#include "region/RegionCheck.h"
+#include "check/RegionCheck.h"
 
 #include "geometry/ProjectionTree.h"
 #include "geometry/SeededRandom.h"
-#include "region/SupportFunction.h"
+#include "check/SupportFunction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "entry/RegionRun.h"
+#include "run/RegionRun.h"
 
 #include "data/Cloud.h"
 #include "geometry/SeededRandom.h"
-#include "region/RegionCheck.h"
-#include "region/SupportFunction.h"
+#include "check/RegionCheck.h"
+#include "check/SupportFunction.h"
 
 #include <gtest/gtest.h>
 

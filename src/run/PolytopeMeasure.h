@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace zregion::cli {
+namespace zregion {
 
 struct PolytopeMeasure {
     bool known = false;  // false when the vertices span no full-dimensional hull
@@ -14,4 +14,4 @@ struct PolytopeMeasure {
 // interior point over the hull's triangulated facets.
 PolytopeMeasure measureHull(const std::vector<std::vector<double>>& vertices);
 
-} // namespace zregion::cli
+} // namespace zregion

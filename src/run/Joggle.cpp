@@ -1,4 +1,4 @@
-#include "entry/Joggle.h"
+#include "run/Joggle.h"
 
 #include "geometry/SeededRandom.h"
 
