@@ -1,0 +1,73 @@
+#include "run/AbsoluteFacets.h"
+
+#include <cmath>
+
+namespace zregion {
+
+namespace {
+
+using Coordinates = std::vector<double>;
+
+double dotProduct(const Coordinates& a, const Coordinates& b) {
+    double s = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+// The calculator's vertices minimise the projection on its normal, so the
+// outward normal is the opposite one.
+template <class T>
+PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& centre, const Standardisation& map) {
+    PolytopeFacet result;
+    result.onePoint = facet.onePoint;
+    Coordinates inward(facet.normal.coords.begin(), facet.normal.coords.end());
+    for (double& c : inward) c = -c;
+    result.normal = map.restoreNormal(inward);
+    const double length = std::sqrt(dotProduct(result.normal, result.normal));
+    for (double& c : result.normal) c /= length;
+    for (const auto& v : facet.vertices) {
+        Coordinates y(v.coords.size());
+        for (std::size_t j = 0; j < y.size(); ++j) y[j] = double(v.coords[j]) + double(centre.coords[j]);
+        result.vertices.push_back(map.restorePoint(y));
+    }
+    for (const Coordinates& v : result.vertices) result.offset += dotProduct(result.normal, v);
+    if (!result.vertices.empty()) result.offset /= double(result.vertices.size());
+    return result;
+}
+
+} // namespace
+
+template <class T>
+std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
+                                          const Standardisation& map) {
+    std::vector<PolytopeFacet> result;
+    result.reserve(facets.size());
+    for (const auto& f : facets) result.push_back(absoluteFacet(f, centre, map));
+    return result;
+}
+
+TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d) {
+    TrimmedRegion region;
+    region.centre = Point(d);
+    for (float& c : region.centre.coords) c = -0.0f;
+    for (const PolytopeFacet& f : facets) {
+        Facet facet(d);
+        facet.onePoint = f.onePoint;
+        // The library's sense: the vertices minimise the projection on the normal.
+        for (std::int32_t j = 0; j < d; ++j) facet.normal[j] = float(-f.normal[j]);
+        for (const Coordinates& v : f.vertices) {
+            ExtremePoint e(d);
+            for (std::int32_t j = 0; j < d; ++j) e[j] = float(v[j]);
+            facet.vertices.push_back(std::move(e));
+        }
+        region.facets.push_back(std::move(facet));
+    }
+    return region;
+}
+
+template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
+                                                          const BasicPoint<float>&, const Standardisation&);
+template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,
+                                                           const BasicPoint<double>&, const Standardisation&);
+
+} // namespace zregion

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "check/PolytopeFacet.h"
+#include "data/TrimmedRegion.h"
+#include "geometry/Standardisation.h"
+#include "region/Facet.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace zregion {
+
+// The calculator's facets in the data's own coordinates: vertices moved back
+// by the centre and mapped back through the standardisation, unit outward
+// normals, offsets in double precision.
+template <class T>
+std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
+                                          const Standardisation& map);
+
+// Absolute coordinates rounded to float, and a centre of -0.0, whose
+// addition changes no value: the writers then print the absolute values.
+TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d);
+
+extern template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
+                                                                 const BasicPoint<float>&, const Standardisation&);
+extern template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,
+                                                                  const BasicPoint<double>&, const Standardisation&);
+
+} // namespace zregion

@@ -1,0 +1,47 @@
+#include "run/CalculatorRun.h"
+
+#include "run/CrowdedFacets.h"
+
+namespace zregion {
+
+template <class T>
+std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d) {
+    std::vector<BasicPoint<T>> result;
+    result.reserve(points.size());
+    for (const auto& x : points) {
+        BasicPoint<T> p(d);
+        p.coords.assign(x.begin(), x.end());
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+template <class T>
+CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
+                               const ProgressCallback& progress, bool searchFromDepth) {
+    // The fixed tie bound serves both precisions once the data are standardised.
+    RegionSettings<T> settings;
+    settings.tieBound = defaultTieBound<T>();
+    settings.progress = progress;
+    settings.searchFromDepth = searchFromDepth;
+    RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
+    CalculatorRun<T> run;
+    run.centre = calculator.centre;
+    calculator.enumerateFacets();
+    run.facets = calculator.assembleFacets();
+    run.status = calculator.status;
+    run.ratioTies = calculator.ratioTies;
+    if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets);
+    return run;
+}
+
+template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
+                                                                std::int32_t);
+template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
+                                                                  std::int32_t);
+template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
+                                                   const ProgressCallback&, bool);
+template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
+                                                     std::vector<BasicPoint<double>>, const ProgressCallback&, bool);
+
+} // namespace zregion

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "region/RegionCalculator.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace zregion {
+
+// What one pass of the calculator leaves: its status, facets and centre,
+// and the ties it met.
+template <class T>
+struct CalculatorRun {
+    RegionStatus status = RegionStatus::Ok;
+    std::list<BasicFacet<T>> facets;
+    BasicPoint<T> centre;
+    std::size_t ratioTies = 0;
+    // Facets whose hyperplane holds more points than their d.
+    std::size_t crowdedFacets = 0;
+};
+
+template <class T>
+std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
+
+// The library's driver, step by step, in the number type T.
+template <class T>
+CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
+                               const ProgressCallback& progress, bool searchFromDepth);
+
+extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
+                                                                       std::int32_t);
+extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
+                                                                         std::int32_t);
+extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
+                                                          std::vector<BasicPoint<float>>, const ProgressCallback&,
+                                                          bool);
+extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
+                                                            std::vector<BasicPoint<double>>,
+                                                            const ProgressCallback&, bool);
+
+} // namespace zregion

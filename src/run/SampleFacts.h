@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace zregion {
+
+using PointPair = std::pair<std::int32_t, std::int32_t>;
+
+// Pairs (first occurrence, later copy) of point indices, 0-based in the
+// order of the points, sorted by the later copy.
+std::vector<PointPair> duplicatesOf(const std::vector<std::vector<double>>& points);
+
+// Two points with the same value in one coordinate: grids, counts and
+// rounded measurements have them, data in general position do not.
+bool hasRepeatedValues(const std::vector<std::vector<double>>& points);
+
+// The affine dimension of the points, measured in units of each coordinate's
+// range, so that the answer does not depend on the units of the data.
+std::int32_t spannedDimensionOf(const std::vector<std::vector<double>>& points, double relTol);
+
+} // namespace zregion
