@@ -10,6 +10,11 @@ packages=(
   libcli11-dev        # command-line parsing of the tool
   nlohmann-json3-dev  # JSON output of the tool
   libqhull-dev        # convex hulls: the tool's volume and barycentre, and the tests' facet oracle
+  help2man            # the tool's man page, made from its --help
+  python3-dev pybind11-dev python3-numpy  # the Python module
+  python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
+  r-base-dev r-cran-rcpp                  # the R package
+  r-cran-testthat                         # the R package's tests
 )
 
 missing=()

@@ -34,8 +34,8 @@ std::vector<std::int32_t> BasicPointSet<T>::orderByDirection(const BasicDirectio
 
 template <class T>
 void BasicPointSet<T>::sortByDirection(BasicDirection<T> u) {
-    sortDirection<T> = u;
-    const std::vector<std::int32_t> order = orderByDirection(sortDirection<T>);
+    noteSortDirection(u);
+    const std::vector<std::int32_t> order = orderByDirection(u);
     std::vector<BasicPoint<T>> sorted;
     sorted.reserve(order.size());
     for (std::int32_t i : order) sorted.push_back(std::move((*this)[i]));

@@ -74,7 +74,7 @@ bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
         ffacet.normal.coords = normalThrough(ffacet.defset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(ffacet.normal)) {
-            sortDirection<T> = ffacet.normal;
+            noteSortDirection(ffacet.normal);
             const IndexList order = points.orderByDirection(ffacet.normal);
             if (acceptsCombination(order, fdefset, ffacet.normal)) {
                 BasicPointSet<T> fperm;
