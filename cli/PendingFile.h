@@ -1,16 +1,23 @@
 #pragma once
 
+#include "data/OutputTarget.h"
+#include "data/StagedFile.h"
+
+#include <optional>
 #include <string>
 
 namespace zregion::cli {
 
-// An output that replaces its target only when the run succeeded: the text
-// goes to a temporary file beside the target, which is renamed over it at
-// commit; a pending file that is never committed leaves the target untouched.
-// The target "-" means standard output, written at commit.
+// An output that replaces its target only when the run succeeded. A regular
+// file (or a new one) is written under a hidden name beside it and renamed
+// over it at commit, keeping its mode; a symbolic link keeps pointing at the
+// file it names, which is the one replaced. Devices, FIFOs, "-" and names of
+// open descriptors such as /dev/stdout cannot be replaced: they get the whole
+// text at commit, written in place. A pending file that is never committed
+// leaves the target untouched.
 class PendingFile {
 public:
-    // Creates the temporary file at once, so an unwritable target fails before any computation.
+    // Creates the hidden file at once, so an unwritable target fails before any computation.
     explicit PendingFile(std::string target);
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
@@ -20,12 +27,19 @@ public:
     void write(const std::string& text);
     void commit();
     const std::string& target() const { return target_; }
+    // The hidden file's path while one is pending, else empty.
+    std::string temporaryPath() const;
 
 private:
+    void stage();
+    void requireWritableInPlace() const;
+    void writeInPlace();
+
     std::string target_;
-    std::string temporary_;
+    OutputTarget resolved_;
+    std::optional<StagedFile> staged_;
     std::string pendingText_;
-    int fd_ = -1;
+    int cleanupSlot_ = -1;
 };
 
 } // namespace zregion::cli

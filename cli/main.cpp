@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "InterruptCleanup.h"
 #include "StrictReader.h"
 #include "ToolRun.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     using namespace zregion::cli;
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
+    InterruptCleanup::install();
     try {
         return runTool(parsed.options);
     } catch (const InputError& e) {

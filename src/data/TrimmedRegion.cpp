@@ -1,5 +1,8 @@
 #include "data/TrimmedRegion.h"
 
+#include "data/StagedFileBuffer.h"
+
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <string>
@@ -46,12 +49,42 @@ void TrimmedRegion::writeTo(std::ostream& os) const {
     }
 }
 
-void TrimmedRegion::writeFile(const char* path) const {
+namespace {
+
+// Devices, FIFOs and descriptors take the text where they are; so does a
+// writable file in a directory where no hidden file may be created.
+void writeInPlace(const TrimmedRegion& region, const char* path) {
     std::ofstream os;
     // A host that changed the global locale must not change the numbers.
     os.imbue(std::locale::classic());
     os.open(path, std::ios::out | std::ios::trunc);
-    writeTo(os);
+    region.writeTo(os);
+}
+
+// The previous result stays until the new one is completely written.
+bool writeStaged(const TrimmedRegion& region, StagedFile& staged) {
+    StagedFileBuffer buffer(staged);
+    std::ostream os(&buffer);
+    os.imbue(std::locale::classic());
+    region.writeTo(os);
+    os.flush();
+    return !os.fail() && staged.commit();
+}
+
+} // namespace
+
+void TrimmedRegion::writeFile(const char* path) const {
+    const OutputTarget target = resolveOutputTarget(path);
+    if (!target.replaceable()) {
+        writeInPlace(*this, path);
+        return;
+    }
+    StagedFile staged(target);
+    if (staged.descriptor() < 0) {
+        if (staged.error() == EACCES || staged.error() == EPERM) writeInPlace(*this, path);
+        return;
+    }
+    writeStaged(*this, staged);
 }
 
 void TrimmedRegion::write() const { writeFile("Trimmed_region.dat"); }

@@ -2,6 +2,8 @@
 
 #include "entry/RunDriver.h"
 
+#include <mutex>
+
 #ifndef ZREGION_BATCH_MODE
 #define ZREGION_BATCH_MODE 0
 #endif
@@ -16,10 +18,19 @@ const char* firstOrEmpty(char** strings) {
     return strings && strings[0] ? strings[0] : "";
 }
 
+// The timing figures, the batch sums and the sort direction are shared by the
+// whole process, so calls from several threads take turns instead of
+// corrupting them.
+std::mutex& callLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 extern "C" void DoveviRO(char** fileNames, char** directories) {
     try {
+        const std::lock_guard<std::mutex> turn(callLock());
         if constexpr (singleFileMode)
             zregion::runSingleFile(firstOrEmpty(fileNames), firstOrEmpty(directories));
         else

@@ -78,7 +78,9 @@ TEST_F(BatchFilesTest, ReadNumberedRejectsAHeaderBeyondMemory) {
     writeText("Cloud_3_10_4.dat", "0.5 3 2000000000\n1 2 3\n");
     Cloud cloud;
     EXPECT_EQ(cloud.readNumbered(3, 10, 4), -1);
-    EXPECT_TRUE(cloud.points.empty());
+    // The point the file holds was read; none of the announced rest was made up.
+    ASSERT_EQ(cloud.points.size(), 1u);
+    EXPECT_EQ(cloud.points[0].coords, (std::vector<float>{1, 2, 3}));
 }
 
 TEST_F(BatchFilesTest, WriteNumberedWritesTheResultAndOneTimingLine) {
