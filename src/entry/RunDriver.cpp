@@ -16,8 +16,18 @@ constexpr std::int32_t lastDimension = 6;
 constexpr std::array<std::int32_t, 3> pointCounts = {10, 15, 20};
 constexpr std::int32_t count = 10;
 
+// The preparation allocates vectors of the header's d before the calculator
+// checks anything, so a 20-byte header with a huge d would cost gigabytes for
+// a cloud that has no region anyway: too few points, or fewer than announced.
+bool worthPreparing(const Cloud& cloud, RegionStatus& status) {
+    if (cloud.n <= cloud.d) status = RegionStatus::TooFewPoints;
+    else if (std::int64_t(cloud.points.size()) != std::int64_t(cloud.n)) status = RegionStatus::ShortCloud;
+    return status == RegionStatus::Ok;
+}
+
 // Any failure inside the computation leaves the region without facets.
 std::list<Facet> facetsOrNone(Cloud& cloud, RegionStatus& status) {
+    if (!worthPreparing(cloud, status)) return {};
     try {
         return cloud.computeRegion(&status, timingHook());
     } catch (...) {

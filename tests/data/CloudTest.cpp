@@ -156,5 +156,37 @@ TEST(CloudReadTest, GlobalLocaleDoesNotChangeTheNumbers) {
     EXPECT_EQ(rowsOf(cloud), (Rows{{1.25f, 1000.5f}}));
 }
 
+// A short file is filled up with zero points only while the filling costs no
+// more than what the file gave (or a fixed allowance of some megabytes):
+// beyond that the reader stops as exhausted memory stops it, keeping what it read.
+TEST(CloudReadTest, FillsShortFilesOnlyWithinTheAllowance) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::int32_t result;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"a thousand missing points are filled", "0.5 2 1000\n1 2\n", 0, 1000},
+        {"a million missing points are not", "0.5 2 1000000\n1 2\n", -1, 1},
+        {"a point of 10^8 coordinates is not filled", "0.5 100000000 2\n1 2 3\n", -1, 0},
+        {"a million points without coordinates are not made", "0.5 0 1000000\n", -1, 0},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        writeText("cloud.dat", c.text);
+        Cloud cloud;
+        EXPECT_EQ(cloud.read("cloud.dat", ""), c.result) << c.name;
+        EXPECT_EQ(cloud.points.size(), c.points) << c.name;
+        if (!cloud.points.empty()) {
+            EXPECT_EQ(cloud.points.front().coords, (std::vector<float>{1, 2})) << c.name;
+            EXPECT_EQ(cloud.points.back().coords.size(), 2u) << c.name;
+        }
+        ++ran;
+    }
+    EXPECT_EQ(ran, 4);
+}
+
 } // namespace
 } // namespace zregion
