@@ -76,7 +76,7 @@ OutputTarget resolveOutputTarget(const std::string& name) {
         if (!S_ISLNK(info.st_mode)) return existing(path, info);
         const std::string link = linkText(path);
         if (link.empty()) return {OutputTarget::Kind::InPlace, name};
-        path = link[0] == '/' ? link : directoryOf(path) + "/" + link;
+        path = link[0] == '/' || path.find('/') == std::string::npos ? link : directoryOf(path) + "/" + link;
     }
     // A loop of links: opening the name reports it.
     return {OutputTarget::Kind::InPlace, name};
