@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 #include "StrictReader.h"
+#include "region/Preconditions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -44,7 +45,7 @@ std::string extensionOf(const std::string& path) {
 DepthLevel depthLevel(const std::string& text) {
     DecimalValue v;
     if (!parseDecimal(text, v)) throw CLI::ValidationError("--alpha", "expected a number, found \"" + text + "\"");
-    if (!(v.value > 0 && v.value <= 1))
+    if (depthLevelStatus(v.value) != RegionStatus::Ok)
         throw CLI::ValidationError("--alpha", "alpha must lie in (0, 1], found \"" + text + "\"");
     return DepthLevel{text, v.value, v.rounded};
 }

@@ -1,5 +1,7 @@
 #include "StrictReader.h"
 
+#include "region/Preconditions.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -163,30 +165,33 @@ private:
         const Token t = expectToken("alpha, the depth level");
         DecimalValue v;
         if (!parseDecimal(t.text, v)) fail_.at(t, "expected alpha, a number in (0, 1], found " + quoted(t.text));
-        if (!options_.alphaOverridden && !(v.value > 0 && v.value <= 1))
+        if (!options_.alphaOverridden && depthLevelStatus(v.value) != RegionStatus::Ok)
             fail_.at(t, "alpha must lie in (0, 1], found " + quoted(t.text));
         result_.sample.alpha = v.value;
         result_.sample.alphaRaw = v.rounded;
     }
 
-    std::int32_t readInteger(const std::string& what, std::int64_t atLeast, const std::string& bound) {
+    // fit tells whether the value passes the computation's own test of it.
+    template <class Fit>
+    std::int32_t readInteger(const std::string& what, Fit fit, const std::string& bound) {
         const Token t = expectToken(what);
         std::int64_t value = 0;
         if (!isIntegerText(t.text)) fail_.at(t, "expected " + what + " as an integer, found " + quoted(t.text));
         if (!parseInteger(t.text, value) || value > std::numeric_limits<std::int32_t>::max())
             fail_.at(t, what + " is too large, found " + quoted(t.text));
-        if (value < atLeast) fail_.at(t, what + " must be " + bound + ", found " + quoted(t.text));
+        if (!fit(value)) fail_.at(t, what + " must be " + bound + ", found " + quoted(t.text));
         return static_cast<std::int32_t>(value);
     }
 
     void readDimension() {
-        result_.sample.d = readInteger("the dimension d", 2, "at least 2");
+        const auto fit = [](std::int64_t d) { return dimensionStatus(d) == RegionStatus::Ok; };
+        result_.sample.d = readInteger("the dimension d", fit, "at least " + std::to_string(smallestDimension));
     }
 
     void readCount() {
         const std::int32_t d = result_.sample.d;
-        result_.sample.n = readInteger("the number of points n", std::int64_t(d) + 1,
-                                       "larger than d = " + std::to_string(d));
+        const auto fit = [d](std::int64_t n) { return pointCountStatus(n, d) == RegionStatus::Ok; };
+        result_.sample.n = readInteger("the number of points n", fit, "larger than d = " + std::to_string(d));
     }
 
     void readPoints() {

@@ -6,6 +6,7 @@
 #include "PendingFile.h"
 #include "ProgressLine.h"
 #include "RegionReport.h"
+#include "RunMessages.h"
 #include "StrictReader.h"
 #include "SvgPicture.h"
 #include "run/RegionRun.h"
@@ -49,37 +50,6 @@ double mergeTolerance(const Sample& sample, bool singlePrecision) {
     return magnitude * (singlePrecision ? 1e-5 : 1e-9);
 }
 
-std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
-                           const std::vector<std::int32_t>& lines) {
-    constexpr std::size_t shown = 8;
-    std::ostringstream os;
-    os << pairs.size() << (pairs.size() == 1 ? " duplicated point:" : " duplicated points:");
-    for (std::size_t i = 0; i < pairs.size() && i < shown; ++i)
-        os << (i ? "," : "") << " point " << pairs[i].second + 1 << " (line " << lines[pairs[i].second]
-           << ") repeats point " << pairs[i].first + 1 << " (line " << lines[pairs[i].first] << ")";
-    if (pairs.size() > shown) os << ", and " << pairs.size() - shown << " more";
-    return os.str();
-}
-
-std::string checkText(const CheckReport& c) {
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "worst deviation %.2g of the data's spread (bound %.2g; offsets %.2g, planes %.2g, containment "
-                  "%.2g, %zu directions %.2g)",
-                  c.worstDeviation, c.bound, c.offsetDeviation, c.planeDeviation, c.containmentDeviation,
-                  c.directionsChecked, c.directionDeviation);
-    return text;
-}
-
-std::string failureText(const RunResult& r, const DepthLevel& level, const ToolOptions& o) {
-    std::string text = levelLabel(level.value) + describe(r.status);
-    if (r.status == RegionStatus::Flat)
-        text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
-    if (r.tiesFound && !o.joggleSeed)
-        text += "; the data hold ties (several points on one hyperplane): try --joggle";
-    return text;
-}
-
 class LevelRunner {
 public:
     LevelRunner(const ToolOptions& o, const StrictSample& input) : o_(o), input_(input) {}
@@ -98,7 +68,8 @@ public:
         progress.clear();
         const RunResult& r = report.result;
         if (r.status != RegionStatus::Flat) reportWarnings(r);
-        if (r.status != RegionStatus::Ok) throw ComputationError(failureText(r, level, o_));
+        if (r.status != RegionStatus::Ok)
+            throw ComputationError(levelLabel(level.value) + failureText(r, o_.joggleSeed.has_value()));
         refuseTies(r, level);
         if (o_.check) checkLevel(sample, report);
         report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
@@ -113,22 +84,15 @@ private:
 
     void reportWarnings(const RunResult& r) {
         if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
-        // The computation names duplicates by position; the line above names them by line.
-        for (std::size_t i = r.duplicateWarnings; i < r.warnings.size(); ++i) warn(r.warnings[i]);
-        if (r.largestJoggle > 0) {
-            char move[64];
-            std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
-            warn(std::string("joggled: the largest move of a coordinate is ") + move);
-        }
+        for (const std::string& text : tieWarnings(r)) warn(text);
+        if (r.largestJoggle > 0) warn(joggleText(r));
     }
 
     // The double-precision computation cannot vouch for a region built across
     // ties; the library's own computation goes on regardless, as it always did.
     void refuseTies(const RunResult& r, const DepthLevel& level) {
         if (!r.tiesFound || o_.joggleSeed) return;
-        const std::string text = levelLabel(level.value) +
-                                 "the data hold ties (several points on one facet's hyperplane, as repeated values or "
-                                 "grids give), so the region may be wrong; rerun with --joggle";
+        const std::string text = levelLabel(level.value) + tieRefusal();
         if (!o_.raw) throw ComputationError(text);
         warn(text);
     }

@@ -1,5 +1,7 @@
 #include "geometry/AffineRank.h"
 
+#include "geometry/Standardisation.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -66,6 +68,17 @@ int affineRank(const std::vector<std::vector<double>>& points, double relTol) {
         ++rank;
     }
     return rank;
+}
+
+int spannedDimension(const std::vector<std::vector<double>>& points, double relTol) {
+    if (points.empty()) return 0;
+    for (const auto& p : points)
+        if (p.size() != points.front().size()) return 0;
+    const Standardisation unit = Standardisation::of(points, 1.0);
+    std::vector<std::vector<double>> scaled;
+    scaled.reserve(points.size());
+    for (const auto& x : points) scaled.push_back(unit.apply(x));
+    return affineRank(scaled, relTol);
 }
 
 } // namespace zregion

@@ -9,4 +9,10 @@ namespace zregion {
 // their largest extent from their mean.
 int affineRank(const std::vector<std::vector<double>>& points, double relTol = 1e-7);
 
+// The affine rank once every coordinate is scaled to a range of 1, so that
+// the answer does not depend on the units of the coordinates: only data that
+// are flat in every such scaling count as flat. Points of unequal dimension
+// span nothing.
+int spannedDimension(const std::vector<std::vector<double>>& points, double relTol);
+
 } // namespace zregion

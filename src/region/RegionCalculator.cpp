@@ -1,6 +1,6 @@
 #include "region/RegionCalculator.h"
 
-#include "geometry/AffineRank.h"
+#include "region/Preconditions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,35 +43,13 @@ T RegionCalculator<T>::weightTotal() const {
     return stored<T>(double(n) * double(alpha));
 }
 
-// The conditions under which the enumeration can run at all, in the order
-// in which a user would want to hear of them.
+// Flat data have no d-point hyperplane with the right split; without the
+// rank test the search would try every one of C(n, d) combinations.
 template <class T>
-RegionStatus RegionCalculator<T>::preconditionStatus() const {
-    if (d < 2) return RegionStatus::DimensionTooSmall;
-    if (!(alpha > T(0) && alpha <= T(1))) return RegionStatus::DepthOutOfRange;
-    if (n <= d) return RegionStatus::TooFewPoints;
-    if (std::int64_t(points.size()) != n) return RegionStatus::ShortCloud;
-    for (const PointT& p : points) {
-        if (p.dim != d || std::int64_t(p.coords.size()) != d) return RegionStatus::ShortCloud;
-        for (T c : p.coords)
-            if (!std::isfinite(c)) return RegionStatus::NotFinite;
-    }
-    if (k < 0) return RegionStatus::DepthOutOfRange;
-    if (k >= n) return RegionStatus::SinglePoint;
-    if (!spansFullDimension()) return RegionStatus::Flat;
-    return RegionStatus::Ok;
-}
-
-// Flat data have no d-point hyperplane with the right split; without this
-// test the search would try every one of C(n, d) combinations.
-template <class T>
-bool RegionCalculator<T>::spansFullDimension() const {
-    std::vector<std::vector<double>> rows;
-    rows.reserve(points.size());
-    for (const PointT& p : points) rows.emplace_back(p.coords.begin(), p.coords.end());
-    // Flat data written with six digits, or rounded to float, keep a relative thickness near 1e-6.
-    const double relTol = sizeof(T) == sizeof(float) ? 1e-5 : 1e-6;
-    return affineRank(rows, relTol) == d;
+RegionStatus RegionCalculator<T>::preconditionStatus() {
+    const Preconditions found = preconditionsOf<T>(d, n, double(alpha), points);
+    spannedDimension = found.spannedDimension;
+    return found.status;
 }
 
 template <class T>

@@ -56,6 +56,9 @@ public:
     // Rotations in which two candidates met the turning hyperplane at exactly
     // the same ratio: several points on one facet, which the data should not have.
     std::size_t ratioTies = 0;
+    // The dimension the points span, set by enumerateFacets once the shape of
+    // the data passed; 0 before.
+    std::int32_t spannedDimension = 0;
 
     // Centres the points on their mean, orders them by the all-ones direction
     // and computes k = trunc(n * alpha). Checks nothing: enumerateFacets does.
@@ -74,8 +77,7 @@ public:
     T weightTotal() const;
 
 private:
-    RegionStatus preconditionStatus() const;
-    bool spansFullDimension() const;
+    RegionStatus preconditionStatus();
 
     bool findFirstFacet(FacetT& ffacet);
     IndexList firstCombination() const;

@@ -16,6 +16,7 @@ enum class RegionStatus {
     OutOfMemory,
 };
 
-const char* describe(RegionStatus status);
+// The enumerator's name, for test messages and logs; the tool words each status itself.
+const char* statusName(RegionStatus status);
 
 } // namespace zregion

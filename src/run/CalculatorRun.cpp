@@ -31,6 +31,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.facets = calculator.assembleFacets();
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
+    run.spannedDimension = calculator.spannedDimension;
     if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets);
     return run;
 }

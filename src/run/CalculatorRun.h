@@ -19,6 +19,8 @@ struct CalculatorRun {
     std::size_t ratioTies = 0;
     // Facets whose hyperplane holds more points than their d.
     std::size_t crowdedFacets = 0;
+    // What the calculator's rank test found (0 when an earlier test failed).
+    std::int32_t spannedDimension = 0;
 };
 
 template <class T>

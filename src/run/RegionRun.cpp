@@ -1,11 +1,11 @@
 #include "run/RegionRun.h"
 
 #include "geometry/Standardisation.h"
+#include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
 #include "run/Joggle.h"
 #include "run/SampleFacts.h"
-#include "run/SampleStatus.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +28,6 @@ constexpr double standardRange = 1000.0;
 // single-precision resolution, ten times the tie bound at the standard range,
 // and small beside the coarsest resolution of rounded data.
 constexpr double joggleLimit = 1e-5;
-// At most this many duplicated pairs are named one by one in the warnings.
-constexpr std::size_t namedDuplicates = 8;
 
 PointList rawAsDouble(const Sample& sample) {
     PointList points;
@@ -46,39 +44,12 @@ Coordinates meanOf(const PointList& points) {
     return mean;
 }
 
-std::string duplicateText(const PointPair& pair) {
-    return "point " + std::to_string(pair.second + 1) + " repeats point " + std::to_string(pair.first + 1) +
-           " (points counted from 1)";
-}
-
-void reportDuplicates(RunResult& result, const PointList& points) {
-    result.duplicates = duplicatesOf(points);
-    for (std::size_t i = 0; i < result.duplicates.size() && i < namedDuplicates; ++i)
-        result.warnings.push_back(duplicateText(result.duplicates[i]));
-    if (result.duplicates.size() > namedDuplicates)
-        result.warnings.push_back("and " + std::to_string(result.duplicates.size() - namedDuplicates) +
-                                  " more repeated points");
-    result.duplicateWarnings = result.warnings.size();
-}
-
 template <class T>
 void noteTies(RunResult& result, const CalculatorRun<T>& run, bool repeatedValues) {
-    const bool noFirstFacetFromTies = run.status == RegionStatus::NoFirstFacet && repeatedValues;
-    result.tiesFound = run.crowdedFacets > 0 || run.ratioTies > 0 || noFirstFacetFromTies;
-    if (run.crowdedFacets > 0)
-        result.warnings.push_back(std::to_string(run.crowdedFacets) +
-                                  " facets have more than d data points on their hyperplane: the data hold exact "
-                                  "ties, and a joggle breaks them");
-    else if (run.ratioTies > 0)
-        result.warnings.push_back("points met a turning hyperplane at the same time in " +
-                                  std::to_string(run.ratioTies) + " rotations: the data hold exact ties");
-    if (noFirstFacetFromTies)
-        result.warnings.push_back("no first facet: the data's repeated values tie along every hyperplane tried");
-}
-
-void nameFlatness(RunResult& result) {
-    result.warnings.push_back("the data span only " + std::to_string(result.spannedDimension) + " of their " +
-                              std::to_string(result.d) + " dimensions");
+    result.crowdedFacets = run.crowdedFacets;
+    result.ratioTies = run.ratioTies;
+    result.noFirstFacetFromTies = run.status == RegionStatus::NoFirstFacet && repeatedValues;
+    result.tiesFound = run.crowdedFacets > 0 || run.ratioTies > 0 || result.noFirstFacetFromTies;
 }
 
 template <class T>
@@ -93,17 +64,14 @@ void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisati
 void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
     const PointList data = rawAsDouble(sample);
-    const bool shapeOk = sampleStatus(data, sample.d, sample.n, result.alpha) == RegionStatus::Ok;
-    if (shapeOk) {
-        reportDuplicates(result, data);
-        result.spannedDimension = spannedDimensionOf(data, 2e-6);
-    }
+    const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
+    if (shapeOk) result.duplicates = duplicatesOf(data);
     CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n,
                                                     calculatorPoints<float>(data, sample.d), options.progress, false);
     takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
+    result.spannedDimension = run.spannedDimension;
     if (shapeOk) noteTies(result, run, hasRepeatedValues(data));
-    if (shapeOk && run.status == RegionStatus::Flat) nameFlatness(result);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
 }
@@ -130,19 +98,17 @@ void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed) {
 // vertices mapped back in double precision.
 void runPrepared(const Sample& sample, const RunOptions& options, RunResult& result) {
     result.alpha = options.precise ? sample.alpha : double(sample.alphaRaw);
-    result.status = sampleStatus(sample.points, sample.d, sample.n, result.alpha);
+    result.status = shapeStatus(sample.d, sample.n, result.alpha, sample.points);
     if (result.status != RegionStatus::Ok) return;
     PointList data = sample.points;
     result.centre = meanOf(data);
-    reportDuplicates(result, data);
-    // Data written with seven significant digits lie within 1e-7 of their
-    // plane; thinner than this the computation would only chase rounding.
-    result.spannedDimension = spannedDimensionOf(data, options.precise ? 1e-6 : 2e-6);
-    if (result.spannedDimension < sample.d) {
-        result.status = RegionStatus::Flat;
-        nameFlatness(result);
-        return;
-    }
+    result.duplicates = duplicatesOf(data);
+    // Flatness is judged before the joggle, which would give flat data a thickness.
+    const Preconditions found = options.precise ? preconditionsOf<double>(sample.d, sample.n, result.alpha, data)
+                                                : preconditionsOf<float>(sample.d, sample.n, result.alpha, data);
+    result.status = found.status;
+    result.spannedDimension = found.spannedDimension;
+    if (result.status != RegionStatus::Ok) return;
     if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed);
     const Standardisation map = options.standardise ? Standardisation::of(data, standardRange)
                                                     : Standardisation::identity(std::size_t(sample.d));

@@ -36,19 +36,24 @@ struct RunResult {
     // What "Trimmed_region.dat" holds for this result; for a raw run exactly the library's text.
     TrimmedRegion region;
 
-    std::vector<std::string> warnings;
-    // The first this many warnings name the duplicated points by position; a
-    // caller that knows the points' lines may say it in its own words instead.
-    std::size_t duplicateWarnings = 0;
-    // Pairs of point indices (0-based, file order) that are the same point.
+    // Pairs of point indices (0-based, file order) that are the same point:
+    // (first occurrence, later copy), sorted by the later copy.
     std::vector<std::pair<std::int32_t, std::int32_t>> duplicates;
-    // The affine dimension the points span (d when they are not flat).
+    // The affine dimension the points span (d when they are not flat; 0 when
+    // the data failed a test before the rank test).
     std::int32_t spannedDimension = 0;
     // The largest coordinate move of the joggle, 0 without it.
     double largestJoggle = 0;
     // The same as a fraction of the moved coordinate's range (CheckSettings::pointMove).
     double joggleFraction = 0;
-    // The enumeration met exact ties (several points on one facet hyperplane).
+    // Exact ties the computation met: facets with more than d data points on
+    // their hyperplane, rotations in which two points met the turning
+    // hyperplane at the same ratio, and a failed first-facet search on data
+    // whose coordinates repeat values.
+    std::size_t crowdedFacets = 0;
+    std::size_t ratioTies = 0;
+    bool noFirstFacetFromTies = false;
+    // Any of the three.
     bool tiesFound = false;
     double seconds = 0;
 };

@@ -1,8 +1,5 @@
 #include "run/SampleFacts.h"
 
-#include "geometry/AffineRank.h"
-#include "geometry/Standardisation.h"
-
 #include <algorithm>
 #include <numeric>
 
@@ -35,14 +32,6 @@ bool hasRepeatedValues(const std::vector<std::vector<double>>& points) {
         if (std::adjacent_find(column.begin(), column.end()) != column.end()) return true;
     }
     return false;
-}
-
-std::int32_t spannedDimensionOf(const std::vector<std::vector<double>>& points, double relTol) {
-    const Standardisation unit = Standardisation::of(points, 1.0);
-    std::vector<std::vector<double>> scaled;
-    scaled.reserve(points.size());
-    for (const auto& x : points) scaled.push_back(unit.apply(x));
-    return affineRank(scaled, relTol);
 }
 
 } // namespace zregion

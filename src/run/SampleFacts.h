@@ -16,8 +16,4 @@ std::vector<PointPair> duplicatesOf(const std::vector<std::vector<double>>& poin
 // rounded measurements have them, data in general position do not.
 bool hasRepeatedValues(const std::vector<std::vector<double>>& points);
 
-// The affine dimension of the points, measured in units of each coordinate's
-// range, so that the answer does not depend on the units of the data.
-std::int32_t spannedDimensionOf(const std::vector<std::vector<double>>& points, double relTol);
-
 } // namespace zregion

@@ -1,5 +1,7 @@
 #include "ToolHarness.h"
 
+#include "ToolMain.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <limits.h>
 #include <sstream>
@@ -54,6 +57,23 @@ ToolOutcome runTool(const std::vector<std::string>& arguments, const std::string
     outcome.out = readFile(out);
     outcome.err = readFile(err);
     for (const std::string& f : {in, out, err}) std::remove(f.c_str());
+    return outcome;
+}
+
+ToolOutcome runToolInProcess(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{"zregion"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    ToolOutcome outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    outcome.exitCode = cli::toolMain(int(argv.size()), raw.data());
+    std::cout.flush();
+    std::cerr.flush();
+    outcome.err = testing::internal::GetCapturedStderr();
+    outcome.out = testing::internal::GetCapturedStdout();
     return outcome;
 }
 

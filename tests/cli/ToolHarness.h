@@ -18,6 +18,10 @@ struct ToolOutcome {
 // text, when given, is its standard input.
 ToolOutcome runTool(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// The same run in this process, with standard output and error captured:
+// for the tests that need no process of their own (no standard input, no signals).
+ToolOutcome runToolInProcess(const std::vector<std::string>& arguments);
+
 void writeFile(const std::string& path, const std::string& text);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);

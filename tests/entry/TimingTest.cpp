@@ -132,7 +132,7 @@ TEST(RunDriverTest, DegenerateDataGiveNoFacetsAndTheirStatus) {
         EXPECT_TRUE(cloud.computeRegion(&status).empty()) << c.name;
         // Which status a degenerate set gets is the calculator's business; the driver passes it on.
         if (c.expected == RegionStatus::TooFewPoints) {
-            EXPECT_EQ(status, c.expected) << c.name << ": " << describe(status);
+            EXPECT_EQ(status, c.expected) << c.name << ": " << statusName(status);
         } else {
             EXPECT_NE(status, RegionStatus::Ok) << c.name;
         }

@@ -86,9 +86,43 @@ TYPED_TEST(MendedFaultsTest, InputsOutsideThePreconditionsGiveNoFacets) {
         const auto start = std::chrono::steady_clock::now();
         const Computed<T> computed = runCalculator<T>(pointsOf<T>(c.points, c.d), T(c.alpha), c.d, c.n);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_STREQ(describe(computed.status), describe(c.status)) << c.name;
+        EXPECT_STREQ(statusName(computed.status), statusName(c.status)) << c.name;
         EXPECT_TRUE(computed.facets.empty()) << c.name;
         EXPECT_LT(seconds, 2.0) << c.name;
+    }
+}
+
+// The rank test works in units of each coordinate's range: a coordinate a
+// million times longer than another, or one a million times thinner than
+// the others, leaves the data spanning every dimension.
+TYPED_TEST(MendedFaultsTest, MixedUnitsAreNotFlat) {
+    using T = TypeParam;
+    struct Case {
+        const char* name;
+        double scale[3];
+    };
+    const Case cases[] = {
+        {"x in [0, 1], y in [0, 1e6]", {1, 1e6, 0}},
+        {"z a millionth of x and y", {1, 1, 1e-6}},
+    };
+    for (const Case& c : cases) {
+        const int d = c.scale[2] == 0 ? 2 : 3;
+        CoordsList data = makeCloud(d, 30, 23, Shape::Box);
+        for (Coords& x : data)
+            for (int j = 0; j < d; ++j) x[j] = double(float(x[j] * c.scale[j]));
+        const Computed<T> computed = runCalculator<T>(data, 0.4);
+        EXPECT_NE(computed.status, RegionStatus::Flat) << c.name;
+        if (c.scale[1] > 1) {
+            ASSERT_EQ(computed.status, RegionStatus::Ok) << c.name << ": " << statusName(computed.status);
+            // The hull of float vertices a million times longer than wide is
+            // below qhull's merging radius; the support function and the facet
+            // list from all d-point hyperplanes still judge the region.
+            OracleOptions options = oracleOptionsFor<T>();
+            options.checkHull = sizeof(T) == sizeof(double);
+            const OracleReport report =
+                checkRegion(c.name, data, double(T(0.4)), computed.facets, computed.centre, options);
+            EXPECT_TRUE(report.ok) << report.message;
+        }
     }
 }
 
@@ -111,7 +145,7 @@ TYPED_TEST(MendedFaultsTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet
     const double alpha = 0.45;  // k = 4
     const Computed<T> computed = runCalculator<T>(data, alpha);
     ASSERT_EQ(computed.k, 4);
-    ASSERT_EQ(computed.status, RegionStatus::Ok) << describe(computed.status);
+    ASSERT_EQ(computed.status, RegionStatus::Ok) << statusName(computed.status);
     const OracleReport report =
         checkRegion("tie at k outside the combination", data, double(T(alpha)), computed.facets, computed.centre,
                     oracleOptionsFor<T>());

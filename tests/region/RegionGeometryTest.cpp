@@ -23,7 +23,7 @@ std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options) {
         for (std::size_t i = 0; i < options.size(); ++i) {
             ++judged[i].cases;
             if (computed.status != RegionStatus::Ok) {
-                judged[i].failures.push_back("case " + c.name + ": status " + describe(computed.status) + "\n");
+                judged[i].failures.push_back("case " + c.name + ": status " + statusName(computed.status) + "\n");
                 continue;
             }
             const OracleReport report =

@@ -267,7 +267,7 @@ TEST(RegionRun, TiedDataNeedTheJoggle) {
         const Sample sample = sampleOf(c.points, c.alpha);
         const RunResult plain = computeRegion(sample, RunOptions{});
         EXPECT_TRUE(plain.status == RegionStatus::NoFirstFacet || plain.tiesFound)
-            << c.name << ": " << describe(plain.status) << ", " << plain.facets.size() << " facets";
+            << c.name << ": " << statusName(plain.status) << ", " << plain.facets.size() << " facets";
 
         RunOptions joggled;
         joggled.joggleSeed = 7;
@@ -302,32 +302,25 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     EXPECT_EQ(computeRegion(sample, RunOptions{}).largestJoggle, 0.0);
 }
 
-TEST(RegionRun, DuplicatesAreNamed) {
+// Every later copy is paired with the first occurrence of its point, in the
+// order of the later copies.
+TEST(RegionRun, DuplicatesArePairedWithTheirFirstOccurrence) {
     CoordsList points = cloud(3, 12, 71);
     points[5] = points[2];
     points[9] = points[2];
     points[11] = points[7];
-    const RunResult result = computeRegion(sampleOf(points, 0.4), RunOptions{});
-    const std::vector<std::pair<std::int32_t, std::int32_t>> expected{{2, 5}, {7, 11}, {2, 9}};
-    std::vector<std::pair<std::int32_t, std::int32_t>> found = result.duplicates;
-    std::sort(found.begin(), found.end());
-    std::vector<std::pair<std::int32_t, std::int32_t>> sortedExpected = expected;
-    std::sort(sortedExpected.begin(), sortedExpected.end());
-    EXPECT_EQ(found, sortedExpected);
-    std::string all;
-    for (const std::string& w : result.warnings) all += w + "\n";
-    EXPECT_NE(all.find("point 6 repeats point 3"), std::string::npos) << all;
-    EXPECT_NE(all.find("point 12 repeats point 8"), std::string::npos) << all;
+    for (const bool raw : {false, true}) {
+        const RunResult result = computeRegion(sampleOf(points, 0.4), raw ? rawOptions() : RunOptions{});
+        const std::vector<std::pair<std::int32_t, std::int32_t>> expected{{2, 5}, {2, 9}, {7, 11}};
+        EXPECT_EQ(result.duplicates, expected) << (raw ? "raw" : "precise");
+    }
 
-    // Many copies are counted, and only the first ones named.
     CoordsList copies = cloud(3, 30, 72);
     for (int i = 10; i < 30; ++i) copies[i] = copies[i % 10];
     const RunResult many = computeRegion(sampleOf(copies, 0.4), RunOptions{});
-    EXPECT_EQ(many.duplicates.size(), 20u);
-    std::string manyText;
-    for (const std::string& w : many.warnings) manyText += w + "\n";
-    EXPECT_NE(manyText.find("point 11 repeats point 1"), std::string::npos) << manyText;
-    EXPECT_NE(manyText.find("and 12 more"), std::string::npos) << manyText;
+    ASSERT_EQ(many.duplicates.size(), 20u);
+    for (std::size_t i = 0; i < many.duplicates.size(); ++i)
+        EXPECT_EQ(many.duplicates[i], std::make_pair(std::int32_t(i % 10), std::int32_t(i + 10)));
 }
 
 TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
@@ -359,14 +352,27 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
             EXPECT_EQ(result.status, RegionStatus::Flat) << name;
             EXPECT_EQ(result.spannedDimension, c.spanned) << name;
             EXPECT_TRUE(result.facets.empty()) << name;
-            bool named = false;
-            for (const std::string& w : result.warnings)
-                named = named || w.find("span only " + std::to_string(c.spanned) + " of") != std::string::npos;
-            EXPECT_TRUE(named) << name;
             ++ran;
         }
     }
     EXPECT_EQ(ran, 10);
+}
+
+// Flat means flat in every scaling of the coordinates: data in mixed units
+// and data thin along one coordinate are not, in the raw run and the precise one.
+TEST(RegionRun, MixedUnitsAndThinCoordinatesAreNotFlat) {
+    CoordsList mixed = cloud(2, 30, 85);
+    for (Coords& x : mixed) x[1] *= 1e6;
+    CoordsList thin = cloud(3, 30, 86);
+    for (Coords& x : thin) x[2] *= 1e-6;
+    for (const bool raw : {false, true}) {
+        const RunResult wide = computeRegion(sampleOf(mixed, 0.4), raw ? rawOptions() : RunOptions{});
+        EXPECT_EQ(wide.status, RegionStatus::Ok) << (raw ? "raw" : "precise") << ": " << statusName(wide.status);
+        EXPECT_EQ(wide.spannedDimension, 2);
+        const RunResult narrow = computeRegion(sampleOf(thin, 0.4), raw ? rawOptions() : RunOptions{});
+        EXPECT_NE(narrow.status, RegionStatus::Flat) << (raw ? "raw" : "precise");
+        EXPECT_EQ(narrow.spannedDimension, 3);
+    }
 }
 
 // Inputs outside the computation's preconditions end with their status and
@@ -417,7 +423,7 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
             c.change(sample);
             const RunResult result = computeRegion(sample, raw ? rawOptions() : RunOptions{});
             const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
-            EXPECT_EQ(result.status, c.status) << name << ": " << describe(result.status);
+            EXPECT_EQ(result.status, c.status) << name << ": " << statusName(result.status);
             EXPECT_TRUE(result.facets.empty()) << name;
             EXPECT_TRUE(result.region.facets.empty()) << name;
             ++ran;

@@ -1,0 +1,82 @@
+#include "RunMessages.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace zregion::cli {
+
+const char* statusText(RegionStatus status) {
+    switch (status) {
+    case RegionStatus::Ok: return "ok";
+    case RegionStatus::TooFewPoints: return "too few points: the region needs more points than dimensions (n > d)";
+    case RegionStatus::DimensionTooSmall: return "the dimension must be at least 2";
+    case RegionStatus::DepthOutOfRange: return "the depth level alpha must lie in (0, 1]";
+    case RegionStatus::SinglePoint: return "the region is a single point, the mean of the data (n * alpha reaches n)";
+    case RegionStatus::ShortCloud: return "the data set holds fewer or other points than it announces";
+    case RegionStatus::NotFinite: return "a coordinate is infinite or not a number";
+    case RegionStatus::Flat: return "the data do not span d dimensions";
+    case RegionStatus::NoFirstFacet:
+        return "no first facet found: no d points lie on a hyperplane with the right number of points below it "
+               "(ties in the data?)";
+    case RegionStatus::OutOfMemory: return "out of memory";
+    }
+    return "unknown status";
+}
+
+std::string failureText(const RunResult& r, bool joggled) {
+    std::string text = statusText(r.status);
+    if (r.status == RegionStatus::Flat)
+        text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
+    if (r.tiesFound && !joggled) text += "; the data hold ties (several points on one hyperplane): try --joggle";
+    return text;
+}
+
+std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                           const std::vector<std::int32_t>& lines) {
+    constexpr std::size_t shown = 8;
+    std::ostringstream os;
+    os << pairs.size() << (pairs.size() == 1 ? " duplicated point:" : " duplicated points:");
+    for (std::size_t i = 0; i < pairs.size() && i < shown; ++i)
+        os << (i ? "," : "") << " point " << pairs[i].second + 1 << " (line " << lines[pairs[i].second]
+           << ") repeats point " << pairs[i].first + 1 << " (line " << lines[pairs[i].first] << ")";
+    if (pairs.size() > shown) os << ", and " << pairs.size() - shown << " more";
+    return os.str();
+}
+
+std::vector<std::string> tieWarnings(const RunResult& r) {
+    std::vector<std::string> warnings;
+    if (r.crowdedFacets > 0)
+        warnings.push_back(std::to_string(r.crowdedFacets) +
+                           " facets have more than d data points on their hyperplane: the data hold exact ties, and "
+                           "a joggle breaks them");
+    else if (r.ratioTies > 0)
+        warnings.push_back("points met a turning hyperplane at the same time in " + std::to_string(r.ratioTies) +
+                           " rotations: the data hold exact ties");
+    if (r.noFirstFacetFromTies)
+        warnings.push_back("no first facet: the data's repeated values tie along every hyperplane tried");
+    return warnings;
+}
+
+std::string tieRefusal() {
+    return "the data hold ties (several points on one facet's hyperplane, as repeated values or grids give), so the "
+           "region may be wrong; rerun with --joggle";
+}
+
+std::string joggleText(const RunResult& r) {
+    if (!(r.largestJoggle > 0)) return "";
+    char move[64];
+    std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
+    return std::string("joggled: the largest move of a coordinate is ") + move;
+}
+
+std::string checkText(const CheckReport& c) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "worst deviation %.2g of the data's spread (bound %.2g; offsets %.2g, planes %.2g, containment "
+                  "%.2g, %zu directions %.2g)",
+                  c.worstDeviation, c.bound, c.offsetDeviation, c.planeDeviation, c.containmentDeviation,
+                  c.directionsChecked, c.directionDeviation);
+    return text;
+}
+
+} // namespace zregion::cli

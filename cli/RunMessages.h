@@ -1,0 +1,37 @@
+#pragma once
+
+#include "check/RegionCheck.h"
+#include "run/RegionRun.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zregion::cli {
+
+// Every sentence the tool says about a computation's facts: its status, the
+// points it found repeated, the ties it met, the joggle and the check.
+
+const char* statusText(RegionStatus status);
+
+// Why a level gave no region; with the dimension flat data span, and the
+// joggle as the way out when ties were met and the run was not joggled.
+std::string failureText(const RunResult& result, bool joggled);
+
+// The repeated points by position and by the line each stands on.
+std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
+                           const std::vector<std::int32_t>& lines);
+
+// What the enumeration met, one warning each: crowded facets or tied
+// rotations, and a first-facet search that ties defeated.
+std::vector<std::string> tieWarnings(const RunResult& result);
+
+// Why a region computed across ties is not vouched for.
+std::string tieRefusal();
+
+// The size of the joggle's largest move; empty without a joggle.
+std::string joggleText(const RunResult& result);
+
+std::string checkText(const CheckReport& check);
+
+} // namespace zregion::cli

@@ -1,0 +1,34 @@
+#include "ToolMain.h"
+
+#include "CommandLine.h"
+#include "StrictReader.h"
+#include "ToolRun.h"
+
+#include <iostream>
+#include <new>
+
+namespace zregion::cli {
+
+int toolMain(int argc, char** argv, void (*beforeRun)()) {
+    const ParsedCommandLine parsed = parseCommandLine(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    if (beforeRun) beforeRun();
+    try {
+        return runTool(parsed.options);
+    } catch (const InputError& e) {
+        // Messages that start with file:line:column stay as they are, so editors can jump to the place.
+        std::cerr << e.what() << "\n";
+        return 2;
+    } catch (const ComputationError& e) {
+        std::cerr << "zregion: " << e.what() << "\n";
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zregion: out of memory\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "zregion: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace zregion::cli

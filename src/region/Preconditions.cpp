@@ -1,0 +1,21 @@
+#include "region/Preconditions.h"
+
+namespace zregion {
+
+RegionStatus dimensionStatus(std::int64_t d) {
+    return d < smallestDimension ? RegionStatus::DimensionTooSmall : RegionStatus::Ok;
+}
+
+RegionStatus depthLevelStatus(double alpha) {
+    return alpha > 0 && alpha <= 1 ? RegionStatus::Ok : RegionStatus::DepthOutOfRange;
+}
+
+RegionStatus pointCountStatus(std::int64_t n, std::int64_t d) {
+    return n <= d ? RegionStatus::TooFewPoints : RegionStatus::Ok;
+}
+
+RegionStatus weightStatus(std::int64_t n, double alpha) {
+    return std::trunc(double(n) * alpha) >= double(n) ? RegionStatus::SinglePoint : RegionStatus::Ok;
+}
+
+} // namespace zregion
