@@ -1,5 +1,7 @@
 #include "RunMessages.h"
 
+#include "NumberText.h"
+
 #include <cstdio>
 #include <sstream>
 
@@ -23,13 +25,24 @@ const char* statusText(RegionStatus status) {
     return "unknown status";
 }
 
-std::string failureText(const RunResult& r, bool joggled) {
+std::string levelLabel(double alpha) { return "alpha " + shortestText(alpha) + ": "; }
+
+std::string failureText(const RunResult& r, bool joggled, std::string_view remedy) {
     std::string text = statusText(r.status);
     if (r.status == RegionStatus::Flat)
         text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
-    if (r.tiesFound && !joggled) text += "; the data hold ties (several points on one hyperplane): try --joggle";
+    if (r.tiesFound && !joggled)
+        text += "; the data hold ties (several points on one hyperplane): try " + std::string(remedy);
     return text;
 }
+
+namespace {
+
+std::string lineText(const std::vector<std::int32_t>& lines, std::int32_t point) {
+    return lines.empty() ? "" : " (line " + std::to_string(lines[std::size_t(point)]) + ")";
+}
+
+} // namespace
 
 std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
                            const std::vector<std::int32_t>& lines) {
@@ -37,8 +50,8 @@ std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_
     std::ostringstream os;
     os << pairs.size() << (pairs.size() == 1 ? " duplicated point:" : " duplicated points:");
     for (std::size_t i = 0; i < pairs.size() && i < shown; ++i)
-        os << (i ? "," : "") << " point " << pairs[i].second + 1 << " (line " << lines[pairs[i].second]
-           << ") repeats point " << pairs[i].first + 1 << " (line " << lines[pairs[i].first] << ")";
+        os << (i ? "," : "") << " point " << pairs[i].second + 1 << lineText(lines, pairs[i].second) << " repeats point "
+           << pairs[i].first + 1 << lineText(lines, pairs[i].first);
     if (pairs.size() > shown) os << ", and " << pairs.size() - shown << " more";
     return os.str();
 }
@@ -57,9 +70,10 @@ std::vector<std::string> tieWarnings(const RunResult& r) {
     return warnings;
 }
 
-std::string tieRefusal() {
+std::string tieRefusal(std::string_view remedy) {
     return "the data hold ties (several points on one facet's hyperplane, as repeated values or grids give), so the "
-           "region may be wrong; rerun with --joggle";
+           "region may be wrong; rerun with " +
+           std::string(remedy);
 }
 
 std::string joggleText(const RunResult& r) {

@@ -5,20 +5,29 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zregion::cli {
 
 // Every sentence the tool says about a computation's facts: its status, the
-// points it found repeated, the ties it met, the joggle and the check.
+// points it found repeated, the ties it met, the joggle and the check. The
+// Python module and the R package say the same sentences; remedy names the
+// joggle in the caller's own terms.
+
+inline constexpr std::string_view toolJoggle = "--joggle";
+
+// "alpha 0.25: ", the start of every sentence about one depth level.
+std::string levelLabel(double alpha);
 
 const char* statusText(RegionStatus status);
 
 // Why a level gave no region; with the dimension flat data span, and the
 // joggle as the way out when ties were met and the run was not joggled.
-std::string failureText(const RunResult& result, bool joggled);
+std::string failureText(const RunResult& result, bool joggled, std::string_view remedy = toolJoggle);
 
-// The repeated points by position and by the line each stands on.
+// The repeated points by position and by the line each stands on; without
+// lines (data given as an array) by position alone.
 std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
                            const std::vector<std::int32_t>& lines);
 
@@ -27,7 +36,7 @@ std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_
 std::vector<std::string> tieWarnings(const RunResult& result);
 
 // Why a region computed across ties is not vouched for.
-std::string tieRefusal();
+std::string tieRefusal(std::string_view remedy = toolJoggle);
 
 // The size of the joggle's largest move; empty without a joggle.
 std::string joggleText(const RunResult& result);

@@ -23,8 +23,6 @@
 namespace zregion::cli {
 namespace {
 
-std::string levelLabel(double alpha) { return "alpha " + shortestText(alpha) + ": "; }
-
 void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels) {
     if ((o.format == OutputFormat::Off || o.format == OutputFormat::Obj) && d != 3)
         throw UsageError(std::string("--format ") + formatName(o.format) + " describes a polyhedron and needs d = 3; the data have d = " +

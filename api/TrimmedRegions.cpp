@@ -1,0 +1,174 @@
+#include "zregion/region.hpp"
+
+#include "RunMessages.h"
+#include "run/Polytope.h"
+#include "run/PolytopeMeasure.h"
+#include "run/RegionRun.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <thread>
+
+namespace zregion {
+namespace {
+
+// The remedy for ties as the sentences of every programming interface name it.
+constexpr std::string_view joggleOption = "a joggle seed";
+
+Status statusOf(RegionStatus status) {
+    switch (status) {
+    case RegionStatus::Ok: return Status::Ok;
+    case RegionStatus::TooFewPoints: return Status::TooFewPoints;
+    case RegionStatus::DimensionTooSmall: return Status::DimensionTooSmall;
+    case RegionStatus::DepthOutOfRange: return Status::DepthOutOfRange;
+    case RegionStatus::SinglePoint: return Status::SinglePoint;
+    case RegionStatus::ShortCloud: return Status::ShapeMismatch;
+    case RegionStatus::NotFinite: return Status::NotFinite;
+    case RegionStatus::Flat: return Status::Flat;
+    case RegionStatus::NoFirstFacet: return Status::NoFirstFacet;
+    case RegionStatus::OutOfMemory: return Status::OutOfMemory;
+    }
+    return Status::OutOfMemory;
+}
+
+// Rows of d coordinates; false when the numbers make no whole points or more
+// points than a computation counts.
+bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
+    constexpr std::size_t most = std::size_t(std::numeric_limits<std::int32_t>::max());
+    if (points.size() % d != 0 || d > most || points.size() / d > most) return false;
+    sample.d = std::int32_t(d);
+    sample.n = std::int32_t(points.size() / d);
+    sample.points.reserve(std::size_t(sample.n));
+    for (std::size_t i = 0; i < points.size(); i += d) sample.points.emplace_back(points.begin() + i, points.begin() + i + d);
+    return true;
+}
+
+// Vertices that differ by rounding alone are one vertex, the rounding being
+// relative to the size of the coordinates, as in the tool's outputs.
+double mergeTolerance(const Sample& sample) {
+    double magnitude = dataSpread(sample.points);
+    for (const auto& x : sample.points)
+        for (double c : x) magnitude = std::max(magnitude, std::fabs(c));
+    return magnitude * 1e-9;
+}
+
+void fillGeometry(Region& region, const Polytope& polytope) {
+    for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
+    for (const PolytopeFace& face : polytope.faces) {
+        region.facets.push_back(face.vertices);
+        region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
+        region.offsets.push_back(face.offset);
+    }
+    const PolytopeMeasure measure = measureHull(polytope.vertices);
+    region.volumeKnown = measure.known;
+    region.volume = measure.volume;
+    region.barycentre = measure.barycentre;
+}
+
+// The tool's warnings about a computed region; points are counted from 1 as
+// rows of the array, since an array has no lines.
+std::vector<std::string> warningsOf(const RunResult& r) {
+    std::vector<std::string> warnings;
+    if (!r.duplicates.empty()) warnings.push_back(cli::duplicatesText(r.duplicates, {}));
+    for (std::string& text : cli::tieWarnings(r)) warnings.push_back(std::move(text));
+    if (const std::string moved = cli::joggleText(r); !moved.empty()) warnings.push_back(moved);
+    return warnings;
+}
+
+Region failedRegion(double alpha, Status status, std::string message) {
+    Region region;
+    region.alpha = alpha;
+    region.status = status;
+    region.message = cli::levelLabel(alpha) + std::move(message);
+    return region;
+}
+
+Region regionAt(Sample sample, double alpha, const RegionOptions& options) {
+    sample.alpha = alpha;
+    sample.alphaRaw = float(alpha);
+    RunOptions run;
+    run.joggleSeed = options.joggleSeed;
+    const RunResult r = computeRegion(sample, run);
+    const bool joggled = options.joggleSeed.has_value();
+    if (r.status != RegionStatus::Ok) return failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
+    // A region computed across ties may be wrong; the tool refuses it too.
+    if (r.tiesFound && !joggled) return failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
+    Region region;
+    region.alpha = alpha;
+    region.d = std::size_t(sample.d);
+    region.warnings = warningsOf(r);
+    fillGeometry(region, buildPolytope(r, mergeTolerance(sample)));
+    return region;
+}
+
+Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options) {
+    try {
+        return regionAt(sample, alpha, options);
+    } catch (const std::bad_alloc&) {
+        return failedRegion(alpha, Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+    }
+}
+
+unsigned workerCount(unsigned asked, std::size_t levels) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned wanted = asked == 0 ? cores : asked;
+    return unsigned(std::min<std::size_t>(wanted, levels));
+}
+
+// Each level is computed on its own, so the order in which the workers take
+// them changes nothing in the results.
+void computeLevels(const Sample& sample, std::span<const double> alphas, const RegionOptions& options,
+                   std::vector<Region>& regions) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (std::size_t i = next++; i < alphas.size(); i = next++) {
+            try {
+                regions[i] = guardedRegionAt(sample, alphas[i], options);
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    const unsigned count = workerCount(options.threads, alphas.size());
+    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace
+
+std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d, std::span<const double> alphas,
+                                   const RegionOptions& options) {
+    std::vector<Region> regions(alphas.size());
+    try {
+        Sample sample;
+        const RegionStatus shape = d == 0 ? RegionStatus::DimensionTooSmall
+                                   : sampleOf(points, d, sample) ? RegionStatus::Ok
+                                                                 : RegionStatus::ShortCloud;
+        if (shape != RegionStatus::Ok) {
+            for (std::size_t i = 0; i < alphas.size(); ++i)
+                regions[i] = failedRegion(alphas[i], statusOf(shape), cli::statusText(shape));
+            return regions;
+        }
+        computeLevels(sample, alphas, options, regions);
+    } catch (const std::bad_alloc&) {
+        for (std::size_t i = 0; i < alphas.size(); ++i)
+            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+    }
+    return regions;
+}
+
+const char* version() { return ZREGION_VERSION; }
+
+} // namespace zregion

@@ -1,0 +1,84 @@
+#pragma once
+
+// The C++ interface to zregion: the trimmed regions of a data set at one or
+// several depth levels, computed in double precision on standardised data as
+// the command-line tool does. Calls may run on many threads at once; they
+// share no state.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#if defined(ZREGION_BUILDING_API)
+#define ZREGION_API __attribute__((visibility("default")))
+#else
+#define ZREGION_API
+#endif
+
+namespace zregion {
+
+// How a depth level's computation ended.
+enum class Status {
+    Ok,
+    TooFewPoints,       // n <= d
+    DimensionTooSmall,  // d < 2
+    DepthOutOfRange,    // alpha not in (0, 1], or not a number
+    SinglePoint,        // n * alpha reaches n: the region is the mean of the data
+    ShapeMismatch,      // the coordinates do not make whole points of d coordinates
+    NotFinite,          // a coordinate is infinite or not a number
+    Flat,               // the points do not span d dimensions
+    NoFirstFacet,       // no d points gave a first facet
+    Ties,               // the data hold ties, so the region may be wrong; a joggle breaks them
+    OutOfMemory,
+};
+
+struct RegionOptions {
+    // Moves every coordinate by a tiny random amount drawn from this seed,
+    // which breaks the ties of rounded or gridded data.
+    std::optional<std::uint64_t> joggleSeed;
+    // How many depth levels are computed at once; 0 uses every core. The
+    // results do not depend on it.
+    unsigned threads = 0;
+};
+
+// The region of one depth level. Everything but alpha, status and message
+// is empty unless status is Ok.
+struct Region {
+    double alpha = 0;
+    Status status = Status::Ok;
+    // Why there is no region, in the command-line tool's words; empty when Ok.
+    std::string message;
+    // What the user should know about a region that was computed, such as
+    // repeated points or the joggle's largest move.
+    std::vector<std::string> warnings;
+    std::size_t d = 0;
+    // The distinct vertices, row-major: vertex i is vertices[i*d .. i*d+d).
+    std::vector<double> vertices;
+    // Each facet as indices of its vertices (counter-clockwise seen from
+    // outside when d = 3), with its outward unit normal (row-major, d per
+    // facet) and offset: normal . x = offset on the facet, < offset inside.
+    std::vector<std::vector<std::size_t>> facets;
+    std::vector<double> normals;
+    std::vector<double> offsets;
+    // Volume and centroid of the solid region; volumeKnown is false when the
+    // vertices bound no full-dimensional solid.
+    bool volumeKnown = false;
+    double volume = 0;
+    std::vector<double> barycentre;
+
+    std::size_t vertexCount() const { return d ? vertices.size() / d : 0; }
+};
+
+// The regions of n points of d coordinates each (row-major, n*d numbers) at
+// every depth level in alphas, in their order. Never throws: every failure
+// is a status of its level, and a level that fails leaves the others be.
+ZREGION_API std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d,
+                                               std::span<const double> alphas, const RegionOptions& options = {});
+
+// The library's version, "major.minor.patch".
+ZREGION_API const char* version();
+
+} // namespace zregion
