@@ -108,7 +108,6 @@ TEST(RegionCheck, CatchesBrokenRegions) {
         {"vertex not a number", [](auto& f) { f[4].vertices[0][0] = std::nan(""); }, &CheckReport::planeDeviation},
         {"facet without vertices", [](auto& f) { f[2].vertices.clear(); }, &CheckReport::planeDeviation},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         std::vector<PolytopeFacet> facets = boxFacets(boxLow, boxHigh);
         c.breakIt(facets);
@@ -117,9 +116,7 @@ TEST(RegionCheck, CatchesBrokenRegions) {
         // The sizes of the faults are at least 0.4% of the smallest coordinate range (0.5).
         EXPECT_GT(report.*(c.deviation), 1e-3) << c.name;
         EXPECT_GE(report.worstDeviation, report.*(c.deviation)) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 7);
 }
 
 TEST(RegionCheck, NothingToCheckFails) {

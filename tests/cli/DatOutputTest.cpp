@@ -24,19 +24,16 @@ const Case cases[] = {
 };
 
 TEST(DatOutput, RawRunIsByteIdenticalToTheLibrary) {
-    std::size_t ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(c.alpha, c.d, c.n, c.seed, c.scale).text);
         const std::string expected = libraryResult("cloud.dat");
         ASSERT_FALSE(expected.empty()) << c.name;
-        const ToolOutcome r = runTool({"--raw", "-q", "cloud.dat"});
+        const ToolOutcome r = runToolInProcess({"--raw", "-q", "cloud.dat"});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         EXPECT_EQ(readFile("Trimmed_region.dat"), expected) << c.name;
         EXPECT_TRUE(r.err.empty()) << c.name << ": " << r.err;
-        ++ran;
     }
-    EXPECT_EQ(ran, std::size(cases));
 }
 
 // The float the library reads from "0.35" is what the tool uses for -a 0.35.
@@ -46,7 +43,7 @@ TEST(DatOutput, AlphaOptionMatchesTheLibraryOnTheSameAlphaInTheFile) {
     writeFile("cloud.dat", cloud.text);
     writeFile("same.dat", "0.35" + cloud.text.substr(cloud.text.find(' ')));
     const std::string expected = libraryResult("same.dat");
-    const ToolOutcome r = runTool({"--raw", "-q", "-a", "0.35", "-o", "mine.dat", "cloud.dat"});
+    const ToolOutcome r = runToolInProcess({"--raw", "-q", "-a", "0.35", "-o", "mine.dat", "cloud.dat"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFile("mine.dat"), expected);
 }
@@ -55,7 +52,7 @@ TEST(DatOutput, StandardOutputAndStandardInputCarryTheSameText) {
     ScratchDirectory dir;
     const CloudFile cloud = gaussianCloud(0.4, 2, 25, 22);
     writeFile("cloud.dat", cloud.text);
-    ASSERT_EQ(runTool({"-q", "cloud.dat"}).exitCode, 0);
+    ASSERT_EQ(runToolInProcess({"-q", "cloud.dat"}).exitCode, 0);
     const ToolOutcome piped = runTool({"-q", "-o", "-", "-"}, cloud.text);
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, readFile("Trimmed_region.dat"));
@@ -65,19 +62,19 @@ TEST(DatOutput, StandardOutputAndStandardInputCarryTheSameText) {
 TEST(DatOutput, FeedbackLineNamesFacetsVerticesTimeAndPath) {
     ScratchDirectory dir;
     writeFile("cloud.dat", gaussianCloud(0.4, 3, 25, 23).text);
-    const ToolOutcome r = runTool({"-o", "out.dat", "cloud.dat"});
+    const ToolOutcome r = runToolInProcess({"-o", "out.dat", "cloud.dat"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::size_t facets = datFacets(readFile("out.dat")).size();
     EXPECT_NE(r.err.find("alpha 0.4: " + std::to_string(facets) + " facets"), std::string::npos) << r.err;
     for (const char* w : {"distinct vertices", " s -> out.dat"}) EXPECT_NE(r.err.find(w), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    const ToolOutcome quiet = runTool({"-q", "-o", "out.dat", "cloud.dat"});
+    const ToolOutcome quiet = runToolInProcess({"-q", "-o", "out.dat", "cloud.dat"});
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(quiet.err.empty()) << quiet.err;
 }
 
 TEST(DatOutput, HelpShowsEveryOptionWithAnExampleAndVersionPrints) {
-    const ToolOutcome help = runTool({"--help"});
+    const ToolOutcome help = runToolInProcess({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--output", "--format", "--alpha", "--svg", "--raw", "--joggle", "--check", "--quiet",
                                "--version"})
@@ -86,7 +83,7 @@ TEST(DatOutput, HelpShowsEveryOptionWithAnExampleAndVersionPrints) {
     for (std::size_t at = help.out.find("Example:"); at != std::string::npos; at = help.out.find("Example:", at + 1))
         ++examples;
     EXPECT_GE(examples, 10u);
-    const ToolOutcome version = runTool({"--version"});
+    const ToolOutcome version = runToolInProcess({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("zregion ", 0), 0u) << version.out;
 }

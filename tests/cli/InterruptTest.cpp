@@ -92,7 +92,6 @@ protected:
 // The region goes to a FIFO nobody reads yet, so the run waits at its end
 // with the picture's hidden file in place, until the signal comes.
 TEST_F(InterruptTest, SignalsRemoveTheHiddenFilesAndKeepTheOldOutputs) {
-    int ran = 0;
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         const pid_t pid = startTool({{"-o", "pipe", "--svg", "pic.svg", "cloud.dat"}});
         ASSERT_TRUE(waitForHiddenFile(dir.path())) << strsignal(sig);
@@ -100,9 +99,7 @@ TEST_F(InterruptTest, SignalsRemoveTheHiddenFilesAndKeepTheOldOutputs) {
         ::kill(pid, sig);
         EXPECT_EQ(waitFor(pid), 128 + sig) << strsignal(sig) << "\n" << readFile("err.txt");
         expectOldOutputs(strsignal(sig));
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 TEST_F(InterruptTest, BrokenPipeRemovesTheHiddenFiles) {

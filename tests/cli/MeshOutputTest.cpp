@@ -11,7 +11,7 @@ namespace zregion::test {
 namespace {
 
 struct Mesh {
-    std::vector<Coordinates> vertices;
+    CoordsList vertices;
     std::vector<std::vector<std::size_t>> faces;
 };
 
@@ -23,7 +23,7 @@ Mesh readOff(const std::string& text) {
     EXPECT_EQ(magic, "OFF");
     Mesh m;
     for (std::size_t i = 0; i < v; ++i) {
-        Coordinates p(3);
+        Coords p(3);
         is >> p[0] >> p[1] >> p[2];
         m.vertices.push_back(p);
     }
@@ -47,7 +47,7 @@ Mesh readObj(const std::string& text) {
         std::string kind;
         is >> kind;
         if (kind == "v") {
-            Coordinates p(3);
+            Coords p(3);
             is >> p[0] >> p[1] >> p[2];
             m.vertices.push_back(p);
         } else if (kind == "f") {
@@ -64,8 +64,8 @@ Mesh readObj(const std::string& text) {
 std::array<double, 3> newellNormal(const Mesh& m, const std::vector<std::size_t>& face) {
     std::array<double, 3> n{0, 0, 0};
     for (std::size_t i = 0; i < face.size(); ++i) {
-        const Coordinates& a = m.vertices[face[i]];
-        const Coordinates& b = m.vertices[face[(i + 1) % face.size()]];
+        const Coords& a = m.vertices[face[i]];
+        const Coords& b = m.vertices[face[(i + 1) % face.size()]];
         n[0] += (a[1] - b[1]) * (a[2] + b[2]);
         n[1] += (a[2] - b[2]) * (a[0] + b[0]);
         n[2] += (a[0] - b[0]) * (a[1] + b[1]);
@@ -75,7 +75,7 @@ std::array<double, 3> newellNormal(const Mesh& m, const std::vector<std::size_t>
 
 void expectClosedOutwardPlanarMesh(const Mesh& m, const std::string& name) {
     ASSERT_GE(m.faces.size(), 4u) << name;
-    Coordinates centre(3, 0.0);
+    Coords centre(3, 0.0);
     for (const auto& v : m.vertices)
         for (int i = 0; i < 3; ++i) centre[i] += v[i] / double(m.vertices.size());
     std::map<std::pair<std::size_t, std::size_t>, int> edges;
@@ -85,10 +85,10 @@ void expectClosedOutwardPlanarMesh(const Mesh& m, const std::string& name) {
         const std::array<double, 3> n = newellNormal(m, face);
         const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         ASSERT_GT(length, 0) << name;
-        const Coordinates& base = m.vertices[face[0]];
+        const Coords& base = m.vertices[face[0]];
         double outward = 0;
         for (std::size_t index : face) {
-            const Coordinates& v = m.vertices[index];
+            const Coords& v = m.vertices[index];
             double height = 0;
             for (int i = 0; i < 3; ++i) height += n[i] / length * (v[i] - base[i]);
             EXPECT_NEAR(height, 0, 1e-9) << name << ": a face is not planar";
@@ -122,19 +122,16 @@ const Case cases[] = {
 };
 
 TEST(MeshOutput, FacesArePlanarOutwardAndCloseTheSurface) {
-    std::size_t ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(c.alpha, 3, c.n, c.seed).text);
         const std::string out = std::string("region.") + c.format;
-        const ToolOutcome r = runTool({"-q", "-o", out, "cloud.dat"});
+        const ToolOutcome r = runToolInProcess({"-q", "-o", out, "cloud.dat"});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         const std::string text = readFile(out);
         const Mesh mesh = std::string(c.format) == "off" ? readOff(text) : readObj(text);
         expectClosedOutwardPlanarMesh(mesh, c.name);
-        ++ran;
     }
-    EXPECT_EQ(ran, std::size(cases));
 }
 
 } // namespace

@@ -186,7 +186,6 @@ TEST(PendingFileTest, UnwritableTargetsFailBeforeAnyText) {
         {"descriptor open for reading", "/dev/fd/" + std::to_string(readOnly), "cannot write the output file"},
         {"closed descriptor", "/dev/fd/999", "Bad file descriptor"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         try {
             PendingFile file(c.target);
@@ -194,10 +193,8 @@ TEST(PendingFileTest, UnwritableTargetsFailBeforeAnyText) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.messageHas), std::string::npos) << c.name << ": " << e.what();
         }
-        ++ran;
     }
     ::close(readOnly);
-    EXPECT_EQ(ran, 4);
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"adir"});
 }
 

@@ -156,11 +156,10 @@ const Case cases[] = {
 };
 
 TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
-    std::size_t ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(0.5, c.d, c.n, 50 + std::uint64_t(c.d)).text);
-        const ToolOutcome r = runTool({"-q", "-a", "0.2,0.5", "--svg", "picture.svg", "cloud.dat"});
+        const ToolOutcome r = runToolInProcess({"-q", "-a", "0.2,0.5", "--svg", "picture.svg", "cloud.dat"});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
         const std::string svg = readFile("picture.svg");
         XmlChecker xml(svg);
@@ -176,9 +175,7 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
         }
         for (const char* label : {"α = 0.2", "α = 0.5", ">data<"}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
         EXPECT_EQ(svg.find("href"), std::string::npos) << c.name << ": not self-contained";
-        ++ran;
     }
-    EXPECT_EQ(ran, std::size(cases));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ToolHarness.h"
 
 #include "ToolMain.h"
+#include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -106,35 +107,12 @@ std::string libraryResult(const std::string& dataFile) {
     return text;
 }
 
-namespace {
-
-// SplitMix64: the same numbers with every standard library.
-struct Random {
-    std::uint64_t state;
-    double uniform() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return double((z ^ (z >> 31)) >> 11) * 0x1.0p-53;
-    }
-    double gauss() { return std::sqrt(-2.0 * std::log(1.0 - uniform())) * std::cos(6.283185307179586 * uniform()); }
-};
-
-} // namespace
-
 CloudFile gaussianCloud(double alpha, int d, int n, std::uint64_t seed, double scale) {
-    Random rng{seed};
-    std::vector<Coordinates> mix(d, Coordinates(d));
-    for (auto& row : mix)
-        for (double& c : row) c = rng.gauss();
     CloudFile cloud;
     std::ostringstream os;
     os << alpha << ' ' << d << ' ' << n << '\n';
-    for (int p = 0; p < n; ++p) {
-        Coordinates z(d), x(d, 0.0);
-        for (double& c : z) c = rng.gauss();
+    for (Coords x : mixedGaussian(d, n, seed)) {
         for (int i = 0; i < d; ++i) {
-            for (int j = 0; j < d; ++j) x[i] += mix[i][j] * z[j];
             char text[32];
             std::snprintf(text, sizeof text, "%.5g", x[i] * scale);
             x[i] = std::strtod(text, nullptr);
@@ -146,17 +124,17 @@ CloudFile gaussianCloud(double alpha, int d, int n, std::uint64_t seed, double s
     return cloud;
 }
 
-std::vector<std::vector<Coordinates>> datFacets(const std::string& text) {
-    std::vector<std::vector<Coordinates>> facets;
+std::vector<CoordsList> datFacets(const std::string& text) {
+    std::vector<CoordsList> facets;
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
     while (std::getline(lines, line)) {
         if (line.empty()) continue;
-        std::vector<Coordinates> vertices;
+        CoordsList vertices;
         for (std::size_t open = line.find("(", 1); open != std::string::npos; open = line.find("(", open + 1)) {
             const std::size_t close = line.find(')', open);
-            Coordinates v;
+            Coords v;
             std::istringstream coords(line.substr(open + 1, close - open - 1));
             std::string c;
             while (std::getline(coords, c, ';')) v.push_back(std::stod(c));
@@ -167,7 +145,7 @@ std::vector<std::vector<Coordinates>> datFacets(const std::string& text) {
     return facets;
 }
 
-double qhullVolume(const std::vector<Coordinates>& points) {
+double qhullVolume(const CoordsList& points) {
     const int d = int(points.at(0).size());
     std::vector<coordT> coords;
     for (const auto& p : points) coords.insert(coords.end(), p.begin(), p.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/Coordinates.h"
 #include "support/ScratchDirectory.h"
 
 #include <cstdint>
@@ -30,20 +31,18 @@ bool fileExists(const std::string& path);
 // directory and returns the text of the Trimmed_region.dat it writes.
 std::string libraryResult(const std::string& dataFile);
 
-using Coordinates = std::vector<double>;
-
 // A cloud of correlated Gaussian points from a fixed seed, with every
 // coordinate written in the data file's text exactly as returned.
 struct CloudFile {
     std::string text;
-    std::vector<Coordinates> points;
+    CoordsList points;
 };
 CloudFile gaussianCloud(double alpha, int d, int n, std::uint64_t seed, double scale = 1.0);
 
 // The vertices of a dat text, facet by facet.
-std::vector<std::vector<Coordinates>> datFacets(const std::string& text);
+std::vector<CoordsList> datFacets(const std::string& text);
 
 // Volume of the convex hull of the points as qhull reports it.
-double qhullVolume(const std::vector<Coordinates>& points);
+double qhullVolume(const CoordsList& points);
 
 } // namespace zregion::test

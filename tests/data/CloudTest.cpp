@@ -54,7 +54,6 @@ const ReadCase readCases[] = {
 };
 
 TEST(CloudReadTest, FollowsTheStreamExtractionRules) {
-    int ran = 0;
     for (const ReadCase& c : readCases) {
         ScratchDirectory dir;
         if (c.text) writeText("cloud.dat", c.text);
@@ -65,9 +64,7 @@ TEST(CloudReadTest, FollowsTheStreamExtractionRules) {
         EXPECT_EQ(cloud.n, c.n) << c.name;
         EXPECT_EQ(rowsOf(cloud), c.points) << c.name;
         for (const Point& p : cloud.points) EXPECT_EQ(p.dim, c.d) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, std::size(readCases));
 }
 
 // The standard writes 0 into the target of a failed numeric extraction; the
@@ -102,14 +99,11 @@ TEST(CloudReadTest, PathIsDirectoryImmediatelyFollowedByFileName) {
         {"empty directory", "", "prefixcloud.dat", 1},
         {"separator inserted by nobody", dir.path().string(), "prefixcloud.dat", 0},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         Cloud cloud;
         EXPECT_EQ(cloud.read(c.fileName, c.directory.c_str()), 0) << c.name;
         EXPECT_EQ(cloud.n, c.n) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 4);
 }
 
 TEST(CloudReadTest, HeaderBeyondMemoryFailsAtOnce) {
@@ -121,7 +115,6 @@ TEST(CloudReadTest, HeaderBeyondMemoryFailsAtOnce) {
         {"many points", "0.5 1000 2000000000\n1 2 3\n"},
         {"many coordinates", "0.5 2147483647 2147483647\n1 2 3\n"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeText("cloud.dat", c.text);
@@ -132,9 +125,7 @@ TEST(CloudReadTest, HeaderBeyondMemoryFailsAtOnce) {
         EXPECT_LT(seconds, 2.0) << c.name;
         EXPECT_EQ(cloud.alpha, 0.5f) << c.name;
         EXPECT_TRUE(cloud.points.empty()) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 2);
 }
 
 // A decimal comma with digit grouping, as a host's locale might have it.
@@ -172,7 +163,6 @@ TEST(CloudReadTest, FillsShortFilesOnlyWithinTheAllowance) {
         {"a point of 10^8 coordinates is not filled", "0.5 100000000 2\n1 2 3\n", -1, 0},
         {"a million points without coordinates are not made", "0.5 0 1000000\n", -1, 0},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeText("cloud.dat", c.text);
@@ -183,9 +173,7 @@ TEST(CloudReadTest, FillsShortFilesOnlyWithinTheAllowance) {
             EXPECT_EQ(cloud.points.front().coords, (std::vector<float>{1, 2})) << c.name;
             EXPECT_EQ(cloud.points.back().coords.size(), 2u) << c.name;
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 4);
 }
 
 } // namespace

@@ -62,12 +62,9 @@ TEST(TrimmedRegionWriteTest, ExactBytes) {
         // 0.1f + 0.2f formed in double is 0.30000000447..., which prints as 0.3.
         {"sum rounded to float", {{{0.1f}}}, {0.2f}, "The calculated trimmed region: (1 facets) \n( (0.3;)  )\n\n"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(textOf(regionWith(c.facets, c.centre)), c.expected) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 8);
 }
 
 TEST(TrimmedRegionWriteTest, ReplacesTheFileInTheWorkingDirectory) {

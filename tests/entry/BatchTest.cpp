@@ -206,10 +206,10 @@ TEST_F(BatchTest, SkippedMissingAndMismatchedFiles) {
     };
     std::filesystem::create_directory("source");
     generateSeries("source", "0.02");
-    int ran = 0;
+    int caseNumber = 0;
     for (const EdgeCase& c : cases) {
         // Only the two groups of d 3 as data; every later file is missing and quick.
-        const std::filesystem::path run = dir.path() / ("case" + std::to_string(ran));
+        const std::filesystem::path run = dir.path() / ("case" + std::to_string(caseNumber));
         std::filesystem::create_directory(run);
         for (int n : {10, 15})
             for (int index = 1; index <= 10; ++index)
@@ -224,7 +224,7 @@ TEST_F(BatchTest, SkippedMissingAndMismatchedFiles) {
         std::filesystem::current_path(run);
         batch.call("", "");
         std::filesystem::current_path(dir.path());
-        ++ran;
+        ++caseNumber;
 
         for (const std::string& absent : c.absentResults)
             EXPECT_FALSE(std::filesystem::exists(run / absent)) << c.name << ": " << absent;
@@ -255,7 +255,6 @@ TEST_F(BatchTest, SkippedMissingAndMismatchedFiles) {
             EXPECT_EQ(groupLines.back().facets, sum / 10) << c.name;
         }
     }
-    EXPECT_EQ(ran, 5);
 }
 
 } // namespace

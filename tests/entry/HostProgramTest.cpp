@@ -50,14 +50,11 @@ TEST(HostProgramTest, ExitCodesAndMessages) {
         {"single-file library", single + " data/square.dat", 0, "result written to " + cwd + "/Trimmed_region.dat"},
         {"missing data file", single + " data/none.dat", 0, "does not exist"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         const Outcome outcome = runHost(c.arguments);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.outputHas), std::string::npos) << c.name << "\n" << outcome.output;
-        ++ran;
     }
-    EXPECT_EQ(ran, 6);
 }
 
 TEST(HostProgramTest, PassesDirectoryAndFileNameOfTheDataFile) {

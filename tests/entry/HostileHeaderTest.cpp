@@ -58,15 +58,12 @@ TEST(HostileHeaderTest, EndsWithTheEmptyRegionUnderAMemoryLimit) {
         {"points without coordinates", "0.5 0 2000000000\n"},
         {"negative dimension", "0.5 -5 2000000000\n"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeText("cloud.dat", c.text);
         EXPECT_EQ(runHostLimited("cloud.dat"), 0) << c.name;
         EXPECT_EQ(readText("Trimmed_region.dat"), noRegion) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 8);
 }
 
 } // namespace

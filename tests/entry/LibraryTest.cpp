@@ -64,14 +64,11 @@ TEST_F(LibraryTest, JoinsDirectoryAndFileNameWithoutASeparator) {
         {"empty directory", "data/square.dat", ""},
     };
     const std::string expected = expectedText("data/square.dat");
-    int ran = 0;
     for (const Case& c : cases) {
         std::filesystem::remove("Trimmed_region.dat");
         library.call(c.fileName, c.directory);
         EXPECT_EQ(readText("Trimmed_region.dat"), expected) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 TEST_F(LibraryTest, EachCallDependsOnlyOnItsOwnDataFile) {
@@ -99,16 +96,13 @@ TEST_F(LibraryTest, UnusableDataGiveAnEmptyRegion) {
         {"header beyond memory", "0.5 3 2000000000\n1 2 3\n"},
         {"not a number", "0.5 2 4\n0 0\n4 nan\n4 4\n0 4\n"},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         std::filesystem::remove("case.dat");
         if (c.text) writeText("case.dat", c.text);
         writeText("Trimmed_region.dat", "stale");
         library.call("case.dat", "");
         EXPECT_EQ(readText("Trimmed_region.dat"), "The calculated trimmed region: (0 facets) \n") << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 8);
 }
 
 TEST_F(LibraryTest, MissingArgumentsAreReadAsEmptyStrings) {
@@ -122,14 +116,11 @@ TEST_F(LibraryTest, MissingArgumentsAreReadAsEmptyStrings) {
         {"null arrays", nullptr, nullptr},
         {"null strings", none, none},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         writeText("Trimmed_region.dat", "stale");
         library.entryPoint()(c.fileNames, c.directories);
         EXPECT_EQ(readText("Trimmed_region.dat"), "The calculated trimmed region: (0 facets) \n") << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 2);
 }
 
 TEST_F(LibraryTest, UnwritableResultIsNoCrash) {

@@ -82,7 +82,6 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
                                                   {0.2f, 0, -1}, {0.5f, 0.5f, 0.4f}, {-0.4f, -0.5f, 0.3f}}), true},
         {"no points", Cloud(), false},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         Cloud cloud = c.cloud;
         timings = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
@@ -95,9 +94,7 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
         if (!c.scans) {
             EXPECT_EQ(f[1], 0.0) << c.name << ": no scan ran";
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 2);
 }
 
 TEST(RunDriverTest, StoresTheCentreAndReturnsFacetsWithVertices) {
@@ -125,7 +122,6 @@ TEST(RunDriverTest, DegenerateDataGiveNoFacetsAndTheirStatus) {
         {"dimension 0", cloudOf(0.5f, 0, {{}, {}, {}}), RegionStatus::DimensionTooSmall},
         {"flat", cloudOf(0.5f, 2, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}), RegionStatus::Flat},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         Cloud cloud = c.cloud;
         RegionStatus status = RegionStatus::Ok;
@@ -136,9 +132,7 @@ TEST(RunDriverTest, DegenerateDataGiveNoFacetsAndTheirStatus) {
         } else {
             EXPECT_NE(status, RegionStatus::Ok) << c.name;
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 4);
 }
 
 } // namespace

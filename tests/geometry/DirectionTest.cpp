@@ -41,12 +41,9 @@ TEST(DotTest, RoundsOnlyTheRunningSum) {
         {"product kept exact", {std::ldexp(1.0f, -23), bit12}, {1, bit12},
          1.0f + std::ldexp(1.0f, -11) + std::ldexp(1.0f, -22)},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(dot(direction(c.a), direction(c.b)), c.expected) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 6);
 
     const float floatOnly = float(std::ldexp(1.0f, -23) + float(bit12 * bit12));
     EXPECT_NE(floatOnly, cases[5].expected) << "the case must tell the two roundings apart";

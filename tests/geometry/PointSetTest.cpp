@@ -58,7 +58,6 @@ TYPED_TEST(SortTest, OrdersByProjectionAndKeepsTies) {
         {"one point", {{5, 5}}, {1, 1}, {{5, 5}}},
         {"empty", {}, {2, 3}, {}},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         BasicPointSet<T> set = pointSet<T>(c.input);
         set.sortByDirection(direction<T>(c.u));
@@ -67,9 +66,7 @@ TYPED_TEST(SortTest, OrdersByProjectionAndKeepsTies) {
             EXPECT_EQ(sortDirection<T>.coords, c.u) << c.name;
             EXPECT_EQ(sortDirection<T>.dimension(), std::int32_t(c.u.size())) << c.name;
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 7);
 }
 
 // Past the few elements that a standard sort orders by insertion, ties are

@@ -27,7 +27,6 @@ TYPED_TEST(ConstructorTest, FillPointsWithZerosAndDirectionsWithOnes) {
         {"zero", 0, {}, {}},
         {"negative", -2, {}, {}},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         const BasicPoint<T> p(c.dim);
         const BasicDirection<T> u(c.dim);
@@ -35,9 +34,7 @@ TYPED_TEST(ConstructorTest, FillPointsWithZerosAndDirectionsWithOnes) {
         EXPECT_EQ(u.dimension(), c.dim) << c.name;
         EXPECT_EQ(p.coords, c.pointCoords) << c.name;
         EXPECT_EQ(u.coords, c.directionCoords) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 4);
 }
 
 TYPED_TEST(ConstructorTest, DefaultsAreThreeDimensional) {

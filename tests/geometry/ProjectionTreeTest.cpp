@@ -39,7 +39,6 @@ TEST(ProjectionTree, AgreesWithEveryPoint) {
         {"many, d = 4", 4, 3000, {1, 1, 1, 1}},
         {"long and thin", 3, 500, {1e6, 1, 1e-6, 0}},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         SeededRandom random(std::uint64_t(c.n) * 31 + std::uint64_t(c.d));
         CoordsList points(std::size_t(c.n), std::vector<double>(std::size_t(c.d)));
@@ -57,9 +56,7 @@ TEST(ProjectionTree, AgreesWithEveryPoint) {
             ASSERT_DOUBLE_EQ(tree.largestProjection(u, expected - 1e-9 * std::fabs(expected) - 1e-300), expected)
                 << c.name;
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 5);
 }
 
 TEST(ProjectionTree, DirectionNotFiniteGivesNotANumber) {

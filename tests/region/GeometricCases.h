@@ -38,7 +38,7 @@ struct GeometricCase {
     Shape shape = Shape::CorrelatedGauss;
 };
 
-inline double depthFor(Depth depth, int n, CaseRandom& rng) {
+inline double depthFor(Depth depth, int n, TestRandom& rng) {
     switch (depth) {
     case Depth::Fractional: return rng.uniform(0.05, 0.95);
     case Depth::Whole: return double(rng.integer(1, n - 1)) / n;
@@ -53,7 +53,7 @@ inline std::vector<GeometricCase> geometricCases() {
     std::vector<GeometricCase> cases;
     for (const Family& family : families) {
         for (int i = 1; i <= family.count; ++i) {
-            CaseRandom rng(std::uint64_t(i) * 7919 + std::uint64_t(family.depth) * 104729);
+            TestRandom rng = shapedRandom(std::uint64_t(i) * 7919 + std::uint64_t(family.depth) * 104729);
             GeometricCase c;
             c.seed = rng.next();
             c.d = family.dLo + (i - 1) % (family.dHi - family.dLo + 1);

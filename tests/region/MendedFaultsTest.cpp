@@ -84,7 +84,8 @@ TYPED_TEST(MendedFaultsTest, InputsOutsideThePreconditionsGiveNoFacets) {
     ASSERT_FALSE(cases.empty());
     for (const RefusedCase& c : cases) {
         const auto start = std::chrono::steady_clock::now();
-        const Computed<T> computed = runCalculator<T>(pointsOf<T>(c.points, c.d), T(c.alpha), c.d, c.n);
+        const CalculatorRun<T> computed =
+            zregion::runCalculator<T>(T(c.alpha), c.d, c.n, pointsOf<T>(c.points, c.d), {}, false);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_STREQ(statusName(computed.status), statusName(c.status)) << c.name;
         EXPECT_TRUE(computed.facets.empty()) << c.name;
@@ -110,7 +111,7 @@ TYPED_TEST(MendedFaultsTest, MixedUnitsAreNotFlat) {
         CoordsList data = makeCloud(d, 30, 23, Shape::Box);
         for (Coords& x : data)
             for (int j = 0; j < d; ++j) x[j] = double(float(x[j] * c.scale[j]));
-        const Computed<T> computed = runCalculator<T>(data, 0.4);
+        const CalculatorRun<T> computed = runCalculator<T>(data, 0.4);
         EXPECT_NE(computed.status, RegionStatus::Flat) << c.name;
         if (c.scale[1] > 1) {
             ASSERT_EQ(computed.status, RegionStatus::Ok) << c.name << ": " << statusName(computed.status);
@@ -143,8 +144,8 @@ TYPED_TEST(MendedFaultsTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet
     using T = TypeParam;
     const CoordsList data = tieOutsideTheCombination();
     const double alpha = 0.45;  // k = 4
-    const Computed<T> computed = runCalculator<T>(data, alpha);
-    ASSERT_EQ(computed.k, 4);
+    ASSERT_EQ(RegionCalculator<T>(T(alpha), 3, 10, pointsOf<T>(data, 3)).k, 4);
+    const CalculatorRun<T> computed = runCalculator<T>(data, alpha);
     ASSERT_EQ(computed.status, RegionStatus::Ok) << statusName(computed.status);
     const OracleReport report =
         checkRegion("tie at k outside the combination", data, double(T(alpha)), computed.facets, computed.centre,
@@ -156,7 +157,7 @@ TYPED_TEST(MendedFaultsTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet
 // the one found second must not be taken for the first.
 TEST(MendedFaults, DefiningSetsSharingASlotBothGiveFacets) {
     const CoordsList data = makeCloud(3, 90, 11, Shape::CorrelatedGauss);
-    const Computed<double> computed = runCalculator<double>(data, 0.45);
+    const CalculatorRun<double> computed = runCalculator<double>(data, 0.45);
     ASSERT_EQ(computed.status, RegionStatus::Ok);
     const SeenFacetSet seen(90);
     std::map<std::uint32_t, std::set<IndexList>> setsBySlot;
@@ -194,7 +195,7 @@ bool sameFacets(const std::list<Facet>& a, const std::list<Facet>& b, std::strin
     return true;
 }
 
-std::string datText(const Computed<float>& computed) {
+std::string datText(const CalculatorRun<float>& computed) {
     TrimmedRegion region;
     region.facets = computed.facets;
     region.centre = computed.centre;
@@ -216,9 +217,9 @@ TEST(MendedFaults, TheSameInputTwiceGivesTheSameFacets) {
         {"d 2, n 28 beyond 26 points", makeCloud(2, 28, 31, Shape::Box), 0.48},
     };
     for (const auto& c : cases) {
-        const Computed<float> first = runCalculator<float>(c.data, c.alpha);
+        const CalculatorRun<float> first = runCalculator<float>(c.data, c.alpha);
         runCalculator<float>(makeCloud(3, 20, 37, Shape::Box), 0.2);  // something else in between
-        const Computed<float> second = runCalculator<float>(c.data, c.alpha);
+        const CalculatorRun<float> second = runCalculator<float>(c.data, c.alpha);
         ASSERT_FALSE(first.facets.empty()) << c.name;
         std::string difference;
         EXPECT_TRUE(sameFacets(first.facets, second.facets, difference)) << c.name << ": " << difference;

@@ -19,7 +19,7 @@ std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options) {
     std::vector<Judged> judged(options.size());
     for (const GeometricCase& c : geometricCases()) {
         const CoordsList data = makeCloud(c.d, c.n, c.seed, c.shape);
-        const Computed<T> computed = runCalculator<T>(data, c.alpha);
+        const CalculatorRun<T> computed = runCalculator<T>(data, c.alpha);
         for (std::size_t i = 0; i < options.size(); ++i) {
             ++judged[i].cases;
             if (computed.status != RegionStatus::Ok) {

@@ -25,7 +25,7 @@ std::size_t firstProperFacet(const std::vector<JudgedFacet>& facets) {
 TEST(RegionOracle, FindsEveryInjectedFault) {
     const CoordsList data = makeCloud(3, 20, 53, Shape::CorrelatedGauss);
     const double alpha = 0.4;
-    const Computed<double> computed = runCalculator<double>(data, alpha);
+    const CalculatorRun<double> computed = runCalculator<double>(data, alpha);
     ASSERT_EQ(computed.status, RegionStatus::Ok);
     const std::vector<JudgedFacet> good =
         absoluteFacets(computed.facets, Coords(computed.centre.coords.begin(), computed.centre.coords.end()));

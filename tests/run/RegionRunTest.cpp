@@ -1,9 +1,9 @@
 #include "run/RegionRun.h"
 
 #include "data/Cloud.h"
-#include "geometry/SeededRandom.h"
-#include "check/RegionCheck.h"
 #include "check/SupportFunction.h"
+#include "support/DataGenerator.h"
+#include "support/RegionOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,25 @@
 namespace zregion {
 namespace {
 
-using Coords = std::vector<double>;
-using CoordsList = std::vector<Coords>;
+using test::Coords;
+using test::CoordsList;
+
+// The oracle's bounds for a region computed in double precision, and for one
+// computed in single precision on standardised data and mapped back.
+test::OracleOptions preciseJudgement() {
+    test::OracleOptions options;
+    options.tolerance = 1e-7;
+    options.normalWindow = 1e-4;
+    return options;
+}
+
+test::OracleOptions singleJudgement() {
+    test::OracleOptions options;
+    options.tolerance = 1e-4;
+    options.hullMergeRadius = 1e-7;
+    options.hyperplaneWindow = 1e-3;
+    return options;
+}
 
 Sample sampleOf(const CoordsList& points, double alpha) {
     Sample s;
@@ -48,38 +65,17 @@ double largestRange(const CoordsList& points) {
 // the largest coordinate range is spread, and the data lie offset spreads
 // away from the origin.
 CoordsList cloud(int d, int n, std::uint64_t seed, double spread = 1, double offset = 0) {
-    SeededRandom random(seed);
-    CoordsList mix(std::size_t(d), Coords(std::size_t(d), 0.0));
-    for (Coords& row : mix)
-        for (double& c : row) c = random.normal();
-    CoordsList points;
-    for (int i = 0; i < n; ++i) {
-        Coords z(std::size_t(d), 0.0), x(std::size_t(d), 0.0);
-        for (double& c : z) c = random.normal();
-        for (int r = 0; r < d; ++r)
-            for (int c = 0; c < d; ++c) x[r] += mix[r][c] * z[c];
-        points.push_back(x);
-    }
+    CoordsList points = test::mixedGaussian(d, n, seed);
     const double range = largestRange(points);
     for (Coords& x : points)
         for (int r = 0; r < d; ++r) x[r] = spread * (x[r] / range + offset * (r + 1));
     return points;
 }
 
-CoordsList grid(int d, int m) {
-    CoordsList points;
-    int total = 1;
-    for (int i = 0; i < d; ++i) total *= m;
-    for (int code = 0; code < total; ++code) {
-        Coords x;
-        for (int i = 0, v = code; i < d; ++i, v /= m) x.push_back(v % m);
-        points.push_back(x);
-    }
-    return points;
-}
+CoordsList grid(int d, int m) { return test::gridPoints(d, m); }
 
 CoordsList roundedGauss(int d, int n, std::uint64_t seed, double sigma) {
-    SeededRandom random(seed);
+    test::TestRandom random(seed);
     CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
     for (Coords& x : points)
         for (double& c : x) c = std::round(sigma * random.normal());
@@ -114,7 +110,6 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
         {"d 4, n 20", 4, 20, 0.4, 14}, {"d 4, n 30", 4, 30, 0.75, 15},
     };
     const double spreads[] = {1e-3, 1e-1, 1, 9, 1e3, 1e5, 1e6};
-    int ran = 0;
     for (const Case& c : cases) {
         std::size_t facetCount = 0;
         for (double spread : spreads) {
@@ -123,20 +118,18 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
             const RunResult result = computeRegion(sample, RunOptions{});
             ASSERT_EQ(result.status, RegionStatus::Ok) << name;
             EXPECT_FALSE(result.tiesFound) << name;
-            const CheckReport check = checkRegion(sample.points, result.alpha, result.facets);
-            EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+            const test::OracleReport report = test::checkRegion(name, sample.points, result.alpha,
+                                                               test::judgedFacets(result.facets), preciseJudgement());
+            EXPECT_TRUE(report.ok) << report.message;
             if (facetCount == 0) facetCount = result.facets.size();
             EXPECT_EQ(result.facets.size(), facetCount) << name;
-            ++ran;
         }
     }
-    EXPECT_EQ(ran, 35);
 }
 
 // Standardised, the single-precision computation sees the same numbers at
 // every spread, and its region is right within the single-precision bound.
 TEST(RegionRun, StandardisedSinglePrecisionIsRightAtEverySpread) {
-    int ran = 0;
     std::size_t facetCount = 0;
     for (double spread : {1e-3, 1.0, 1e6}) {
         const std::string name = "spread " + std::to_string(spread);
@@ -146,13 +139,12 @@ TEST(RegionRun, StandardisedSinglePrecisionIsRightAtEverySpread) {
         const RunResult result = computeRegion(sample, single);
         ASSERT_EQ(result.status, RegionStatus::Ok) << name;
         EXPECT_EQ(result.alpha, double(0.35f)) << name;
-        const CheckReport check = checkRegion(sample.points, result.alpha, result.facets, {1000, 1, 0, singleCheckBound});
-        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+        const test::OracleReport report = test::checkRegion(name, sample.points, result.alpha,
+                                                           test::judgedFacets(result.facets), singleJudgement());
+        EXPECT_TRUE(report.ok) << report.message;
         if (facetCount == 0) facetCount = result.facets.size();
         EXPECT_EQ(result.facets.size(), facetCount) << name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 // The facet's vertices minimise the computation's normal; the result's
@@ -196,7 +188,6 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
         {"alpha 1", cloud(3, 8, 45), 1.0},
         {"n = d", cloud(3, 3, 46), 0.5},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
         const RunResult result = computeRegion(sample, rawOptions());
@@ -218,9 +209,7 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
         EXPECT_EQ(result.status, status) << c.name;
         EXPECT_EQ(result.region.facets.size(), expected.facets.size()) << c.name;
         EXPECT_EQ(textOf(result.region), textOf(expected)) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 8);
 }
 
 // A precise region is written as absolute coordinates rounded to float
@@ -262,7 +251,6 @@ TEST(RegionRun, TiedDataNeedTheJoggle) {
         {"rounded gauss d 3", roundedGauss(3, 40, 61, 2.0), 0.3},
         {"rounded gauss d 4", roundedGauss(4, 24, 62, 1.5), 0.5},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
         const RunResult plain = computeRegion(sample, RunOptions{});
@@ -275,14 +263,18 @@ TEST(RegionRun, TiedDataNeedTheJoggle) {
         ASSERT_EQ(result.status, RegionStatus::Ok) << c.name;
         EXPECT_GT(result.joggleFraction, 0) << c.name;
         EXPECT_LT(result.joggleFraction, 1e-3) << c.name;
-        CheckSettings settings;
-        settings.pointMove = result.joggleFraction;
-        const CheckReport check = checkRegion(sample.points, result.alpha, result.facets, settings);
-        EXPECT_TRUE(check.passed) << c.name << ": worst deviation " << check.worstDeviation << ", bound "
-                                  << check.bound;
-        ++ran;
+        // A coordinate moved by f of its range moves a support value by at most
+        // sqrt(d) f of the largest range, which is at most twice the spread.
+        test::OracleOptions joggleBound = preciseJudgement();
+        joggleBound.tolerance = 2 * std::sqrt(double(sample.d)) * result.joggleFraction + 1e-7;
+        // The joggle splits each tied face into nearly coplanar facets, so the
+        // facets match neither the hull's nor the d-point hyperplanes of the tied data.
+        joggleBound.hyperplaneLimit = 0;
+        joggleBound.checkHull = false;
+        const test::OracleReport report =
+            test::checkRegion(c.name, sample.points, result.alpha, test::judgedFacets(result.facets), joggleBound);
+        EXPECT_TRUE(report.ok) << report.message;
     }
-    EXPECT_EQ(ran, 5);
 }
 
 TEST(RegionRun, JoggleIsReproducibleAndSmall) {
@@ -344,7 +336,6 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
         {"constant coordinate in 4 dimensions", constant, 3},
         {"one point repeated", CoordsList(6, Coords{1, 2, 3}), 0},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {
             const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
@@ -352,10 +343,8 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
             EXPECT_EQ(result.status, RegionStatus::Flat) << name;
             EXPECT_EQ(result.spannedDimension, c.spanned) << name;
             EXPECT_TRUE(result.facets.empty()) << name;
-            ++ran;
         }
     }
-    EXPECT_EQ(ran, 10);
 }
 
 // Flat means flat in every scaling of the coordinates: data in mixed units
@@ -416,7 +405,6 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
          RegionStatus::NotFinite},
         {"alpha 1", [](Sample& s) { s.alpha = 1, s.alphaRaw = 1; }, RegionStatus::SinglePoint},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {
             Sample sample = sampleOf(cloud(3, 10, 91), 0.5);
@@ -426,10 +414,8 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
             EXPECT_EQ(result.status, c.status) << name << ": " << statusName(result.status);
             EXPECT_TRUE(result.facets.empty()) << name;
             EXPECT_TRUE(result.region.facets.empty()) << name;
-            ++ran;
         }
     }
-    EXPECT_EQ(ran, 20);
 }
 
 } // namespace

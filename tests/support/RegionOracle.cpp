@@ -576,4 +576,18 @@ OracleReport checkRegion(const std::string& name, const CoordsList& data, double
     return report;
 }
 
+std::vector<JudgedFacet> judgedFacets(const std::vector<PolytopeFacet>& facets) {
+    std::vector<JudgedFacet> judged;
+    judged.reserve(facets.size());
+    for (const PolytopeFacet& f : facets) {
+        JudgedFacet j;
+        // The oracle's normal is the calculator's: its vertices minimise the projection.
+        for (double c : f.normal) j.normal.push_back(-c);
+        j.vertices = f.vertices;
+        j.onePoint = f.onePoint;
+        judged.push_back(std::move(j));
+    }
+    return judged;
+}
+
 } // namespace zregion::test

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "check/PolytopeFacet.h"
 #include "geometry/Point.h"
 #include "region/Facet.h"
+#include "support/Coordinates.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +13,6 @@
 
 namespace zregion::test {
 
-using Coords = std::vector<double>;
-using CoordsList = std::vector<Coords>;
 
 // A computed facet in absolute coordinates, as the oracle judges it.
 struct JudgedFacet {
@@ -79,6 +79,9 @@ OracleReport checkRegion(const std::string& name, const CoordsList& data, double
     return checkRegion(name, data, alpha, absoluteFacets(facets, Coords(centre.coords.begin(), centre.coords.end())),
                        options);
 }
+
+// The pipeline's facets (outward unit normals, absolute vertices) as the oracle judges them.
+std::vector<JudgedFacet> judgedFacets(const std::vector<PolytopeFacet>& facets);
 
 // The largest distance of a data point from the mean of the data.
 double spreadOf(const CoordsList& data);
