@@ -1,4 +1,4 @@
-#include "ApiData.h"
+#include "support/DataGenerator.h"
 
 #include "zregion/region.hpp"
 

@@ -95,6 +95,13 @@ CoordsList mixedGaussian(int d, int n, std::uint64_t seed) {
     return points;
 }
 
+std::vector<double> normalPoints(std::size_t n, std::size_t d, std::uint64_t seed) {
+    TestRandom random(seed);
+    std::vector<double> values(n * d);
+    for (double& v : values) v = random.normal();
+    return values;
+}
+
 CoordsList gridPoints(int d, int m) {
     CoordsList points;
     int total = 1;

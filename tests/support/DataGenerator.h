@@ -3,7 +3,9 @@
 #include "geometry/SeededRandom.h"
 #include "support/Coordinates.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zregion::test {
 
@@ -36,6 +38,10 @@ CoordsList makeCloud(int d, int n, std::uint64_t seed, Shape shape);
 // n points x = M z with M a d x d matrix and z a vector of standard normal
 // numbers: correlated coordinates, no facet parallel to an axis.
 CoordsList mixedGaussian(int d, int n, std::uint64_t seed);
+
+// n points of d independent standard normal coordinates, row-major, as
+// interfaces that take one array of values want them.
+std::vector<double> normalPoints(std::size_t n, std::size_t d, std::uint64_t seed);
 
 // The m^d points of the grid {0, ..., m - 1}^d, the first coordinate
 // changing fastest: every hyperplane through a facet holds ties.

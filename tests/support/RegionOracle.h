@@ -13,7 +13,6 @@
 
 namespace zregion::test {
 
-
 // A computed facet in absolute coordinates, as the oracle judges it.
 struct JudgedFacet {
     Coords normal;  // as computed, of any length; the vertices minimise the projection on it
