@@ -20,6 +20,11 @@ const char* statusText(RegionStatus status) {
     case RegionStatus::NoFirstFacet:
         return "no first facet found: no d points lie on a hyperplane with the right number of points below it "
                "(ties in the data?)";
+    case RegionStatus::TiesMet:
+        return "the computation met ties: a facet's hyperplane holds more than d data points";
+    case RegionStatus::FacetCheckFailed:
+        return "internal failure: the computed region failed its test against the data's support function, so it is "
+               "not written";
     case RegionStatus::OutOfMemory: return "out of memory";
     }
     return "unknown status";
@@ -27,8 +32,29 @@ const char* statusText(RegionStatus status) {
 
 std::string levelLabel(double alpha) { return "alpha " + shortestText(alpha) + ": "; }
 
+namespace {
+
+std::string facetCheckText(const FacetOffsetReport& c) {
+    char text[256];
+    if (c.facetsChecked == 0 && c.notFinite == 0) return "no facet of the result bounds a polytope";
+    if (c.notFinite > 0)
+        std::snprintf(text, sizeof text,
+                      "%zu facets have a normal, offset or vertex that is not finite (the first is facet %zu)",
+                      c.notFinite, c.firstFailure + 1);
+    else
+        std::snprintf(text, sizeof text,
+                      "%zu of %zu facets lie off the support function, by up to %.2g of the data's spread (bound %.2g; "
+                      "the first is facet %zu)",
+                      c.offsetFailures, c.facetsChecked, c.worstDeviation, c.bound, c.firstFailure + 1);
+    return text;
+}
+
+} // namespace
+
 std::string failureText(const RunResult& r, bool joggled, std::string_view remedy) {
+    if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);
     std::string text = statusText(r.status);
+    if (r.status == RegionStatus::FacetCheckFailed) return text + ": " + facetCheckText(r.facetCheck);
     if (r.status == RegionStatus::Flat)
         text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
     if (r.tiesFound && !joggled)

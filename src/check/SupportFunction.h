@@ -8,10 +8,24 @@
 
 namespace zregion {
 
+// The weighted mean of the largest projections with total weight w: weight 1
+// on the floor(w) largest and w - floor(w) on the next. A linear selection
+// rather than a sort, since every facet of a region asks for one; the order
+// of the projections is not kept.
+inline double supportOfProjections(std::vector<double>& projection, double w) {
+    if (projection.empty() || !(w > 0)) return std::nan("");
+    const std::size_t whole = std::min(projection.size(), static_cast<std::size_t>(std::floor(w)));
+    if (whole < projection.size())
+        std::nth_element(projection.begin(), projection.begin() + whole, projection.end(), std::greater<>());
+    double sum = 0;
+    for (std::size_t i = 0; i < whole; ++i) sum += projection[i];
+    if (whole < projection.size()) sum += (w - double(whole)) * projection[whole];
+    return sum / w;
+}
+
 // The support function of the trimmed region of the points at depth alpha in
-// direction u: the weighted mean of the largest projections, weight 1 on the
-// floor(w) largest and w - floor(w) on the next, w = n * alpha. It knows
-// nothing of the enumeration, which is why it can judge its result.
+// direction u, with w = n * alpha. It knows nothing of the enumeration, which
+// is why it can judge its result.
 inline double supportValue(const std::vector<std::vector<double>>& points, double alpha,
                            const std::vector<double>& u) {
     std::vector<double> projection;
@@ -21,15 +35,7 @@ inline double supportValue(const std::vector<std::vector<double>>& points, doubl
         for (std::size_t i = 0; i < u.size() && i < x.size(); ++i) s += u[i] * x[i];
         projection.push_back(s);
     }
-    const double w = double(points.size()) * alpha;
-    if (projection.empty() || !(w > 0)) return std::nan("");
-    const std::size_t whole = std::min(projection.size(), static_cast<std::size_t>(std::floor(w)));
-    const std::size_t needed = std::min(projection.size(), whole + 1);
-    std::partial_sort(projection.begin(), projection.begin() + needed, projection.end(), std::greater<>());
-    double sum = 0;
-    for (std::size_t i = 0; i < whole; ++i) sum += projection[i];
-    if (whole < projection.size()) sum += (w - double(whole)) * projection[whole];
-    return sum / w;
+    return supportOfProjections(projection, double(points.size()) * alpha);
 }
 
 } // namespace zregion

@@ -13,6 +13,8 @@ const char* statusName(RegionStatus status) {
     case RegionStatus::NotFinite: return "NotFinite";
     case RegionStatus::Flat: return "Flat";
     case RegionStatus::NoFirstFacet: return "NoFirstFacet";
+    case RegionStatus::TiesMet: return "TiesMet";
+    case RegionStatus::FacetCheckFailed: return "FacetCheckFailed";
     case RegionStatus::OutOfMemory: return "OutOfMemory";
     }
     return "unknown";

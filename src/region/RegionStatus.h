@@ -13,6 +13,8 @@ enum class RegionStatus {
     NotFinite,        // a coordinate is infinite or not a number
     Flat,             // the points do not span d dimensions
     NoFirstFacet,     // no combination of d points gave a first facet
+    TiesMet,          // the walk stopped at a facet with more than d points on its hyperplane
+    FacetCheckFailed, // a facet of the result is not finite or misses the data's support function
     OutOfMemory,
 };
 

@@ -1,5 +1,7 @@
 #include "run/RegionRun.h"
 
+#include "check/FacetOffsetCheck.h"
+#include "check/RegionCheck.h"
 #include "geometry/Standardisation.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
@@ -87,6 +89,21 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     noteTies(result, run, hasRepeatedValues(data));
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A region that fails is withheld: its facets are gone, the report says why.
+void verifyFacets(RunResult& result, const PointList& data) {
+    if (result.status != RegionStatus::Ok) return;
+    const auto start = std::chrono::steady_clock::now();
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound);
+    result.checkSeconds = secondsSince(start);
+    if (result.facetCheck.passed) return;
+    result.status = RegionStatus::FacetCheckFailed;
+    result.facets.clear();
+}
+
 void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed) {
     JoggledPoints joggled = joggle(data, seed, joggleLimit);
     data = std::move(joggled.points);
@@ -112,10 +129,12 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed);
     const Standardisation map = options.standardise ? Standardisation::of(data, standardRange)
                                                     : Standardisation::identity(std::size_t(sample.d));
-    if (options.precise)
+    if (options.precise) {
         runMapped<double>(result, data, map, options.progress);
-    else
+        verifyFacets(result, data);
+    } else {
         runMapped<float>(result, data, map, options.progress);
+    }
     result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
@@ -137,7 +156,7 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options) {
         result.n = sample.n;
         result.status = RegionStatus::OutOfMemory;
     }
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.seconds = secondsSince(start);
     return result;
 }
 

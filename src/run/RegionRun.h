@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TrimmedRegion.h"
+#include "check/FacetOffsetCheck.h"
 #include "check/PolytopeFacet.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
@@ -55,6 +56,10 @@ struct RunResult {
     bool noFirstFacetFromTies = false;
     // Any of the three.
     bool tiesFound = false;
+    // The precise mode's test of every facet against the support function of
+    // the data it computed from; a failure gives status FacetCheckFailed.
+    FacetOffsetReport facetCheck;
+    double checkSeconds = 0;
     double seconds = 0;
 };
 

@@ -48,5 +48,24 @@ TEST(PreciseOptions, DuplicatedPointsAreNamedByTheirLines) {
     EXPECT_NE(r.err.find("point 4 (line 5) repeats point 2 (line 3)"), std::string::npos) << r.err;
 }
 
+// Two corner points that standardisation puts on the all-ones direction: the
+// run either writes a region that passes the full check or writes nothing
+// and says which facets failed.
+TEST(PreciseOptions, ARegionIsWrittenOnlyWhenEveryFacetPassesItsTest) {
+    ScratchDirectory dir;
+    writeFile("corner.dat", "0.4 2 4\n0.32981 -0.20923\n0.13315 -0.06561\n-0.69933 -1.04611\n2.30064 0.61917\n");
+    const ToolOutcome r = runToolInProcess({"-q", "corner.dat"});
+    if (r.exitCode == 0) {
+        const ToolOutcome checked = runToolInProcess({"--check", "corner.dat"});
+        EXPECT_EQ(checked.exitCode, 0) << checked.err;
+        EXPECT_NE(checked.err.find("check passed"), std::string::npos) << checked.err;
+    } else {
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("internal failure"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("facet"), std::string::npos) << r.err;
+        EXPECT_FALSE(fileExists("Trimmed_region.dat"));
+    }
+}
+
 } // namespace
 } // namespace zregion::test

@@ -420,3 +420,49 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
 
 } // namespace
 } // namespace zregion
+
+namespace zregion {
+namespace {
+
+// One point lowest and another highest in every coordinate: standardised,
+// their difference lies along the all-ones direction, a false tie that once
+// gave facets without finite normals and chords through the interior. Every
+// region the run returns must pass the full check; a run that cannot vouch
+// for its region refuses it.
+TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
+    std::vector<std::pair<std::string, Sample>> cases;
+    cases.emplace_back("plane, four points",
+                       sampleOf({{0.32981, -0.20923}, {0.13315, -0.06561}, {-0.69933, -1.04611}, {2.30064, 0.61917}},
+                                0.4));
+    for (int d = 2; d <= 3; ++d) {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            SeededRandom random(seed * 10 + std::uint64_t(d));
+            const int n = d + 3 + int(seed % 6);
+            CoordsList points(static_cast<std::size_t>(n), Coords(static_cast<std::size_t>(d)));
+            for (Coords& x : points)
+                for (double& c : x) c = random.uniform();
+            for (int j = 0; j < d; ++j) {
+                points[0][j] = -0.3 * random.uniform();
+                points[1][j] = 1.0 + 0.3 * random.uniform();
+            }
+            const double alpha = 0.2 + 0.1 * double(seed % 5);
+            cases.emplace_back("d " + std::to_string(d) + ", seed " + std::to_string(seed), sampleOf(points, alpha));
+        }
+    }
+    for (const auto& [name, sample] : cases) {
+        const RunResult r = computeRegion(sample, RunOptions{});
+        if (r.status != RegionStatus::Ok) {
+            EXPECT_EQ(r.status, RegionStatus::FacetCheckFailed) << name << ": " << statusName(r.status);
+            EXPECT_TRUE(r.facets.empty()) << name;
+            EXPECT_FALSE(r.facetCheck.passed) << name;
+            continue;
+        }
+        EXPECT_TRUE(r.facetCheck.passed) << name;
+        const CheckReport check = checkRegion(sample.points, r.alpha, r.facets);
+        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+    }
+    EXPECT_EQ(cases.size(), 25u);
+}
+
+} // namespace
+} // namespace zregion

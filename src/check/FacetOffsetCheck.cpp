@@ -1,0 +1,106 @@
+#include "check/FacetOffsetCheck.h"
+
+#include "check/SupportFunction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zregion {
+
+namespace {
+
+using Coordinates = std::vector<double>;
+
+// The points as x' = (x - centre) / range, one after another, so that every
+// facet's projections run over one contiguous array.
+struct PackedFrame {
+    std::size_t d = 0;
+    Coordinates centre;
+    Coordinates range;
+    Coordinates coords;
+};
+
+PackedFrame packedFrameOf(const std::vector<Coordinates>& points, std::size_t d) {
+    PackedFrame frame{d, Coordinates(d, 0.0), Coordinates(d, 1.0), {}};
+    for (std::size_t j = 0; j < d && !points.empty(); ++j) {
+        double lo = points.front()[j], hi = lo;
+        for (const Coordinates& x : points) {
+            lo = std::min(lo, x[j]);
+            hi = std::max(hi, x[j]);
+        }
+        frame.centre[j] = lo + (hi - lo) / 2;
+        // A coordinate without extent keeps its unit, so the map stays defined.
+        if (hi - lo > 0) frame.range[j] = hi - lo;
+    }
+    frame.coords.reserve(points.size() * d);
+    for (const Coordinates& x : points)
+        for (std::size_t j = 0; j < d; ++j) frame.coords.push_back((x[j] - frame.centre[j]) / frame.range[j]);
+    return frame;
+}
+
+bool isFinite(const PolytopeFacet& facet, std::size_t d) {
+    if (facet.vertices.empty() || facet.normal.size() != d || !std::isfinite(facet.offset)) return false;
+    auto finite = [](double c) { return std::isfinite(c); };
+    if (!std::all_of(facet.normal.begin(), facet.normal.end(), finite)) return false;
+    return std::all_of(facet.vertices.begin(), facet.vertices.end(),
+                       [&](const Coordinates& v) { return std::all_of(v.begin(), v.end(), finite); });
+}
+
+// u . x = b becomes (u * range) . x' = b - u . centre; the deviation is
+// measured after that normal is made unit.
+double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, double w, Coordinates& projection) {
+    Coordinates normal(frame.d);
+    double offset = facet.offset, length = 0;
+    for (std::size_t j = 0; j < frame.d; ++j) {
+        normal[j] = facet.normal[j] * frame.range[j];
+        offset -= facet.normal[j] * frame.centre[j];
+        length += normal[j] * normal[j];
+    }
+    length = std::sqrt(length);
+    const std::size_t n = frame.coords.size() / std::max<std::size_t>(frame.d, 1);
+    projection.resize(n);
+    const double* x = frame.coords.data();
+    for (std::size_t i = 0; i < n; ++i, x += frame.d) {
+        double s = 0;
+        for (std::size_t j = 0; j < frame.d; ++j) s += normal[j] * x[j];
+        projection[i] = s;
+    }
+    const double deviation = std::fabs(offset - supportOfProjections(projection, w)) / length;
+    return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
+}
+
+} // namespace
+
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound) {
+    FacetOffsetReport report;
+    report.bound = bound;
+    const std::size_t d = points.empty() ? 0 : points.front().size();
+    if (facets.empty() || d == 0) {
+        report.worstDeviation = std::numeric_limits<double>::infinity();
+        return report;
+    }
+    const PackedFrame frame = packedFrameOf(points, d);
+    const double w = double(points.size()) * alpha;
+    Coordinates projection;
+    for (std::size_t i = 0; i < facets.size(); ++i) {
+        const PolytopeFacet& f = facets[i];
+        bool failed = false;
+        if (!isFinite(f, d)) {
+            ++report.notFinite;
+            failed = true;
+        } else if (!f.onePoint) {
+            const double deviation = offsetDeviation(frame, f, w, projection);
+            report.worstDeviation = std::max(report.worstDeviation, deviation);
+            failed = !(deviation <= bound);
+            if (failed) ++report.offsetFailures;
+            ++report.facetsChecked;
+        }
+        if (failed && report.firstFailure == std::numeric_limits<std::size_t>::max()) report.firstFailure = i;
+    }
+    if (report.notFinite > 0) report.worstDeviation = std::numeric_limits<double>::infinity();
+    report.passed = report.notFinite == 0 && report.offsetFailures == 0 && report.facetsChecked > 0;
+    return report;
+}
+
+} // namespace zregion

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "check/PolytopeFacet.h"
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace zregion {
+
+// The test every region of the precise mode passes before it is returned:
+// each facet's numbers are finite, and each facet's offset is the data's
+// support value at its normal, so its hyperplane touches the region. One
+// selection per facet; the vertex and direction tests of checkRegion are
+// left to an explicit check.
+struct FacetOffsetReport {
+    bool passed = false;
+    // Largest |offset - h(u)|, in the frame in which every coordinate of the
+    // data spans 1, so it reads as a fraction of the data's spread.
+    double worstDeviation = 0;
+    double bound = 0;
+    std::size_t facetsChecked = 0;
+    // Facets with a normal, offset or vertex that is not finite, or no vertex.
+    std::size_t notFinite = 0;
+    // Finite facets whose offset deviates beyond the bound.
+    std::size_t offsetFailures = 0;
+    // Position in the facet list of the first facet that failed either way.
+    std::size_t firstFailure = std::numeric_limits<std::size_t>::max();
+};
+
+// An empty facet list fails. Facets that are one point are tested for finite
+// numbers only, as checkRegion does.
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound);
+
+} // namespace zregion

@@ -1,0 +1,122 @@
+#include "check/FacetOffsetCheck.h"
+#include "check/SupportFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace zregion {
+namespace {
+
+using Coords = std::vector<double>;
+using CoordsList = std::vector<Coords>;
+
+// The selection against the mean of the sorted largest projections, for
+// whole, fractional and full weights, with repeated values among them.
+TEST(FacetOffsetCheck, SelectionMatchesTheSortedMean) {
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<int> value(-20, 20);
+    int ran = 0;
+    for (const double w : {0.3, 1.0, 2.5, 7.0, 11.75, 29.0, 30.0}) {
+        std::vector<double> projection(30);
+        for (double& p : projection) p = value(rng) / 4.0;
+        std::vector<double> sorted = projection;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        double sum = 0, left = w;
+        for (double p : sorted) {
+            const double take = std::min(1.0, left);
+            sum += take * p;
+            left -= take;
+        }
+        EXPECT_NEAR(supportOfProjections(projection, w), sum / w, 1e-12) << "w = " << w;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 7);
+    std::vector<double> none;
+    EXPECT_TRUE(std::isnan(supportOfProjections(none, 1.0)));
+}
+
+// The square's corners at depth 0.5 (w = 2), far from the origin and in
+// mixed units: the region is the diamond of the edge midpoints.
+struct Diamond {
+    CoordsList points;
+    std::vector<PolytopeFacet> facets;
+};
+
+Diamond diamond() {
+    const Coords centre{1e5, -3.0}, half{2e4, 0.5};
+    Diamond r;
+    for (const auto& [a, b] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}}) {
+        r.points.push_back({centre[0] + a * half[0], centre[1] + b * half[1]});
+        PolytopeFacet f;
+        f.normal = {a / half[0], b / half[1]};
+        const double length = std::hypot(f.normal[0], f.normal[1]);
+        for (double& c : f.normal) c /= length;
+        f.vertices = {{centre[0] + a * half[0], centre[1]}, {centre[0], centre[1] + b * half[1]}};
+        f.offset = f.normal[0] * f.vertices[0][0] + f.normal[1] * f.vertices[0][1];
+        r.facets.push_back(f);
+    }
+    return r;
+}
+
+TEST(FacetOffsetCheck, ExactRegionPasses) {
+    const Diamond d = diamond();
+    const FacetOffsetReport report = checkFacetOffsets(d.points, 0.5, d.facets, 1e-6);
+    EXPECT_TRUE(report.passed);
+    EXPECT_LT(report.worstDeviation, 1e-12);
+    EXPECT_EQ(report.facetsChecked, 4u);
+    EXPECT_EQ(report.notFinite + report.offsetFailures, 0u);
+}
+
+// Every fault a wrong result can carry, on the third facet, and the count
+// that must see it.
+TEST(FacetOffsetCheck, RefusesBrokenFacets) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(PolytopeFacet&)> breakFacet;
+        bool notFinite;
+    };
+    const Case cases[] = {
+        {"normal not a number", [&](PolytopeFacet& f) { f.normal = {nan, nan}; }, true},
+        {"offset infinite", [&](PolytopeFacet& f) { f.offset = inf; }, true},
+        {"vertex not a number", [&](PolytopeFacet& f) { f.vertices[1][0] = nan; }, true},
+        {"no vertices", [](PolytopeFacet& f) { f.vertices.clear(); }, true},
+        {"normal of another dimension", [](PolytopeFacet& f) { f.normal.push_back(0.0); }, true},
+        {"one point, normal not a number", [&](PolytopeFacet& f) { f.onePoint = true; f.normal[0] = nan; }, true},
+        // A chord through the interior: the hyperplane of the facet moved
+        // inwards by 1e-4 of the spread along its normal.
+        {"offset inside", [](PolytopeFacet& f) { f.offset -= 1e-4 * 4e4 * std::fabs(f.normal[0]); }, false},
+        {"normal turned", [](PolytopeFacet& f) { f.normal = {f.normal[0] * 0.99, std::sqrt(1 - 0.9801 * f.normal[0] * f.normal[0]) * (f.normal[1] > 0 ? 1 : -1)}; }, false},
+    };
+    for (const Case& c : cases) {
+        Diamond d = diamond();
+        c.breakFacet(d.facets[2]);
+        const FacetOffsetReport report = checkFacetOffsets(d.points, 0.5, d.facets, 1e-6);
+        EXPECT_FALSE(report.passed) << c.name;
+        EXPECT_EQ(report.notFinite, c.notFinite ? 1u : 0u) << c.name;
+        EXPECT_EQ(report.offsetFailures, c.notFinite ? 0u : 1u) << c.name;
+        EXPECT_EQ(report.firstFailure, 2u) << c.name;
+    }
+}
+
+TEST(FacetOffsetCheck, OnePointFacetsAndEmptyLists) {
+    Diamond d = diamond();
+    // A facet that is one point bounds nothing; its offset is not judged.
+    d.facets[0].onePoint = true;
+    d.facets[0].offset += 1.0;
+    EXPECT_TRUE(checkFacetOffsets(d.points, 0.5, d.facets, 1e-6).passed);
+    for (PolytopeFacet& f : d.facets) f.onePoint = true;
+    EXPECT_FALSE(checkFacetOffsets(d.points, 0.5, d.facets, 1e-6).passed);
+    EXPECT_FALSE(checkFacetOffsets(d.points, 0.5, {}, 1e-6).passed);
+}
+
+} // namespace
+} // namespace zregion
