@@ -32,6 +32,7 @@ enum class Status {
     Flat,               // the points do not span d dimensions
     NoFirstFacet,       // no d points gave a first facet
     Ties,               // the data hold ties, so the region may be wrong; a joggle breaks them
+    InternalFailure,    // a computed facet failed its test against the data; the region is withheld
     OutOfMemory,
 };
 

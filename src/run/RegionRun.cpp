@@ -100,7 +100,8 @@ void verifyFacets(RunResult& result, const PointList& data) {
     result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
-    result.status = RegionStatus::FacetCheckFailed;
+    // Ties explain the failure, and a joggle is their remedy.
+    result.status = result.tiesFound ? RegionStatus::TiesMet : RegionStatus::FacetCheckFailed;
     result.facets.clear();
 }
 

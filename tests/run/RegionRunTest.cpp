@@ -2,6 +2,7 @@
 
 #include "data/Cloud.h"
 #include "check/SupportFunction.h"
+#include "geometry/SeededRandom.h"
 #include "support/DataGenerator.h"
 #include "support/RegionOracle.h"
 
@@ -458,8 +459,9 @@ TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
             continue;
         }
         EXPECT_TRUE(r.facetCheck.passed) << name;
-        const CheckReport check = checkRegion(sample.points, r.alpha, r.facets);
-        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
+        const test::OracleReport report =
+            test::checkRegion(name, sample.points, r.alpha, test::judgedFacets(r.facets), preciseJudgement());
+        EXPECT_TRUE(report.ok) << report.message;
     }
     EXPECT_EQ(cases.size(), 25u);
 }
