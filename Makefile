@@ -9,7 +9,7 @@ TEST_OPT ?= -O1
 BATCH_DIR := $(BUILD)/batch
 BATCH_ALPHA ?= 0.3
 
-.PHONY: deps build run test bench batch clean
+.PHONY: deps build run test bench batch fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,6 +35,10 @@ batch: build
 	./$(BUILD)/zregion-batchdata $(BATCH_DIR) $(BATCH_ALPHA)
 	cd $(BATCH_DIR) && $(abspath $(BUILD))/zregion-host $(abspath $(BUILD))/libzregion-batch.so
 	@echo "Timing.dat (every run appends 132 lines): $(abspath $(BATCH_DIR))/Timing.dat"
+
+# Each fuzz target for FUZZ_SECONDS (default 180) on one core, built with clang.
+fuzz: deps
+	JOBS=$(JOBS) bash scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD)

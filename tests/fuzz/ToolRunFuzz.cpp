@@ -1,0 +1,82 @@
+// The whole tool in-process: the first byte chooses the options (format,
+// raw, joggle, check, picture, several depth levels), the rest is the data
+// file. A run ends with an exit code or one of the tool's errors, and what it
+// writes has the layout of its format; a precise region passes its check.
+#include "FuzzSupport.h"
+
+#include "StrictReader.h"
+#include "ToolRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <new>
+
+using namespace zregion;
+using namespace zregion::cli;
+
+namespace {
+
+ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
+    ToolOptions o;
+    o.dataFile = dir + "/cloud.dat";
+    o.format = OutputFormat(bits & 3);
+    o.raw = bits & 4;
+    if (bits & 8) o.joggleSeed = 1;
+    o.check = bits & 16;
+    if (bits & 32) o.svg = dir + "/picture.svg";
+    if (bits & 64) o.alphas = {DepthLevel{"0.2", 0.2, 0.2f}, DepthLevel{"0.5", 0.5, 0.5f}};
+    o.quiet = true;
+    o.output = dir + "/out." + formatName(o.format);
+    return o;
+}
+
+// Data the computation would take long on are refused by the cap, not run.
+bool worthRunning(std::string_view text) {
+    try {
+        const StrictSample s = readSampleStrictly(text, "fuzz.dat", {true, false});
+        return fuzz::computable(s.sample.n, s.sample.d);
+    } catch (const InputError&) {
+        return true;  // the run refuses it as quickly
+    }
+}
+
+void requireOutputs(const ToolOptions& o) {
+    const std::vector<std::string> names = outputNames(o, std::max<std::size_t>(o.alphas.size(), 1));
+    for (const std::string& name : names) {
+        const std::string text = fuzz::readBytes(name);
+        if (o.format == OutputFormat::Dat) fuzz::requireDatLayout(text);
+        if (o.format == OutputFormat::Json && !nlohmann::json::accept(text)) fuzz::fail("output that is not JSON");
+        if ((o.format == OutputFormat::Off) && text.rfind("OFF", 0) != 0) fuzz::fail("OFF output without its header");
+        std::remove(name.c_str());
+    }
+    if (!o.svg.empty() && fuzz::readBytes(o.svg).find("</svg>") == std::string::npos)
+        fuzz::fail("a picture without its end");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    static const bool silenced = (fuzz::silenceStandardError(), true);
+    (void)silenced;
+    const std::string& dir = fuzz::scratchDirectory();
+    const std::string_view text = fuzz::textOf(data + 1, size - 1);
+    if (!worthRunning(text)) return 0;
+    fuzz::writeBytes(dir + "/cloud.dat", text);
+    const ToolOptions o = optionsOf(data[0], dir);
+    try {
+        const int code = runTool(o);
+        if (code != 0) fuzz::fail("runTool returned " + std::to_string(code) + " instead of throwing");
+        requireOutputs(o);
+    } catch (const InputError&) {
+    } catch (const UsageError&) {
+    } catch (const ComputationError& e) {
+        // The raw run is the library's single-precision walk, which data with
+        // duplicates or near-ties can lead astray: the tool saying so is right.
+        // The precise computation must not produce a region that fails.
+        if (!o.raw && std::string_view(e.what()).find("the check failed") != std::string_view::npos)
+            fuzz::fail(std::string("a precise region that fails its check: ") + e.what());
+    }
+    return 0;
+}
