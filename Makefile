@@ -36,8 +36,9 @@ batch: build
 	cd $(BATCH_DIR) && $(abspath $(BUILD))/zregion-host $(abspath $(BUILD))/libzregion-batch.so
 	@echo "Timing.dat (every run appends 132 lines): $(abspath $(BATCH_DIR))/Timing.dat"
 
-# Each fuzz target for FUZZ_SECONDS (default 180) on one core, built with clang.
-fuzz: deps
+# The fuzz targets side by side, one core each, for FUZZ_SECONDS (default 180), built with clang.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) bash scripts/fuzz.sh
 
 clean:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages whatever the build, the tests and the benchmarks need; does nothing when all is there.
+# With the argument "fuzz" it also installs the compiler of the fuzz targets.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,9 @@ packages=(
   r-base-dev r-cran-rcpp                  # the R package
   r-cran-testthat                         # the R package's tests
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)  # libFuzzer and the sanitizers of the fuzz targets (make fuzz)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

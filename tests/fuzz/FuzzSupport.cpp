@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <iterator>
 #include <streambuf>
 #include <unistd.h>
 

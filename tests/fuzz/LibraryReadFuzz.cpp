@@ -1,12 +1,14 @@
-// The library's road: the lenient reader on any bytes, then for a small
-// enough cloud the run of one DoveviRO call (computation and result file).
+// The library's road: the lenient reader on any bytes, then the exported
+// DoveviRO on the same file (reading, computation and result file) when the
+// computation is small enough or the library refuses the cloud before it.
 #include "FuzzSupport.h"
 
 #include "data/Cloud.h"
-#include "entry/RunDriver.h"
+#include "entry/DoveviRO.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace zregion;
@@ -24,6 +26,23 @@ void requireReadInvariants(const Cloud& cloud, std::int32_t result) {
             fuzz::fail("a point of another dimension than d");
 }
 
+// Clouds without a region (too few points, fewer than announced) cost the
+// library nothing, so only the ones it computes are held to the size cap.
+bool worthRunning(const Cloud& cloud) {
+    const bool refused = cloud.n <= cloud.d || std::int64_t(cloud.points.size()) != cloud.n;
+    return refused || fuzz::computable(cloud.n, cloud.d);
+}
+
+void runLibrary(const std::string& dir) {
+    if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
+    ::unlink("Trimmed_region.dat");
+    std::string fileName = "cloud.dat";
+    std::string directory = dir + "/";
+    char* fileNames[] = {fileName.data()};
+    char* directories[] = {directory.data()};
+    DoveviRO(fileNames, directories);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,10 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeBytes(dir + "/cloud.dat", fuzz::textOf(data, size));
     Cloud cloud;
     requireReadInvariants(cloud, cloud.read("cloud.dat", (dir + "/").c_str()));
-    if (!fuzz::computable(cloud.n, cloud.d)) return 0;
-    if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
-    ::unlink("Trimmed_region.dat");
-    runSingleFile("cloud.dat", (dir + "/").c_str());
-    fuzz::requireDatLayout(fuzz::readBytes("Trimmed_region.dat"));
+    if (!worthRunning(cloud)) return 0;
+    runLibrary(dir);
+    fuzz::requireDatLayout(fuzz::readBytes(dir + "/Trimmed_region.dat"));
     return 0;
 }

@@ -1,41 +1,61 @@
-// Two promises on data the tool accepts: its raw run writes exactly the
-// library's file (and fails exactly where the library writes no facet), and
-// a precise run that reports a region without ties has one that passes the
-// check against the support function of the data.
+// Two promises on data the tool accepts: its raw run writes exactly the file
+// DoveviRO writes (and fails exactly where that file has no facet), and a
+// precise run that the tool would report as a region, without ties, passes
+// the check against the support function of the data.
 #include "FuzzSupport.h"
 
 #include "StrictReader.h"
+#include "ToolRun.h"
 #include "check/RegionCheck.h"
-#include "data/Cloud.h"
-#include "data/TrimmedRegion.h"
+#include "entry/DoveviRO.h"
 #include "run/RegionRun.h"
 
-#include <sstream>
+#include <unistd.h>
+
+#include <optional>
 
 using namespace zregion;
 using namespace zregion::cli;
 
 namespace {
 
-std::string libraryText(const std::string& path) {
-    Cloud cloud;
-    cloud.read(path.c_str(), "");
-    TrimmedRegion region;
-    region.facets = cloud.computeRegion();
-    region.centre = cloud.centre;
-    std::ostringstream os;
-    region.writeTo(os);
-    return os.str();
+constexpr std::string_view noFacetTitle = "The calculated trimmed region: (0 facets) \n";
+
+std::string libraryFile(const std::string& dir) {
+    if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
+    ::unlink("Trimmed_region.dat");
+    std::string fileName = "cloud.dat";
+    std::string directory = dir + "/";
+    char* fileNames[] = {fileName.data()};
+    char* directories[] = {directory.data()};
+    DoveviRO(fileNames, directories);
+    return fuzz::readBytes(dir + "/Trimmed_region.dat");
 }
 
-std::string rawText(const Sample& sample) {
-    RunOptions options;
-    options.precise = false;
-    options.standardise = false;
-    const RunResult r = computeRegion(sample, options);
-    std::ostringstream os;
-    r.region.writeTo(os);
-    return os.str();
+// The tool's text of a raw run, or nothing when the tool reports no region.
+std::optional<std::string> rawToolFile(const std::string& dir) {
+    ToolOptions o;
+    o.dataFile = dir + "/cloud.dat";
+    o.output = dir + "/raw.dat";
+    o.raw = true;
+    o.quiet = true;
+    ::unlink(o.output.c_str());
+    try {
+        if (runTool(o) != 0) fuzz::fail("runTool returned an exit code instead of throwing");
+    } catch (const ComputationError&) {
+        return std::nullopt;
+    }
+    return fuzz::readBytes(o.output);
+}
+
+void requireRawRunIsLibrary(const std::string& dir) {
+    const std::string library = libraryFile(dir);
+    const std::optional<std::string> raw = rawToolFile(dir);
+    if (!raw) {
+        if (library != noFacetTitle) fuzz::fail("the raw run failed where the library wrote a region:\n" + library);
+        return;
+    }
+    if (*raw != library) fuzz::fail("the raw run's text differs from the library's:\n" + *raw + "\n---\n" + library);
 }
 
 void requirePreciseRegionPasses(const Sample& sample) {
@@ -49,6 +69,8 @@ void requirePreciseRegionPasses(const Sample& sample) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool silenced = (fuzz::silenceStandardError(), true);
+    (void)silenced;
     const std::string_view text = fuzz::textOf(data, size);
     StrictSample input;
     try {
@@ -57,11 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!fuzz::computable(input.sample.n, input.sample.d)) return 0;
-    const std::string path = fuzz::scratchDirectory() + "/cloud.dat";
-    fuzz::writeBytes(path, text);
-    const std::string library = libraryText(path);
-    const std::string raw = rawText(input.sample);
-    if (raw != library) fuzz::fail("the raw run's text differs from the library's:\n" + raw + "\n---\n" + library);
+    const std::string& dir = fuzz::scratchDirectory();
+    fuzz::writeBytes(dir + "/cloud.dat", text);
+    requireRawRunIsLibrary(dir);
     requirePreciseRegionPasses(input.sample);
     return 0;
 }

@@ -31,13 +31,14 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
     return o;
 }
 
-// Data the computation would take long on are refused by the cap, not run.
-bool worthRunning(std::string_view text) {
+// The dimension of data the tool accepts, 0 for data it refuses (quickly),
+// -1 for data the computation would take long on, which are not run.
+std::int32_t dimensionToRun(std::string_view text) {
     try {
-        const StrictSample s = readSampleStrictly(text, "fuzz.dat", {true, false});
-        return fuzz::computable(s.sample.n, s.sample.d);
+        const Sample s = readSampleStrictly(text, "fuzz.dat", {true, false}).sample;
+        return fuzz::computable(s.n, s.d) ? s.d : -1;
     } catch (const InputError&) {
-        return true;  // the run refuses it as quickly
+        return 0;
     }
 }
 
@@ -47,7 +48,8 @@ void requireOutputs(const ToolOptions& o) {
         const std::string text = fuzz::readBytes(name);
         if (o.format == OutputFormat::Dat) fuzz::requireDatLayout(text);
         if (o.format == OutputFormat::Json && !nlohmann::json::accept(text)) fuzz::fail("output that is not JSON");
-        if ((o.format == OutputFormat::Off) && text.rfind("OFF", 0) != 0) fuzz::fail("OFF output without its header");
+        if (o.format == OutputFormat::Off && text.rfind("OFF", 0) != 0) fuzz::fail("OFF output without its header");
+        if (o.format == OutputFormat::Obj && text.find("\nv ") == std::string::npos) fuzz::fail("OBJ output without vertices");
         std::remove(name.c_str());
     }
     if (!o.svg.empty() && fuzz::readBytes(o.svg).find("</svg>") == std::string::npos)
@@ -62,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)silenced;
     const std::string& dir = fuzz::scratchDirectory();
     const std::string_view text = fuzz::textOf(data + 1, size - 1);
-    if (!worthRunning(text)) return 0;
+    const std::int32_t d = dimensionToRun(text);
+    if (d < 0) return 0;
     fuzz::writeBytes(dir + "/cloud.dat", text);
     const ToolOptions o = optionsOf(data[0], dir);
     try {
@@ -70,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (code != 0) fuzz::fail("runTool returned " + std::to_string(code) + " instead of throwing");
         requireOutputs(o);
     } catch (const InputError&) {
-    } catch (const UsageError&) {
+    } catch (const UsageError& e) {
+        // The only usage error these options can meet: a polyhedron format for data with d other than 3.
+        const bool mesh = o.format == OutputFormat::Off || o.format == OutputFormat::Obj;
+        if (!mesh || d == 3) fuzz::fail(std::string("an unexpected usage error: ") + e.what());
     } catch (const ComputationError& e) {
         // The raw run is the library's single-precision walk, which data with
         // duplicates or near-ties can lead astray: the tool saying so is right.
