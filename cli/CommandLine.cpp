@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <set>
@@ -20,13 +21,16 @@ const std::map<std::string, OutputFormat> formats{
 constexpr std::uint64_t defaultJoggleSeed = 1;
 
 const char* const description =
-    "Computes the zonoid alpha-trimmed region of the points in DATAFILE, a text file of\n"
-    "whitespace-separated numbers: alpha, d, n and then the n points with d coordinates each.\n"
+    "Computes the zonoid alpha-trimmed region of the points in DATAFILE: a table (comma-,\n"
+    "semicolon-, tab- or whitespace-separated, with or without a header row; give alpha with -a)\n"
+    "or a file of alpha, d, n and then the n points with d coordinates each.\n"
     "The region is a convex polytope, written as its facets with their vertices.";
 
 const char* const footer =
     "\nExamples:\n"
     "  zregion cloud.dat                         writes Trimmed_region.dat\n"
+    "  zregion -a 0.25 people.csv                a table: alpha from the command line\n"
+    "  zregion -a 0.25 --columns height,weight --plot r.png people.csv\n"
     "  zregion -a 0.1,0.25,0.5 --svg r.svg cloud.dat\n"
     "                                            three nested regions and their picture\n"
     "  zregion --format json -o r.json cloud.dat\n"
@@ -40,6 +44,32 @@ std::string extensionOf(const std::string& path) {
     const auto dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
     return path.substr(dot + 1);
+}
+
+const std::map<std::string, PictureKind> pictureKinds{
+    {"svg", PictureKind::Svg}, {"png", PictureKind::Png}, {"pdf", PictureKind::Pdf}};
+
+PictureKind pictureKind(const std::string& path) {
+    const auto it = pictureKinds.find(lowerExtension(path));
+    if (it == pictureKinds.end())
+        throw CLI::ValidationError("--plot", "the extension chooses the picture: name a .svg, .png or .pdf file, "
+                                             "found \"" + path + "\"");
+    return it->second;
+}
+
+bool isDecimalNumber(const std::string& text) {
+    DecimalValue v;
+    return parseDecimal(text, v);
+}
+
+// "-a 0.1 0.2 file" takes 0.2 for the data file.
+bool looksLikeSpacedLevels(const std::vector<std::string>& alphaTexts, const std::string& dataFile) {
+    return !alphaTexts.empty() && isDecimalNumber(dataFile) && !std::filesystem::exists(dataFile);
+}
+
+CLI::ValidationError spacedLevelsError(const std::vector<std::string>& alphaTexts, const std::string& dataFile) {
+    return CLI::ValidationError("--alpha", "several depth levels are separated by commas, as in -a " +
+                                               alphaTexts.back() + "," + dataFile);
 }
 
 DepthLevel depthLevel(const std::string& text) {
@@ -72,7 +102,7 @@ std::uint64_t joggleSeed(const std::string& text) {
 // The format named by --format, else the one the output's extension names, else dat.
 OutputFormat chooseFormat(const std::string& named, const std::string& output) {
     if (!named.empty()) return formats.at(named);
-    const auto it = formats.find(extensionOf(output));
+    const auto it = formats.find(lowerExtension(output));
     return it == formats.end() ? OutputFormat::Dat : it->second;
 }
 
@@ -80,6 +110,7 @@ struct RawArguments {
     std::string formatName;
     std::vector<std::string> alphaTexts;
     std::string joggle;
+    std::string svg;
 };
 
 void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
@@ -101,8 +132,25 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
         ->delimiter(',')
         ->allow_extra_args(false)
         ->type_name("A[,A...]");
-    app.add_option("--svg", o.svg, "Draws the data and the region(s) as a self-contained SVG.  Example: --svg region.svg")
+    app.add_option("--plot", o.plot,
+                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF.\n"
+                   "Example: --plot region.png")
         ->type_name("FILE");
+    app.add_option("--svg", raw.svg, "Draws the picture as SVG, whatever the name.  Example: --svg region.svg")
+        ->type_name("FILE");
+    app.add_option("--columns", o.columns,
+                   "The table's columns to use, by header name or by number from 1 (default: all).\n"
+                   "Example: --columns height,weight,age or --columns 1,3,4")
+        ->delimiter(',')
+        ->type_name("C[,C...]");
+    app.add_option("--labels", o.labels,
+                   "Names of the coordinates for pictures and documents, when the file has no header.\n"
+                   "Example: --labels height,weight")
+        ->delimiter(',')
+        ->type_name("L[,L...]");
+    app.add_flag("--drop-missing", o.dropMissing,
+                 "Skips the table's rows with a missing (NA, empty, nan) or non-numeric value, and\n"
+                 "says how many; without it such a cell is an error.  Example: --drop-missing");
     app.add_flag("--raw", o.raw,
                  "Computes in single precision on the data as given, exactly as the library does; the dat\n"
                  "output is then byte-identical to the library's.  Example: --raw cloud.dat");
@@ -118,7 +166,24 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
                          "Prints the version.  Example: zregion --version");
 }
 
+void choosePicture(ToolOptions& o, const std::string& svg) {
+    if (!svg.empty() && !o.plot.empty())
+        throw CLI::ValidationError("--svg", "--svg and --plot name two pictures; give one of them");
+    if (!svg.empty()) {
+        o.plot = svg;
+        o.plotKind = PictureKind::Svg;
+    } else if (!o.plot.empty()) {
+        o.plotKind = pictureKind(o.plot);
+    }
+}
+
 } // namespace
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = extensionOf(path);
+    for (char& c : extension) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension;
+}
 
 const char* formatName(OutputFormat format) {
     for (const auto& [name, f] : formats)
@@ -140,6 +205,12 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         // A bare --joggle leaves CLI11's word for a set flag.
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output);
+        choosePicture(o, raw.svg);
+        if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
+    } catch (const CLI::ExtrasError& e) {
+        const bool spaced = looksLikeSpacedLevels(raw.alphaTexts, o.dataFile);
+        app.exit(spaced ? CLI::ParseError(spacedLevelsError(raw.alphaTexts, o.dataFile)) : CLI::ParseError(e));
+        parsed.exitCode = 2;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         parsed.exitCode = code == 0 ? 0 : 2;

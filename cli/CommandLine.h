@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Canvas.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +22,12 @@ struct ToolOptions {
     std::string output;  // empty: the default name for the format
     OutputFormat format = OutputFormat::Dat;
     std::vector<DepthLevel> alphas;  // empty: the file's alpha
-    std::string svg;
+    std::string plot;  // the picture's file, empty for none
+    PictureKind plotKind = PictureKind::Svg;
+    // A table's columns by name or number, and the axis names for files without a header.
+    std::vector<std::string> columns;
+    std::vector<std::string> labels;
+    bool dropMissing = false;
     bool quiet = false;
     bool raw = false;
     bool check = false;
@@ -41,5 +48,8 @@ ParsedCommandLine parseCommandLine(int argc, char** argv);
 std::vector<std::string> outputNames(const ToolOptions& options, std::size_t levels);
 
 const char* formatName(OutputFormat format);
+
+// The extension after the last dot of the file name, in lower case; empty when there is none.
+std::string lowerExtension(const std::string& path);
 
 } // namespace zregion::cli

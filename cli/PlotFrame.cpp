@@ -3,32 +3,39 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zregion::cli {
 
 std::string regionColour(std::size_t index) {
-    static const char* const colours[] = {"#2166ac", "#e08214", "#b2182b", "#1b7837",
-                                          "#762a83", "#01665e", "#8c510a", "#c51b7d"};
+    static const char* const colours[] = {"#2166ac", "#e08214", "#b2182b", "#1b7837", "#762a83", "#01665e",
+                                          "#8c510a", "#c51b7d", "#56b4e9", "#999933", "#cc6677", "#332288"};
     return colours[index % (sizeof colours / sizeof colours[0])];
+}
+
+double dataOpacity(std::size_t points) {
+    return std::clamp(6.0 / std::sqrt(double(std::max<std::size_t>(points, 1))), 0.15, 0.7);
 }
 
 std::string alphaLabel(double alpha) { return "α = " + shortestText(alpha); }
 
-void drawLegend(SvgDocument& svg, double x, double y, const std::vector<LegendEntry>& entries) {
+AxisTitle axisTitle(const std::vector<std::string>& columns, std::size_t i) {
+    if (i < columns.size() && !columns[i].empty()) return AxisTitle{columns[i], ""};
+    return AxisTitle{"x", std::to_string(i + 1)};
+}
+
+void drawLegend(Canvas& canvas, double x, double y, const std::vector<LegendEntry>& entries) {
     const double row = 18;
-    svg.open("g", {{"font-size", "12"}, {"fill", "#202020"}});
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const double cy = y + row * double(i) + row / 2;
         const LegendEntry& e = entries[i];
         if (e.isData)
-            svg.element("circle", {{"cx", px(x + 6)}, {"cy", px(cy)}, {"r", "2.2"}, {"fill", e.colour}});
+            canvas.circle({x + 6, cy}, 2.2, Fill{e.colour, 0.8});
         else
-            svg.element("rect", {{"x", px(x)}, {"y", px(cy - 6)}, {"width", "12"}, {"height", "12"},
-                                 {"fill", e.colour}, {"fill-opacity", "0.35"}, {"stroke", e.colour},
-                                 {"stroke-width", "1.5"}});
-        svg.text(x + 19, cy + 4, e.label);
+            canvas.polygon({{x, cy - 6}, {x + 12, cy - 6}, {x + 12, cy + 6}, {x, cy + 6}}, Fill{e.colour, 0.3},
+                           Stroke{e.colour, 1.5});
+        canvas.text({x + 19, cy + 4}, e.label, TextStyle{12});
     }
-    svg.close();
 }
 
 namespace {
@@ -40,6 +47,8 @@ std::size_t glyphCount(const std::string& text) {
     return count;
 }
 
+const Stroke tickStroke{"#404040", 0.8};
+
 } // namespace
 
 Panel makePanel(double x, double y, double width, double height, Range rx, Range ry) {
@@ -49,47 +58,43 @@ Panel makePanel(double x, double y, double width, double height, Range rx, Range
     return p;
 }
 
-void drawPanelFrame(SvgDocument& svg, const Panel& panel) {
-    svg.element("rect", {{"x", px(panel.x)}, {"y", px(panel.y)}, {"width", px(panel.width)},
-                         {"height", px(panel.height)}, {"fill", "none"}, {"stroke", "#404040"},
-                         {"stroke-width", "0.8"}});
+void drawPanelFrame(Canvas& canvas, const Panel& panel) {
+    canvas.polygon({{panel.x, panel.y},
+                    {panel.x + panel.width, panel.y},
+                    {panel.x + panel.width, panel.y + panel.height},
+                    {panel.x, panel.y + panel.height}},
+                   Fill{}, tickStroke);
 }
 
-void drawBottomAxis(SvgDocument& svg, const Panel& panel, Range r, double fontSize, const std::string& title) {
+void drawBottomAxis(Canvas& canvas, const Panel& panel, Range r, double fontSize, const AxisTitle& title) {
     const Ticks ticks = niceTicks(r.lo, r.hi, panel.width > 300 ? 6 : 4);
+    const std::vector<std::string> labels = tickLabels(ticks);
     const double base = panel.y + panel.height;
-    svg.open("g", {{"font-size", px(fontSize)}, {"fill", "#202020"}, {"text-anchor", "middle"}});
-    for (double t : ticks.values) {
-        const double x = panel.sx(t);
-        svg.element("line", {{"x1", px(x)}, {"y1", px(base)}, {"x2", px(x)}, {"y2", px(base + 4)},
-                             {"stroke", "#404040"}, {"stroke-width", "0.8"}});
-        svg.text(x, base + 6 + fontSize, escapeXml(tickLabel(t, ticks.step)));
+    for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+        const double x = panel.sx(ticks.values[i]);
+        canvas.polyline({{x, base}, {x, base + 4}}, tickStroke);
+        canvas.text({x, base + 6 + fontSize}, labels[i], TextStyle{fontSize, Anchor::Middle});
     }
-    if (!title.empty())
-        svg.text(panel.x + panel.width / 2, base + 12 + 2.3 * fontSize, title, {{"font-size", px(fontSize * 1.15)}});
-    svg.close();
+    if (!title.text.empty())
+        canvas.text({panel.x + panel.width / 2, base + 12 + 2.3 * fontSize}, title.text,
+                    TextStyle{fontSize * 1.15, Anchor::Middle}, title.subscript);
 }
 
-void drawLeftAxis(SvgDocument& svg, const Panel& panel, Range r, double fontSize, const std::string& title) {
+void drawLeftAxis(Canvas& canvas, const Panel& panel, Range r, double fontSize, const AxisTitle& title) {
     const Ticks ticks = niceTicks(r.lo, r.hi, panel.height > 300 ? 6 : 4);
-    svg.open("g", {{"font-size", px(fontSize)}, {"fill", "#202020"}, {"text-anchor", "end"}});
+    const std::vector<std::string> labels = tickLabels(ticks);
     std::size_t longest = 0;
-    for (double t : ticks.values) {
-        const double y = panel.sy(t);
-        const std::string label = tickLabel(t, ticks.step);
-        longest = std::max(longest, glyphCount(label));
-        svg.element("line", {{"x1", px(panel.x - 4)}, {"y1", px(y)}, {"x2", px(panel.x)}, {"y2", px(y)},
-                             {"stroke", "#404040"}, {"stroke-width", "0.8"}});
-        svg.text(panel.x - 7, y + fontSize * 0.35, escapeXml(label));
+    for (std::size_t i = 0; i < ticks.values.size(); ++i) {
+        const double y = panel.sy(ticks.values[i]);
+        longest = std::max(longest, glyphCount(labels[i]));
+        canvas.polyline({{panel.x - 4, y}, {panel.x, y}}, tickStroke);
+        canvas.text({panel.x - 7, y + fontSize * 0.35}, labels[i], TextStyle{fontSize, Anchor::End});
     }
-    if (!title.empty()) {
-        const double x = panel.x - 12 - 0.6 * fontSize * double(longest) - fontSize;
-        const double y = panel.y + panel.height / 2;
-        svg.text(x, y, title,
-                 {{"font-size", px(fontSize * 1.15)}, {"text-anchor", "middle"},
-                  {"transform", "rotate(-90 " + px(x) + ' ' + px(y) + ")"}});
+    if (!title.text.empty()) {
+        const double x = panel.x - 12 - 0.6 * fontSize * double(longest) - 0.3 * fontSize;
+        canvas.text({x, panel.y + panel.height / 2}, title.text, TextStyle{fontSize * 1.15, Anchor::Middle, "#202020", 90},
+                    title.subscript);
     }
-    svg.close();
 }
 
 } // namespace zregion::cli

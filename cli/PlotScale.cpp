@@ -26,19 +26,49 @@ Ticks niceTicks(double lo, double hi, int wanted) {
     return t;
 }
 
-std::string tickLabel(double value, double step) {
-    if (std::fabs(value) < step * 1e-6) return "0";
-    const double magnitude = std::max(std::fabs(value), step);
-    const int digits = std::max(1, int(std::floor(std::log10(magnitude)) - std::floor(std::log10(step) + 1e-9)) + 1);
-    char buffer[48];
-    if (magnitude >= 1e5 || magnitude < 1e-3)
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, -int(std::floor(std::log10(step) + 1e-9))), value);
-    // A typographic minus sign, as printed figures use, instead of the hyphen.
-    std::string label(buffer);
+namespace {
+
+std::string superscript(int exponent) {
+    static const char* const digits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string text = exponent < 0 ? "⁻" : "";
+    for (char c : std::to_string(std::abs(exponent))) text += digits[c - '0'];
+    return text;
+}
+
+// A typographic minus sign, as printed figures use, instead of the hyphen.
+std::string withMinusSign(std::string label) {
     if (!label.empty() && label[0] == '-') label = "\u2212" + label.substr(1);
     return label;
+}
+
+std::string fixed(double value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+int decimalExponent(double v) { return int(std::floor(std::log10(v) + 1e-9)); }
+
+} // namespace
+
+std::vector<std::string> tickLabels(const Ticks& ticks) {
+    double largest = 0;
+    for (double v : ticks.values) largest = std::max(largest, std::fabs(v));
+    const int stepExponent = decimalExponent(ticks.step);
+    const bool scientific = largest >= 1e6 || stepExponent < -4;
+    const int power = scientific ? decimalExponent(std::max(largest, ticks.step)) : 0;
+    const int decimals = std::max(0, power - stepExponent);
+    std::vector<std::string> labels;
+    for (double v : ticks.values) {
+        if (std::fabs(v) < ticks.step * 1e-6) {
+            labels.push_back("0");
+        } else if (scientific) {
+            labels.push_back(withMinusSign(fixed(v / std::pow(10.0, power), decimals)) + "×10" + superscript(power));
+        } else {
+            labels.push_back(withMinusSign(fixed(v, std::max(0, -stepExponent))));
+        }
+    }
+    return labels;
 }
 
 } // namespace zregion::cli

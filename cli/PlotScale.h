@@ -24,7 +24,9 @@ struct Ticks {
     double step = 1;
 };
 Ticks niceTicks(double lo, double hi, int wanted = 5);
-// A tick's label with as many digits as the step needs, "-0" never.
-std::string tickLabel(double value, double step);
+// The labels of an axis's ticks, all in one style: plain decimals with as
+// many digits as the step needs, or, for very large or very small values, a
+// mantissa times the same power of ten ("1.5×10⁶"). "-0" never appears.
+std::vector<std::string> tickLabels(const Ticks& ticks);
 
 } // namespace zregion::cli

@@ -1,6 +1,6 @@
 #include "ConvexHull2D.h"
 #include "PlotFrame.h"
-#include "SvgPicture.h"
+#include "RegionPicture.h"
 
 #include <algorithm>
 #include <array>
@@ -50,14 +50,10 @@ struct Screen {
     Point2 operator()(const Vec3& p) const { return {cx + scale * dot(p, view.right), cy - scale * dot(p, view.up)}; }
 };
 
-std::string pointList(const Screen& screen, const std::vector<Vec3>& corners) {
-    std::string s;
-    for (const Vec3& c : corners) {
-        const Point2 p = screen(c);
-        s += px(p.x) + ',' + px(p.y) + ' ';
-    }
-    if (!s.empty()) s.pop_back();
-    return s;
+std::vector<Point2> onScreen(const Screen& screen, const std::vector<Vec3>& corners) {
+    std::vector<Point2> points;
+    for (const Vec3& c : corners) points.push_back(screen(c));
+    return points;
 }
 
 std::array<int, 3> rgbOf(const std::string& hex) {
@@ -82,53 +78,51 @@ std::string shaded(const std::string& base, double light) {
 struct SolidScene {
     const std::vector<std::vector<double>>& data;
     const std::vector<const RegionReport*>& regions;
+    const std::vector<std::string>& columns;
     Box box;
     Screen screen;
     Vec3 light;
 };
 
-// The faces of one region that look away from the viewer (back) or towards it.
-void drawFaces(SvgDocument& svg, const SolidScene& s, std::size_t r, bool front) {
+// The faces of one region that face the viewer: of a convex solid seen along
+// parallel lines, those are all that can be seen, and inner regions show
+// through the translucent layers of the outer ones.
+void drawFaces(Canvas& canvas, const SolidScene& s, std::size_t r) {
     const Polytope& p = s.regions[r]->polytope;
     const std::string colour = regionColour(r);
     const std::size_t m = s.regions.size();
     // Shells in front of the innermost region stay thin, so that it keeps its colour behind them.
-    const double frontOpacity = r + 1 == m ? 0.88 : 0.14 + 0.22 * double(r) / double(m - 1);
-    // The faces are opaque inside a group that is translucent as a whole, so
+    const double opacity = r + 1 == m ? 0.88 : 0.14 + 0.22 * double(r) / double(m - 1);
+    // The faces are opaque inside a layer that is translucent as a whole, so
     // neighbouring faces neither leave seams nor darken where they overlap.
-    svg.open("g", {{"opacity", px(front ? frontOpacity : 0.3)}, {"stroke-linejoin", "round"}, {"stroke-width", "0.6"}});
+    canvas.beginLayer(opacity);
     for (const PolytopeFace& f : p.faces) {
         if (f.vertices.size() < 3) continue;
         Vec3 normal{};
         for (std::size_t i = 0; i < 3; ++i) normal[i] = f.normal[i] * s.box.halfWidth(i);
         normal = unit(normal);
-        if ((dot(normal, s.screen.view.toward) > 0) != front) continue;
+        if (dot(normal, s.screen.view.toward) <= 0) continue;
         std::vector<Vec3> corners;
         for (std::size_t v : f.vertices) corners.push_back(s.box.toCube(p.vertices[v]));
-        const double lambert = front ? 0.25 + 0.75 * std::max(0.0, dot(normal, s.light)) : 0.9;
-        const std::string fill = shaded(colour, lambert);
-        svg.element("polygon", {{"points", pointList(s.screen, corners)}, {"fill", fill}, {"stroke", fill}});
+        const std::string fill = shaded(colour, 0.25 + 0.75 * std::max(0.0, dot(normal, s.light)));
+        canvas.polygon(onScreen(s.screen, corners), Fill{fill}, Stroke{fill, 0.6});
     }
-    svg.close();
+    canvas.endLayer();
 }
 
 // The outline of the solid in its own colour, drawn over everything: the
 // translucent layers in front of an inner region would otherwise blur it.
-void drawSilhouette(SvgDocument& svg, const SolidScene& s, std::size_t r) {
+void drawSilhouette(Canvas& canvas, const SolidScene& s, std::size_t r) {
     std::vector<Point2> projected;
     for (const auto& v : s.regions[r]->polytope.vertices) projected.push_back(s.screen(s.box.toCube(v)));
     const std::vector<Point2> hull = convexHull(projected);
-    std::string points;
-    for (const Point2& p : hull) points += px(p.x) + ',' + px(p.y) + ' ';
-    if (hull.size() < 3) return;
-    points.pop_back();
-    svg.element("polygon", {{"points", points}, {"fill", "none"}, {"stroke", regionColour(r)}, {"stroke-width", "1.3"},
-                            {"stroke-linejoin", "round"}});
+    if (hull.size() >= 3) canvas.polygon(hull, Fill{}, Stroke{regionColour(r), 1.3});
 }
 
-// Where a data point stands among the drawn surfaces, in painter's order:
-// back faces of the regions outermost first, then front faces innermost first.
-// A point goes after every surface that lies behind it along the line of sight.
+// Where a data point stands among the drawn surfaces, in painter's order
+// (the front faces of the regions, innermost first): a point goes after every
+// surface that lies behind it along the line of sight, and layer 0 is behind
+// all of them.
 std::size_t layerOfPoint(const SolidScene& s, const std::vector<double>& x) {
     Vec3 sight{};
     for (std::size_t i = 0; i < 3; ++i) sight[i] = s.screen.view.toward[i] * s.box.halfWidth(i);
@@ -147,23 +141,19 @@ std::size_t layerOfPoint(const SolidScene& s, const std::vector<double>& x) {
             else if (height > 0) leave = -std::numeric_limits<double>::infinity();
         }
         if (!(enter < leave)) continue;
-        if (enter < 0) layer = std::max(layer, r + 1);
-        if (leave < 0) layer = std::max(layer, 2 * m - r);
+        if (leave < 0) layer = std::max(layer, m - r);
     }
     return layer;
 }
 
-void drawPoints(SvgDocument& svg, const SolidScene& s, const std::vector<std::size_t>& indices) {
-    if (indices.empty()) return;
-    svg.open("g", {{"fill", dataColour()}, {"fill-opacity", "0.85"}});
+void drawPoints(Canvas& canvas, const SolidScene& s, const std::vector<std::size_t>& indices) {
+    const Fill fill{dataColour(), std::min(0.85, 1.3 * dataOpacity(s.data.size()))};
     for (std::size_t k : indices) {
         const Vec3 c = s.box.toCube(s.data[k]);
-        const Point2 p = s.screen(c);
         // Nearer points are drawn a little larger, a cue to depth that costs no colour.
-        const double radius = 1.5 + 0.5 * (dot(c, s.screen.view.toward) + 1.7) / 1.7;
-        svg.element("circle", {{"cx", px(p.x)}, {"cy", px(p.y)}, {"r", px(radius)}});
+        const double radius = 1.2 + 0.5 * (dot(c, s.screen.view.toward) + 1.7) / 1.7;
+        canvas.circle(s.screen(c), radius, fill);
     }
-    svg.close();
 }
 
 std::vector<double> cubeTicks(const Box& box, std::size_t axis, Ticks& ticks) {
@@ -182,68 +172,64 @@ Vec3 along(std::size_t axis, double value, std::size_t a, double va, std::size_t
 }
 
 // The three far walls of the box with a grid at the ticks, as the backdrop of the solid.
-void drawPanes(SvgDocument& svg, const SolidScene& s) {
-    svg.open("g", {{"stroke-width", "0.6"}});
+void drawPanes(Canvas& canvas, const SolidScene& s) {
     for (std::size_t k = 0; k < 3; ++k) {
         const double wall = s.screen.view.toward[k] > 0 ? -1 : 1;
         const std::size_t a = (k + 1) % 3, b = (k + 2) % 3;
-        svg.element("polygon", {{"points", pointList(s.screen, {along(k, wall, a, -1, b, -1), along(k, wall, a, 1, b, -1),
-                                                                along(k, wall, a, 1, b, 1), along(k, wall, a, -1, b, 1)})},
-                                {"fill", "#f3f3f3"}, {"stroke", "#b8b8b8"}});
+        canvas.polygon(onScreen(s.screen, {along(k, wall, a, -1, b, -1), along(k, wall, a, 1, b, -1),
+                                           along(k, wall, a, 1, b, 1), along(k, wall, a, -1, b, 1)}),
+                       Fill{"#f3f3f3"}, Stroke{"#b8b8b8", 0.6});
         for (std::size_t g : {a, b}) {
             const std::size_t other = g == a ? b : a;
             Ticks ticks;
             for (double t : cubeTicks(s.box, g, ticks))
-                svg.element("polyline", {{"points", pointList(s.screen, {along(k, wall, g, t, other, -1),
-                                                                         along(k, wall, g, t, other, 1)})},
-                                         {"fill", "none"}, {"stroke", "#dadada"}});
+                canvas.polyline(onScreen(s.screen, {along(k, wall, g, t, other, -1), along(k, wall, g, t, other, 1)}),
+                                Stroke{"#dadada", 0.6});
         }
     }
-    svg.close();
 }
 
-std::string anchorFor(double dx, double length) {
-    if (dx < -0.35 * length) return "end";
-    if (dx > 0.35 * length) return "start";
-    return "middle";
+Anchor anchorFor(double dx, double length) {
+    if (dx < -0.35 * length) return Anchor::End;
+    if (dx > 0.35 * length) return Anchor::Start;
+    return Anchor::Middle;
 }
 
 // Ticks on one edge of the box parallel to the axis, pointing away from the box along `outward`.
-void drawCubeAxis(SvgDocument& svg, const SolidScene& s, std::size_t axis, const Vec3& edge, const Vec3& outward) {
+void drawCubeAxis(Canvas& canvas, const SolidScene& s, std::size_t axis, const Vec3& edge, const Vec3& outward) {
     Ticks ticks;
     const std::vector<double> positions = cubeTicks(s.box, axis, ticks);
+    const std::vector<std::string> labels = tickLabels(ticks);
     const Point2 o0 = s.screen({0, 0, 0}), o1 = s.screen(outward);
     const double dx = o1.x - o0.x, length = std::hypot(o1.x - o0.x, o1.y - o0.y);
-    const std::string anchor = anchorFor(dx, length);
+    const Anchor anchor = anchorFor(dx, length);
     auto at = [&](double t, double away) {
         Vec3 p = edge;
         p[axis] = t;
         for (std::size_t i = 0; i < 3; ++i) p[i] += away * outward[i];
         return p;
     };
-    svg.open("g", {{"font-size", "11"}, {"fill", "#202020"}, {"text-anchor", anchor}});
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        svg.element("polyline", {{"points", pointList(s.screen, {at(positions[i], 0), at(positions[i], 0.05)})},
-                                 {"fill", "none"}, {"stroke", "#404040"}, {"stroke-width", "0.8"}});
+        canvas.polyline(onScreen(s.screen, {at(positions[i], 0), at(positions[i], 0.05)}), Stroke{"#404040", 0.8});
         const Point2 label = s.screen(at(positions[i], 0.11));
-        svg.text(label.x, label.y + 4, escapeXml(tickLabel(ticks.values[i], ticks.step)));
+        canvas.text({label.x, label.y + 4}, labels[i], TextStyle{11, anchor});
     }
     const Point2 title = s.screen(at(0, 0.36));
-    svg.text(title.x, title.y + 5, subscripted("x", int(axis) + 1), {{"font-size", "14"}, {"text-anchor", "middle"}});
-    svg.close();
+    const AxisTitle name = axisTitle(s.columns, axis);
+    canvas.text({title.x, title.y + 5}, name.text, TextStyle{14, Anchor::Middle}, name.subscript);
 }
 
 // x1 and x2 on the floor's near edges, x3 on the vertical edge at the left of the silhouette.
-void drawCubeAxes(SvgDocument& svg, const SolidScene& s) {
+void drawCubeAxes(Canvas& canvas, const SolidScene& s) {
     const Vec3& v = s.screen.view.toward;
     const double s0 = v[0] > 0 ? 1 : -1, s1 = v[1] > 0 ? 1 : -1, floor = v[2] > 0 ? -1 : 1;
-    drawCubeAxis(svg, s, 0, {0, s1, floor}, {0, s1, 0});
-    drawCubeAxis(svg, s, 1, {s0, 0, floor}, {s0, 0, 0});
+    drawCubeAxis(canvas, s, 0, {0, s1, floor}, {0, s1, 0});
+    drawCubeAxis(canvas, s, 1, {s0, 0, floor}, {s0, 0, 0});
     const Vec3 cornerA{s0, -s1, 0}, cornerB{-s0, s1, 0};
     const Vec3 corner = s.screen(cornerA).x < s.screen(cornerB).x ? cornerA : cornerB;
     const Vec3 outX{corner[0], 0, 0}, outY{0, corner[1], 0};
     const Vec3 outward = s.screen(outX).x < s.screen(outY).x ? outX : outY;
-    drawCubeAxis(svg, s, 2, corner, outward);
+    drawCubeAxis(canvas, s, 2, corner, outward);
 }
 
 Screen fitCube(const View& view, double x, double y, double width, double height) {
@@ -261,9 +247,9 @@ Screen fitCube(const View& view, double x, double y, double width, double height
 
 } // namespace
 
-std::string solidPicture(const std::vector<std::vector<double>>& data, const std::vector<const RegionReport*>& regions) {
-    const double width = 720, height = 600, legendWidth = 110, margin = 62;
-    SvgDocument svg(width, height);
+void solidPicture(Canvas& canvas, const PictureContent& content, double width, double height) {
+    const double legendWidth = 110, margin = 62;
+    const std::vector<std::vector<double>>& data = content.data;
     Box box;
     for (std::size_t i = 0; i < 3; ++i) box.range[i] = paddedRange(coordinateColumn(data, i), 0.02);
     const View view = obliqueView(-58, 24);
@@ -272,26 +258,21 @@ std::string solidPicture(const std::vector<std::vector<double>>& data, const std
     const Vec3 light = unit({-0.45 * view.right[0] + 0.6 * view.up[0] + 0.65 * view.toward[0],
                              -0.45 * view.right[1] + 0.6 * view.up[1] + 0.65 * view.toward[1],
                              -0.45 * view.right[2] + 0.6 * view.up[2] + 0.65 * view.toward[2]});
-    const SolidScene scene{data, regions, box, screen, light};
+    const SolidScene scene{data, content.regions, content.columns, box, screen, light};
 
-    const std::size_t m = regions.size();
-    std::vector<std::vector<std::size_t>> pointsInLayer(2 * m + 1);
+    const std::size_t m = content.regions.size();
+    std::vector<std::vector<std::size_t>> pointsInLayer(m + 1);
     for (std::size_t k = 0; k < data.size(); ++k) pointsInLayer[layerOfPoint(scene, data[k])].push_back(k);
 
-    drawPanes(svg, scene);
-    drawCubeAxes(svg, scene);
-    drawPoints(svg, scene, pointsInLayer[0]);
-    for (std::size_t r = 0; r < m; ++r) {
-        drawFaces(svg, scene, r, false);
-        drawPoints(svg, scene, pointsInLayer[r + 1]);
-    }
+    drawPanes(canvas, scene);
+    drawCubeAxes(canvas, scene);
+    drawPoints(canvas, scene, pointsInLayer[0]);
     for (std::size_t r = m; r-- > 0;) {
-        drawFaces(svg, scene, r, true);
-        drawPoints(svg, scene, pointsInLayer[2 * m - r]);
+        drawFaces(canvas, scene, r);
+        drawPoints(canvas, scene, pointsInLayer[m - r]);
     }
-    for (std::size_t r = 0; r < m; ++r) drawSilhouette(svg, scene, r);
-    drawLegend(svg, width - legendWidth, margin * 0.6, legendEntries(regions));
-    return svg.finish();
+    for (std::size_t r = 0; r < m; ++r) drawSilhouette(canvas, scene, r);
+    drawLegend(canvas, width - legendWidth, margin * 0.6, legendEntries(content.regions));
 }
 
 } // namespace zregion::cli

@@ -1,6 +1,9 @@
 #include "StrictReader.h"
 
 #include "region/Preconditions.h"
+#include "TableReader.h"
+#include "TextSource.h"
+#include "VisibleText.h"
 
 #include <cerrno>
 #include <charconv>
@@ -18,7 +21,7 @@ namespace zregion::cli {
 namespace {
 
 struct Token {
-    std::string_view text;
+    std::string text;
     std::int32_t line = 1;
     std::int32_t column = 1;
 };
@@ -27,69 +30,45 @@ struct Token {
 // remembers where every token starts, counting columns in bytes from 1.
 class Tokenizer {
 public:
-    explicit Tokenizer(std::string_view text) : text_(text) {}
+    explicit Tokenizer(TextSource& source) : source_(source) {}
 
     bool next(Token& token) {
-        skipWhitespace();
-        if (pos_ >= text_.size()) return false;
-        token.line = line_;
-        token.column = column_;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isSpace(text_[pos_])) advance();
-        token.text = text_.substr(start, pos_ - start);
-        endLine_ = line_;
-        endColumn_ = column_;
+        while (isSpace(source_.peek())) source_.get();
+        if (source_.peek() < 0) return false;
+        const TextPlace start = source_.place();
+        token = Token{{}, start.line, start.column};
+        while (source_.peek() >= 0 && !isSpace(source_.peek())) {
+            if (token.text.size() >= longestField)
+                source_.failAt(start, "a word longer than " + std::to_string(longestField) +
+                                          " bytes: this is not a data file");
+            token.text += char(source_.get());
+        }
+        end_ = source_.place();
         return true;
     }
 
     // Where the last token ended: the place to point at when the file stops too soon.
-    Token endOfLastToken() const { return Token{{}, endLine_, endColumn_}; }
+    Token endOfLastToken() const { return Token{{}, end_.line, end_.column}; }
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-    void skipWhitespace() {
-        while (pos_ < text_.size() && isSpace(text_[pos_])) advance();
-    }
-
-    void advance() {
-        if (text_[pos_] == '\n') {
-            ++line_;
-            column_ = 1;
-        } else {
-            ++column_;
-        }
-        ++pos_;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    std::int32_t line_ = 1;
-    std::int32_t column_ = 1;
-    std::int32_t endLine_ = 1;
-    std::int32_t endColumn_ = 1;
+    TextSource& source_;
+    TextPlace end_;
 };
 
 class Failure {
 public:
-    explicit Failure(const std::string& displayName) : name_(displayName) {}
+    explicit Failure(const TextSource& source) : source_(source) {}
 
     [[noreturn]] void at(const Token& where, const std::string& message) const {
-        std::ostringstream os;
-        os << name_ << ':' << where.line << ':' << where.column << ": " << message;
-        throw InputError(os.str());
+        source_.failAt(TextPlace{where.line, where.column}, message);
     }
 
 private:
-    std::string name_;
+    const TextSource& source_;
 };
 
-std::string quoted(std::string_view token) {
-    constexpr std::size_t shown = 40;
-    std::string text(token.substr(0, shown));
-    if (token.size() > shown) text += "...";
-    return "\"" + text + "\"";
-}
 
 std::size_t digitsFrom(std::string_view s, std::size_t i) {
     std::size_t j = i;
@@ -121,12 +100,16 @@ bool isDecimalText(std::string_view s) {
     return i == s.size();
 }
 
+} // namespace
+
 bool namesNonFinite(std::string_view s) {
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
     std::string lower;
     for (char c : s) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return lower == "inf" || lower == "infinity" || lower == "nan";
 }
+
+namespace {
 
 bool parseInteger(std::string_view s, std::int64_t& out) {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -142,8 +125,8 @@ bool isIntegerText(std::string_view s) {
 
 class SampleParser {
 public:
-    SampleParser(std::string_view text, const std::string& displayName, const StrictReadOptions& options)
-        : tokens_(text), fail_(displayName), options_(options) {}
+    SampleParser(TextSource& source, const StrictReadOptions& options)
+        : tokens_(source), fail_(source), options_(options) {}
 
     StrictSample parse() {
         readAlpha();
@@ -164,9 +147,9 @@ private:
     void readAlpha() {
         const Token t = expectToken("alpha, the depth level");
         DecimalValue v;
-        if (!parseDecimal(t.text, v)) fail_.at(t, "expected alpha, a number in (0, 1], found " + quoted(t.text));
+        if (!parseDecimal(t.text, v)) fail_.at(t, "expected alpha, a number in (0, 1], found " + quotedText(t.text));
         if (!options_.alphaOverridden && depthLevelStatus(v.value) != RegionStatus::Ok)
-            fail_.at(t, "alpha must lie in (0, 1], found " + quoted(t.text));
+            fail_.at(t, "alpha must lie in (0, 1], found " + quotedText(t.text));
         result_.sample.alpha = v.value;
         result_.sample.alphaRaw = v.rounded;
     }
@@ -176,10 +159,10 @@ private:
     std::int32_t readInteger(const std::string& what, Fit fit, const std::string& bound) {
         const Token t = expectToken(what);
         std::int64_t value = 0;
-        if (!isIntegerText(t.text)) fail_.at(t, "expected " + what + " as an integer, found " + quoted(t.text));
+        if (!isIntegerText(t.text)) fail_.at(t, "expected " + what + " as an integer, found " + quotedText(t.text));
         if (!parseInteger(t.text, value) || value > std::numeric_limits<std::int32_t>::max())
-            fail_.at(t, what + " is too large, found " + quoted(t.text));
-        if (!fit(value)) fail_.at(t, what + " must be " + bound + ", found " + quoted(t.text));
+            fail_.at(t, what + " is too large, found " + quotedText(t.text));
+        if (!fit(value)) fail_.at(t, what + " must be " + bound + ", found " + quotedText(t.text));
         return static_cast<std::int32_t>(value);
     }
 
@@ -226,17 +209,17 @@ private:
 
     DecimalValue coordinateValue(const Token& t) const {
         DecimalValue v;
-        if (namesNonFinite(t.text)) fail_.at(t, "coordinates must be finite, found " + quoted(t.text));
-        if (!parseDecimal(t.text, v)) fail_.at(t, "expected a coordinate, found " + quoted(t.text));
-        if (!std::isfinite(v.value)) fail_.at(t, "coordinate is too large to be finite, found " + quoted(t.text));
+        if (namesNonFinite(t.text)) fail_.at(t, "coordinates must be finite, found " + quotedText(t.text));
+        if (!parseDecimal(t.text, v)) fail_.at(t, "expected a coordinate, found " + quotedText(t.text));
+        if (!std::isfinite(v.value)) fail_.at(t, "coordinate is too large to be finite, found " + quotedText(t.text));
         if (options_.singlePrecision && !std::isfinite(v.rounded))
-            fail_.at(t, "coordinate is too large for single precision (--raw), found " + quoted(t.text));
+            fail_.at(t, "coordinate is too large for single precision (--raw), found " + quotedText(t.text));
         return v;
     }
 
     void rejectTrailingText() {
         Token t;
-        if (tokens_.next(t)) fail_.at(t, "unexpected text after the last coordinate: " + quoted(t.text));
+        if (tokens_.next(t)) fail_.at(t, "unexpected text after the last coordinate: " + quotedText(t.text));
     }
 
     Tokenizer tokens_;
@@ -257,24 +240,53 @@ bool parseDecimal(std::string_view token, DecimalValue& out) {
     return true;
 }
 
+namespace {
+
+// A table's columns are chosen on the command line; a counted file has no columns to choose.
+void refuseTableOptions(const TextSource& source, const StrictReadOptions& options) {
+    const char* option = !options.columns.empty() ? "--columns" : options.dropMissing ? "--drop-missing" : nullptr;
+    if (option)
+        throw InputError(visibleText(source.name()) + ": " + option +
+                         " applies to tables, and this file is read as \"alpha d n\" and its points");
+}
+
+StrictSample readCounted(TextSource& source, const StrictReadOptions& options) {
+    if (source.hadByteOrderMark())
+        source.failAt(TextPlace{}, "the file starts with a byte order mark (\\xef\\xbb\\xbf), which the library "
+                                   "cannot read; save the file without it");
+    refuseTableOptions(source, options);
+    return SampleParser(source, options).parse();
+}
+
+} // namespace
+
+StrictSample readSampleStream(std::istream& in, const std::string& displayName, const StrictReadOptions& options) {
+    TextSource source(in, displayName);
+    if (guessLayout(source.head()) == FileLayout::Table) {
+        // Said before a long table is read: a table holds no depth level.
+        if (!options.alphaOverridden)
+            throw InputError(visibleText(displayName) + " is a table, and a table holds no depth level: give it "
+                             "with -a, for example zregion -a 0.25 " + visibleText(displayName) +
+                             " (several levels: -a 0.1,0.25,0.5)");
+        return readTable(source, options);
+    }
+    return readCounted(source, options);
+}
+
 StrictSample readSampleStrictly(std::string_view text, const std::string& displayName,
                                 const StrictReadOptions& options) {
-    return SampleParser(text, displayName, options).parse();
+    std::istringstream in{std::string(text)};
+    return readSampleStream(in, displayName, options);
 }
 
 StrictSample readSampleFile(const std::string& path, const StrictReadOptions& options) {
-    std::string text;
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return readSampleStrictly(text, "<stdin>", options);
-    }
+    if (path == "-") return readSampleStream(std::cin, "<stdin>", options);
+    const std::string shown = visibleText(path);
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw InputError(path + ": is a directory, not a data file");
+    if (std::filesystem::is_directory(path, ec)) throw InputError(shown + ": is a directory, not a data file");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputError(path + ": cannot open the data file: " + std::strerror(errno));
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) throw InputError(path + ": cannot read the data file");
-    return readSampleStrictly(text, path, options);
+    if (!in) throw InputError(shown + ": cannot open the data file: " + std::strerror(errno));
+    return readSampleStream(in, path, options);
 }
 
 } // namespace zregion::cli

@@ -71,8 +71,4 @@ std::string SvgDocument::finish() {
     return os_.str();
 }
 
-std::string subscripted(const std::string& base, int index) {
-    return escapeXml(base) + "<tspan dy=\"0.3em\" font-size=\"75%\">" + std::to_string(index) + "</tspan>";
-}
-
 } // namespace zregion::cli

@@ -21,7 +21,7 @@ public:
     void open(const std::string& tag, const Attributes& attributes = {});
     void close();
     void element(const std::string& tag, const Attributes& attributes);
-    // Text may hold <tspan> markup made by subscripted(); everything else is escaped by the caller.
+    // The markup may hold <tspan> elements; the caller escapes the text in it.
     void text(double x, double y, const std::string& markup, const Attributes& attributes = {});
     std::string finish();
 
@@ -31,8 +31,5 @@ private:
     std::ostringstream os_;
     std::vector<std::string> openTags_;
 };
-
-// "x" followed by a subscript index, as axis titles show coordinates.
-std::string subscripted(const std::string& base, int index);
 
 } // namespace zregion::cli

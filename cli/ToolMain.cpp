@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "StrictReader.h"
 #include "ToolRun.h"
+#include "VisibleText.h"
 
 #include <iostream>
 #include <new>
@@ -17,16 +18,17 @@ int toolMain(int argc, char** argv, void (*beforeRun)()) {
         return runTool(parsed.options);
     } catch (const InputError& e) {
         // Messages that start with file:line:column stay as they are, so editors can jump to the place.
-        std::cerr << e.what() << "\n";
+        std::cerr << visibleText(e.what()) << "\n";
         return 2;
     } catch (const ComputationError& e) {
-        std::cerr << "zregion: " << e.what() << "\n";
+        std::cerr << "zregion: " << visibleText(e.what()) << "\n";
         return 1;
     } catch (const std::bad_alloc&) {
         std::cerr << "zregion: out of memory\n";
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "zregion: " << e.what() << "\n";
+        // Paths and option values come from the user and may hold control bytes.
+        std::cerr << "zregion: " << visibleText(e.what()) << "\n";
         return 2;
     }
 }

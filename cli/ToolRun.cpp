@@ -8,7 +8,8 @@
 #include "RegionReport.h"
 #include "RunMessages.h"
 #include "StrictReader.h"
-#include "SvgPicture.h"
+#include "VisibleText.h"
+#include "RegionPicture.h"
 #include "run/RegionRun.h"
 #include "check/RegionCheck.h"
 
@@ -27,8 +28,8 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
     if ((o.format == OutputFormat::Off || o.format == OutputFormat::Obj) && d != 3)
         throw UsageError(std::string("--format ") + formatName(o.format) + " describes a polyhedron and needs d = 3; the data have d = " +
                          std::to_string(d));
-    if (!o.svg.empty() && o.svg == o.output)
-        throw UsageError("the picture and the region cannot go to the same file \"" + o.svg + "\"");
+    if (!o.plot.empty() && o.plot == o.output)
+        throw UsageError("the picture and the region cannot go to the same file \"" + visibleText(o.plot) + "\"");
     if (levels > 1 && o.format != OutputFormat::Json && o.output == "-")
         throw UsageError("-o - writes one region; for several depth levels use --format json or name an output file");
 }
@@ -149,10 +150,43 @@ void printFeedback(const RegionReport& r, const std::string& path) {
               << (path == "-" ? "standard output" : path) << "\n";
 }
 
+std::string tableText(const StrictSample& input) {
+    const TableShape& t = input.table;
+    const Sample& s = input.sample;
+    std::ostringstream os;
+    os << separatorName(t.separator) << " table " << (t.header ? "with" : "without") << " a header";
+    if (input.byteOrderMark) os << " (after a UTF-8 byte order mark)";
+    if (t.rowNames) os << ", row names in the first column";
+    os << ": " << s.n << " rows, d = " << s.d;
+    if (!s.columns.empty()) {
+        os << " (";
+        for (std::size_t i = 0; i < s.columns.size(); ++i) os << (i ? ", " : "") << visibleText(s.columns[i]);
+        os << ")";
+    }
+    if (t.droppedRows > 0)
+        os << "; " << t.droppedRows << (t.droppedRows == 1 ? " row" : " rows")
+           << " with missing or non-numeric values skipped, the first on line " << t.firstDroppedLine;
+    return os.str();
+}
+
+StrictSample readInput(const ToolOptions& o) {
+    StrictReadOptions read{!o.alphas.empty(), o.raw, o.columns, o.dropMissing};
+    StrictSample input = readSampleFile(o.dataFile, read);
+    const std::string name = visibleText(o.dataFile == "-" ? "<stdin>" : o.dataFile);
+    if (!o.labels.empty()) {
+        if (o.labels.size() != std::size_t(input.sample.d))
+            throw UsageError("--labels gives " + std::to_string(o.labels.size()) + " names for the d = " +
+                             std::to_string(input.sample.d) + " coordinates");
+        input.sample.columns = o.labels;
+    }
+    if (input.layout == FileLayout::Table && !o.quiet) std::cerr << "zregion: " << name << ": " << tableText(input) << "\n";
+    return input;
+}
+
 } // namespace
 
 int runTool(const ToolOptions& o) {
-    const StrictSample input = readSampleFile(o.dataFile, StrictReadOptions{!o.alphas.empty(), o.raw});
+    const StrictSample input = readInput(o);
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
 
@@ -160,14 +194,14 @@ int runTool(const ToolOptions& o) {
     std::vector<PendingFile> files;
     for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
     std::optional<PendingFile> picture;
-    if (!o.svg.empty()) picture.emplace(o.svg);
+    if (!o.plot.empty()) picture.emplace(o.plot);
 
     LevelRunner runner(o, input);
     std::vector<RegionReport> reports;
     for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
     writeOutputs(o, reports, files);
-    if (picture) picture->write(regionPicture(input.sample.points, reports));
+    if (picture) picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));
     for (PendingFile& f : files) f.commit();
     if (picture) picture->commit();
     if (o.quiet) return 0;

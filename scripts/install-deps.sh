@@ -16,6 +16,7 @@ packages=(
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
   r-base-dev r-cran-rcpp                  # the R package
   r-cran-testthat                         # the R package's tests
+  libcairo2-dev       # the tool's PNG and PDF pictures
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-dev)  # libFuzzer and the sanitizers of the fuzz targets (make fuzz)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace zregion::test {
 namespace {
@@ -168,14 +169,89 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
         EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << c.name;
         // One dot per point in each panel, and one in the legend.
         EXPECT_EQ(xml.count("circle"), c.panels * std::size_t(c.n) + 1) << c.name;
-        if (c.d != 3) {
-            EXPECT_EQ(xml.count("polygon"), 2 * c.panels) << c.name;
-        } else {
-            EXPECT_GT(xml.count("polygon"), 20u) << c.name;
+        // Each region's outline once in every panel: the shadow in the plane
+        // and the grid, the silhouette of the solid.
+        for (const char* colour : {"#2166ac", "#e08214"}) {
+            const std::string outline = std::string("fill=\"none\" stroke=\"") + colour + "\"";
+            std::size_t outlines = 0;
+            for (std::size_t at = svg.find(outline); at != std::string::npos; at = svg.find(outline, at + 1)) ++outlines;
+            EXPECT_EQ(outlines, c.panels) << c.name << " " << colour;
         }
+        if (c.d == 3) EXPECT_GT(xml.count("polygon"), 20u) << c.name;
         for (const char* label : {"α = 0.2", "α = 0.5", ">data<"}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
+        if (c.d > 3) EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
         EXPECT_EQ(svg.find("href"), std::string::npos) << c.name << ": not self-contained";
     }
+}
+
+std::size_t countOf(const std::string& text, const std::string& word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+    return count;
+}
+
+// A solid is drawn by the faces turned to the viewer: about half of them.
+TEST(SvgOutput, SolidShowsOnlyTheFacesThatCanBeSeen) {
+    ScratchDirectory dir;
+    writeFile("cloud.dat", gaussianCloud(0.3, 3, 60, 61).text);
+    ASSERT_EQ(runTool({"-q", "-o", "r.off", "--svg", "r.svg", "cloud.dat"}).exitCode, 0);
+    std::istringstream off(readFile("r.off"));
+    std::string magic;
+    std::size_t vertices = 0, faces = 0;
+    off >> magic >> vertices >> faces;
+    ASSERT_GT(faces, 100u);
+    const std::size_t polygons = countOf(readFile("r.svg"), "<polygon");
+    EXPECT_LT(polygons, faces * 6 / 10) << polygons << " polygons for " << faces << " faces";
+    EXPECT_GT(polygons, faces * 3 / 10) << polygons << " polygons for " << faces << " faces";
+}
+
+// The names of a table's columns title the axes; --labels names them for a file without a header.
+TEST(SvgOutput, AxesCarryColumnNamesOrLabels) {
+    ScratchDirectory dir;
+    writeFile("t.csv", "height,weight
+170,65.5
+181,80.25
+165,59
+175,70.5
+160,55.75
+190,95
+168,61
+");
+    ASSERT_EQ(runTool({"-q", "-a", "0.4", "--plot", "t.svg", "t.csv"}).exitCode, 0);
+    const std::string named = readFile("t.svg");
+    for (const char* w : {">height<", ">weight<"}) EXPECT_NE(named.find(w), std::string::npos) << w;
+    writeFile("t.dat", "0.4 2 7
+170 65.5
+181 80.25
+165 59
+175 70.5
+160 55.75
+190 95
+168 61
+");
+    ASSERT_EQ(runTool({"-q", "--labels", "h,w", "--plot", "u.svg", "t.dat"}).exitCode, 0);
+    const std::string labelled = readFile("u.svg");
+    for (const char* w : {">h<", ">w<"}) EXPECT_NE(labelled.find(w), std::string::npos) << w;
+    const ToolOutcome wrong = runTool({"-q", "--labels", "a,b,c", "--plot", "v.svg", "t.dat"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_NE(wrong.err.find("--labels gives 3 names for the d = 2"), std::string::npos) << wrong.err;
+}
+
+// PNG and PDF come from the same drawing as SVG, chosen by the extension in any case.
+TEST(SvgOutput, PngAndPdfByTheirExtension) {
+    ScratchDirectory dir;
+    writeFile("cloud.dat", gaussianCloud(0.3, 2, 40, 62).text);
+    ASSERT_EQ(runTool({"-q", "--plot", "r.PNG", "cloud.dat"}).exitCode, 0);
+    const std::string png = readFile("r.PNG");
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    ASSERT_EQ(runTool({"-q", "--plot", "r.pdf", "cloud.dat"}).exitCode, 0);
+    const std::string pdf = readFile("r.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+    const ToolOutcome unknown = runTool({"-q", "--plot", "r.gif", "cloud.dat"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find(".svg, .png or .pdf"), std::string::npos) << unknown.err;
 }
 
 } // namespace
