@@ -4,36 +4,96 @@
 #include <unistd.h>
 
 namespace zregion::cli {
+namespace {
 
-ProgressLine::ProgressLine(bool enabled, std::string label)
-    : enabled_(enabled && ::isatty(STDERR_FILENO)), label_(std::move(label)), start_(Clock::now()),
-      nextDraw_(start_ + std::chrono::seconds(1)) {}
+constexpr auto redraw = std::chrono::milliseconds(200);
+constexpr auto firstDraw = std::chrono::seconds(1);
+constexpr auto plainInterval = std::chrono::seconds(10);
 
-ProgressLine::~ProgressLine() { clear(); }
+} // namespace
 
-ProgressCallback ProgressLine::callback() {
+ProgressLine::ProgressLine(bool enabled) : enabled_(enabled), terminal_(::isatty(STDERR_FILENO) == 1) {
+    if (!enabled_) return;
+    nextPlainLine_ = Clock::now() + plainInterval;
+    ticker_ = std::thread([this] { tick(); });
+}
+
+ProgressLine::~ProgressLine() {
+    if (!enabled_) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        erase();
+    }
+    wake_.notify_all();
+    ticker_.join();
+}
+
+void ProgressLine::phase(const std::string& text) {
+    if (!enabled_) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    phase_ = text;
+    phaseStart_ = Clock::now();
+    counting_ = false;
+    paused_ = false;
+}
+
+ProgressCallback ProgressLine::walkCallback() {
     if (!enabled_) return {};
-    return [this](std::size_t finished, std::size_t queued) { update(finished, queued); };
+    return [this](std::size_t finished, std::size_t queued) {
+        finished_.store(finished, std::memory_order_relaxed);
+        queued_.store(queued, std::memory_order_relaxed);
+        counting_.store(true, std::memory_order_relaxed);
+    };
 }
 
-void ProgressLine::update(std::size_t finished, std::size_t queued) {
-    // Reading the clock on every facet would cost more than the facet for small d.
-    if (++calls_ % 64 != 0) return;
-    const Clock::time_point now = Clock::now();
-    if (now < nextDraw_) return;
-    nextDraw_ = now + std::chrono::milliseconds(200);
-    const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stderr, "\r\033[K%s%zu facets finished, %zu queued (%.0f s)", label_.c_str(), finished, queued,
-                 seconds);
-    std::fflush(stderr);
-    drawn_ = true;
+void ProgressLine::pause() {
+    if (!enabled_) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    erase();
+    paused_ = true;
 }
 
-void ProgressLine::clear() {
+std::string ProgressLine::lineText(Clock::time_point now) const {
+    char counts[96] = "";
+    if (counting_.load(std::memory_order_relaxed)) {
+        const std::size_t queued = queued_.load(std::memory_order_relaxed);
+        if (queued > 0)
+            std::snprintf(counts, sizeof counts, ": %zu facets finished, %zu queued",
+                          finished_.load(std::memory_order_relaxed), queued);
+        else
+            std::snprintf(counts, sizeof counts, ": %zu facets, assembling their vertices",
+                          finished_.load(std::memory_order_relaxed));
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, " (%.0f s)", std::chrono::duration<double>(now - phaseStart_).count());
+    return "zregion: " + phase_ + counts + seconds;
+}
+
+// Called with the mutex held.
+void ProgressLine::erase() {
     if (!drawn_) return;
-    std::fprintf(stderr, "\r\033[K");
+    std::fputs("\r\033[K", stderr);
     std::fflush(stderr);
     drawn_ = false;
+}
+
+void ProgressLine::tick() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, redraw);
+        if (stopping_ || paused_) continue;
+        const Clock::time_point now = Clock::now();
+        if (terminal_ && now - phaseStart_ >= firstDraw) {
+            std::fprintf(stderr, "\r\033[K%s", lineText(now).c_str());
+            std::fflush(stderr);
+            drawn_ = true;
+        } else if (!terminal_ && now >= nextPlainLine_) {
+            std::fprintf(stderr, "%s\n", lineText(now).c_str());
+            std::fflush(stderr);
+            nextPlainLine_ = now + plainInterval;
+        }
+    }
 }
 
 } // namespace zregion::cli

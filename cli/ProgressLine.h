@@ -2,36 +2,57 @@
 
 #include "region/RegionCalculator.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace zregion::cli {
 
-// A line on standard error that shows the enumeration's progress once a
-// computation has run for about a second, and only when standard error is a terminal.
+// Shows on standard error which phase a long run is in (the walk with its
+// facet counts, merging vertices, the volume, writing). On a terminal one line
+// is redrawn in place once a phase has run for a second; otherwise a plain
+// line is printed every ten seconds. A thread of its own draws it, so phases
+// without progress reports of their own are covered too.
 class ProgressLine {
 public:
-    ProgressLine(bool enabled, std::string label);
+    explicit ProgressLine(bool enabled);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // The callback for RunOptions::progress, empty when the line is off so
-    // the enumeration pays nothing for it.
-    ProgressCallback callback();
-    void clear();
+    // Names the phase that starts now, as "alpha 0.25: walk".
+    void phase(const std::string& text);
+    // The callback for RunOptions::progress: the walk's counts for the line;
+    // empty when the line is off, so the enumeration pays nothing for it.
+    ProgressCallback walkCallback();
+    // Clears the line, so that other messages can be written; nothing is
+    // drawn until the next phase.
+    void pause();
 
 private:
-    void update(std::size_t finished, std::size_t queued);
-
     using Clock = std::chrono::steady_clock;
+    void tick();
+    std::string lineText(Clock::time_point now) const;
+    void erase();
+
     bool enabled_;
-    std::string label_;
-    Clock::time_point start_;
-    Clock::time_point nextDraw_;
+    bool terminal_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool paused_ = true;
     bool drawn_ = false;
-    std::size_t calls_ = 0;
+    std::string phase_;
+    Clock::time_point phaseStart_;
+    Clock::time_point nextPlainLine_;
+    std::atomic<std::size_t> finished_{0};
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<bool> counting_{false};
+    std::thread ticker_;
 };
 
 } // namespace zregion::cli

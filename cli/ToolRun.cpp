@@ -51,7 +51,8 @@ double mergeTolerance(const Sample& sample, bool singlePrecision) {
 
 class LevelRunner {
 public:
-    LevelRunner(const ToolOptions& o, const StrictSample& input) : o_(o), input_(input) {}
+    LevelRunner(const ToolOptions& o, const StrictSample& input, ProgressLine& progress)
+        : o_(o), input_(input), progress_(progress) {}
 
     RegionReport compute(const DepthLevel& level) {
         Sample sample = input_.sample;
@@ -61,18 +62,22 @@ public:
         options.precise = !o_.raw;
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
-        ProgressLine progress(!o_.quiet, levelLabel(level.value));
-        options.progress = progress.callback();
+        const std::string label = levelLabel(level.value);
+        progress_.phase(label + "walk");
+        options.progress = progress_.walkCallback();
         RegionReport report{level.value, computeRegion(sample, options), {}, {}};
-        progress.clear();
+        progress_.pause();
         const RunResult& r = report.result;
         if (r.status != RegionStatus::Flat) reportWarnings(r);
         if (r.status != RegionStatus::Ok)
             throw ComputationError(levelLabel(level.value) + failureText(r, o_.joggleSeed.has_value()));
         refuseTies(r, level);
         if (o_.check) checkLevel(sample, report);
+        progress_.phase(label + "merging the vertices");
         report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
+        progress_.phase(label + "volume and barycentre");
         if (o_.format == OutputFormat::Json) report.measure = measureHull(report.polytope.vertices);
+        progress_.pause();
         return report;
     }
 
@@ -106,7 +111,9 @@ private:
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
         if (o_.raw) settings.bound = singleCheckBound;
+        progress_.phase(levelLabel(report.alpha) + "checking the region");
         const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);
+        progress_.pause();
         const std::string text = checkText(check);
         if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
         if (!o_.quiet) std::cerr << "zregion: " << levelLabel(report.alpha) << "check passed: " << text << "\n";
@@ -114,6 +121,7 @@ private:
 
     const ToolOptions& o_;
     const StrictSample& input_;
+    ProgressLine& progress_;
     std::set<std::string> said_;
 };
 
@@ -139,15 +147,28 @@ void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports
     for (std::size_t i = 0; i < reports.size(); ++i) files[i].write(levelText(o, reports[i]));
 }
 
+std::string measureText(const PolytopeMeasure& m, std::int32_t d) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.6g", m.volume);
+    std::string text = std::string(d == 2 ? "area " : "volume ") + number + ", barycentre (";
+    for (std::size_t i = 0; i < m.barycentre.size(); ++i) {
+        std::snprintf(number, sizeof number, "%.6g", m.barycentre[i]);
+        text += (i ? ", " : "") + std::string(number);
+    }
+    return text + ")";
+}
+
 void printFeedback(const RegionReport& r, const std::string& path) {
     std::size_t onePoint = 0;
     for (const PolytopeFacet& f : r.result.facets) onePoint += f.onePoint ? 1 : 0;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3g s", r.result.seconds);
-    std::cerr << "zregion: " << levelLabel(r.alpha) << r.result.facets.size() << " facets";
+    // In the plane the region's facets are the edges of a polygon.
+    std::cerr << "zregion: " << levelLabel(r.alpha) << r.result.facets.size() << (r.result.d == 2 ? " edges" : " facets");
     if (onePoint > 0) std::cerr << " (" << onePoint << " of them one point)";
-    std::cerr << ", " << r.polytope.vertices.size() << " distinct vertices, " << seconds << " -> "
-              << (path == "-" ? "standard output" : path) << "\n";
+    std::cerr << ", " << r.polytope.vertices.size() << " distinct vertices, ";
+    if (r.measure.known) std::cerr << measureText(r.measure, r.result.d) << ", ";
+    std::cerr << seconds << " -> " << visibleText(path == "-" ? "standard output" : path) << "\n";
 }
 
 std::string tableText(const StrictSample& input) {
@@ -169,9 +190,12 @@ std::string tableText(const StrictSample& input) {
     return os.str();
 }
 
-StrictSample readInput(const ToolOptions& o) {
+StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
     StrictReadOptions read{!o.alphas.empty(), o.raw, o.columns, o.dropMissing};
+    const std::string shown = visibleText(o.dataFile == "-" ? "standard input" : o.dataFile);
+    progress.phase("reading " + shown);
     StrictSample input = readSampleFile(o.dataFile, read);
+    progress.pause();
     const std::string name = visibleText(o.dataFile == "-" ? "<stdin>" : o.dataFile);
     if (!o.labels.empty()) {
         if (o.labels.size() != std::size_t(input.sample.d))
@@ -186,7 +210,8 @@ StrictSample readInput(const ToolOptions& o) {
 } // namespace
 
 int runTool(const ToolOptions& o) {
-    const StrictSample input = readInput(o);
+    ProgressLine progress(!o.quiet);
+    const StrictSample input = readInput(o, progress);
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
 
@@ -196,17 +221,22 @@ int runTool(const ToolOptions& o) {
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
 
-    LevelRunner runner(o, input);
+    LevelRunner runner(o, input, progress);
     std::vector<RegionReport> reports;
     for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
+    progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
     writeOutputs(o, reports, files);
-    if (picture) picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));
+    if (picture) {
+        progress.phase("drawing " + visibleText(picture->target()));
+        picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));
+    }
     for (PendingFile& f : files) f.commit();
     if (picture) picture->commit();
+    progress.pause();
     if (o.quiet) return 0;
     for (std::size_t i = 0; i < reports.size(); ++i) printFeedback(reports[i], files[std::min(i, files.size() - 1)].target());
-    if (picture) std::cerr << "zregion: picture -> " << picture->target() << "\n";
+    if (picture) std::cerr << "zregion: picture -> " << visibleText(picture->target()) << "\n";
     return 0;
 }
 
