@@ -6,6 +6,14 @@
 #include <cstdio>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps the fonts it found for the life of the process; that is a
+// cache, not a leak of ours, and sanitized builds would otherwise fail at exit.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace zregion::cli {
 namespace {
 

@@ -52,7 +52,8 @@ void RecordReader::readQuoted(Field& field) {
         }
         append(field, c);
     }
-    skipBlanks();
+    // Between blank-separated fields the blanks after the quote are the separator.
+    if (separator_ != whitespaceSeparator) skipBlanks();
     if (!endsField(source_.peek()))
         source_.failAt(source_.place(), "unexpected text after the closing quote of a field");
 }

@@ -208,27 +208,11 @@ TEST(SvgOutput, SolidShowsOnlyTheFacesThatCanBeSeen) {
 // The names of a table's columns title the axes; --labels names them for a file without a header.
 TEST(SvgOutput, AxesCarryColumnNamesOrLabels) {
     ScratchDirectory dir;
-    writeFile("t.csv", "height,weight
-170,65.5
-181,80.25
-165,59
-175,70.5
-160,55.75
-190,95
-168,61
-");
+    writeFile("t.csv", "height,weight\n170,65.5\n181,80.25\n165,59\n175,70.5\n160,55.75\n190,95\n168,61\n");
     ASSERT_EQ(runTool({"-q", "-a", "0.4", "--plot", "t.svg", "t.csv"}).exitCode, 0);
     const std::string named = readFile("t.svg");
     for (const char* w : {">height<", ">weight<"}) EXPECT_NE(named.find(w), std::string::npos) << w;
-    writeFile("t.dat", "0.4 2 7
-170 65.5
-181 80.25
-165 59
-175 70.5
-160 55.75
-190 95
-168 61
-");
+    writeFile("t.dat", "0.4 2 7\n170 65.5\n181 80.25\n165 59\n175 70.5\n160 55.75\n190 95\n168 61\n");
     ASSERT_EQ(runTool({"-q", "--labels", "h,w", "--plot", "u.svg", "t.dat"}).exitCode, 0);
     const std::string labelled = readFile("u.svg");
     for (const char* w : {">h<", ">w<"}) EXPECT_NE(labelled.find(w), std::string::npos) << w;
@@ -241,7 +225,8 @@ TEST(SvgOutput, AxesCarryColumnNamesOrLabels) {
 TEST(SvgOutput, PngAndPdfByTheirExtension) {
     ScratchDirectory dir;
     writeFile("cloud.dat", gaussianCloud(0.3, 2, 40, 62).text);
-    ASSERT_EQ(runTool({"-q", "--plot", "r.PNG", "cloud.dat"}).exitCode, 0);
+    const ToolOutcome drawn = runTool({"-q", "--plot", "r.PNG", "cloud.dat"});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
     const std::string png = readFile("r.PNG");
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");

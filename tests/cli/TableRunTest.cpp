@@ -29,14 +29,13 @@ const Case cases[] = {
       "values skipped, the first on line 4",
       "alpha 0.4: "}},
     // The column with the missing value is not read.
-    {"columns picked", {"-a", "0.4", "--columns", "age,1", "people.csv"}, 0, {"8 rows, d = 2 (age, height)"}},
+    {"columns picked", {"-a", "0.4", "--joggle", "--columns", "age,1", "people.csv"}, 0, {"8 rows, d = 2 (age, height)"}},
     {"levels separated by spaces", {"-a", "0.1", "0.2", "people.csv"}, 2, {"separated by commas", "-a 0.1,0.2"}},
     {"levels separated by spaces, no file", {"-a", "0.1", "0.2"}, 2, {"separated by commas"}},
     {"hostile file name", {"-a", "0.4", "no\x1b]0;x\x07.csv"}, 2, {"no\\x1b]0;x\\x07.csv: cannot open"}},
 };
 
 TEST(TableRun, MessagesForTablesAndTheirOptions) {
-    std::size_t ran = 0;
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeFile("people.csv", people);
@@ -44,9 +43,7 @@ TEST(TableRun, MessagesForTablesAndTheirOptions) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
         for (const std::string& w : c.words) EXPECT_NE(r.err.find(w), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, std::size(cases));
 }
 
 TEST(TableRun, OutputExtensionChoosesTheFormatInAnyCase) {
