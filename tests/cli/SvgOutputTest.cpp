@@ -208,11 +208,11 @@ TEST(SvgOutput, SolidShowsOnlyTheFacesThatCanBeSeen) {
 // The names of a table's columns title the axes; --labels names them for a file without a header.
 TEST(SvgOutput, AxesCarryColumnNamesOrLabels) {
     ScratchDirectory dir;
-    writeFile("t.csv", "height,weight\n170,65.5\n181,80.25\n165,59\n175,70.5\n160,55.75\n190,95\n168,61\n");
+    writeFile("t.csv", "height,weight\n170.2,65.5\n181.7,80.25\n165.1,59.3\n175.9,70.5\n160.4,55.75\n190.3,95.1\n168.8,61.2\n173.6,77.4\n");
     ASSERT_EQ(runTool({"-q", "-a", "0.4", "--plot", "t.svg", "t.csv"}).exitCode, 0);
     const std::string named = readFile("t.svg");
     for (const char* w : {">height<", ">weight<"}) EXPECT_NE(named.find(w), std::string::npos) << w;
-    writeFile("t.dat", "0.4 2 7\n170 65.5\n181 80.25\n165 59\n175 70.5\n160 55.75\n190 95\n168 61\n");
+    writeFile("t.dat", "0.4 2 8\n170.2 65.5\n181.7 80.25\n165.1 59.3\n175.9 70.5\n160.4 55.75\n190.3 95.1\n168.8 61.2\n173.6 77.4\n");
     ASSERT_EQ(runTool({"-q", "--labels", "h,w", "--plot", "u.svg", "t.dat"}).exitCode, 0);
     const std::string labelled = readFile("u.svg");
     for (const char* w : {">h<", ">w<"}) EXPECT_NE(labelled.find(w), std::string::npos) << w;

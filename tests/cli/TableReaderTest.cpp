@@ -90,9 +90,7 @@ const Case cases[] = {
 };
 
 TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
-    std::size_t ran = 0;
     for (const Case& c : cases) {
-        ++ran;
         if (*c.message) {
             try {
                 cli::readSampleStrictly(c.text, "t.csv", c.options);
@@ -114,7 +112,6 @@ TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
             ADD_FAILURE() << c.name << ": " << e.what();
         }
     }
-    EXPECT_EQ(ran, std::size(cases));
 }
 
 TEST(TableReader, ShapeNamesSeparatorHeaderRowNamesAndDroppedRows) {
