@@ -25,6 +25,8 @@ const char* statusText(RegionStatus status) {
     case RegionStatus::FacetCheckFailed:
         return "internal failure: the computed region failed its test against the data's support function, so it is "
                "not written";
+    case RegionStatus::Drifted:
+        return "the single-precision computation lost its way: a facet it found does not split the data as it says";
     case RegionStatus::OutOfMemory: return "out of memory";
     }
     return "unknown status";

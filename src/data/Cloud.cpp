@@ -1,5 +1,6 @@
 #include "data/Cloud.h"
 
+#include "data/DoubleRegion.h"
 #include "region/RegionCalculator.h"
 
 #include <sys/sysinfo.h>
@@ -124,17 +125,29 @@ void report(RegionStatus* status, RegionStatus value) {
     if (status) *status = value;
 }
 
+// Absolute vertices with a centre of -0.0, whose addition changes no value:
+// the writer then prints each coordinate as the float nearest to it.
+std::list<Facet> recomputedInDouble(Cloud& cloud, RegionStatus* status) {
+    DoubleRegion region = doublePrecisionRegion(cloud.alpha, cloud.d, cloud.n, cloud.points);
+    cloud.centre = Point(cloud.d);
+    for (float& c : cloud.centre.coords) c = -0.0f;
+    report(status, region.status);
+    return std::move(region.facets);
+}
+
 } // namespace
 
 std::list<Facet> Cloud::computeRegion(RegionStatus* status, const PhaseHook& phases) {
     try {
         RegionSettings<float> settings;
         settings.phases = phases;
+        settings.auditFacets = true;
         RegionCalculator<float> calculator(alpha, d, n, points, settings);
         centre = calculator.centre;
         phases.startPhase();
         calculator.enumerateFacets();
         phases.endPhase();
+        if (calculator.status == RegionStatus::Drifted) return recomputedInDouble(*this, status);
         std::list<Facet> result = calculator.assembleFacets();
         report(status, calculator.status);
         return result;

@@ -34,7 +34,10 @@ public:
     // centre of the data in centre and returns the facets with their vertices.
     // The status of the computation goes to *status when asked for; exhausted
     // memory gives OutOfMemory and no facets. Only the enumeration is timed,
-    // through phases: neither the preparation nor the assembly.
+    // through phases: neither the preparation nor the assembly. Every facet
+    // of the single-precision walk is checked in double precision as it is
+    // admitted; at the first that fails, the region is computed again in
+    // double precision, its vertices absolute and centre -0.0.
     std::list<Facet> computeRegion(RegionStatus* status = nullptr, const PhaseHook& phases = {});
 };
 

@@ -9,6 +9,11 @@ namespace zregion {
 // trimmed region is affine equivariant, so a region computed on mapped data
 // maps back exactly: vertices by restorePoint, normals by restoreNormal.
 struct Standardisation {
+    // The range that the precise computations give every coordinate: the
+    // fixed tie bound 0.001 is then 1e-6 of it, above the rounding of a
+    // projection and far below the gaps between the projections of real data.
+    static constexpr double standardRange = 1000.0;
+
     std::vector<double> centre;
     std::vector<double> scale;
 

@@ -12,7 +12,8 @@ void RegionCalculator<T>::enumerateFacets() {
         if (findFirstFacet(ffacet)) {
             setUpFirstFacet(ffacet);
             exploreQueue(false);
-            completeSkippedRidges();
+            if (status == RegionStatus::Ok) completeSkippedRidges();
+            if (status != RegionStatus::Ok) facets.clear();
             return;
         }
         status = RegionStatus::NoFirstFacet;
@@ -25,6 +26,7 @@ void RegionCalculator<T>::enumerateFacets() {
 // defining block covers position k as well.
 template <class T>
 void RegionCalculator<T>::admit(const FacetT& f) {
+    if (!passesAudit(f)) return;
     seenFacets.insert(f);
     pendingFacets.push_back(f);
     const std::int32_t lo = std::min(k, n - 1 - k);

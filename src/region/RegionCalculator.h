@@ -2,6 +2,7 @@
 
 #include "geometry/PointSet.h"
 #include "region/Facet.h"
+#include "region/FacetAudit.h"
 #include "region/PhaseHook.h"
 #include "region/RegionStatus.h"
 #include "region/SeenFacetSet.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 namespace zregion {
@@ -29,6 +31,9 @@ struct RegionSettings {
     bool searchFromDepth = false;
     // Told where the enumeration's phase and its candidate scans begin and end.
     PhaseHook phases;
+    // Checks every facet in double precision as it is admitted; the first
+    // that is none ends the walk with status Drifted and no facets.
+    bool auditFacets = false;
 };
 
 // The state of one computation of a trimmed region, generic over the number
@@ -59,6 +64,8 @@ public:
     // The dimension the points span, set by enumerateFacets once the shape of
     // the data passed; 0 before.
     std::int32_t spannedDimension = 0;
+    // Built once the points have their final order, when auditFacets is set.
+    std::optional<FacetAudit<T>> audit;
 
     // Centres the points on their mean, orders them by the all-ones direction
     // and computes k = trunc(n * alpha). Checks nothing: enumerateFacets does.
@@ -86,6 +93,7 @@ private:
                             const BasicDirection<T>& normal) const;
     void setUpFirstFacet(FacetT& ffacet);
 
+    bool passesAudit(const FacetT& f);
     void admit(const FacetT& f);
     void exploreQueue(bool allRidges);
     void completeSkippedRidges();

@@ -15,6 +15,7 @@ const char* statusName(RegionStatus status) {
     case RegionStatus::NoFirstFacet: return "NoFirstFacet";
     case RegionStatus::TiesMet: return "TiesMet";
     case RegionStatus::FacetCheckFailed: return "FacetCheckFailed";
+    case RegionStatus::Drifted: return "Drifted";
     case RegionStatus::OutOfMemory: return "OutOfMemory";
     }
     return "unknown";

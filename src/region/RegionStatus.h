@@ -15,6 +15,7 @@ enum class RegionStatus {
     NoFirstFacet,     // no combination of d points gave a first facet
     TiesMet,          // the walk stopped at a facet with more than d points on its hyperplane
     FacetCheckFailed, // a facet of the result is not finite or misses the data's support function
+    Drifted,          // the walk admitted a facet whose hyperplane does not split the data as it says
     OutOfMemory,
 };
 

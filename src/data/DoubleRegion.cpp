@@ -1,0 +1,68 @@
+#include "data/DoubleRegion.h"
+
+#include "geometry/Standardisation.h"
+#include "region/RegionCalculator.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zregion {
+
+namespace {
+
+using Coordinates = std::vector<double>;
+
+std::vector<BasicPoint<double>> standardised(const std::vector<Point>& points, const Standardisation& map) {
+    std::vector<BasicPoint<double>> result;
+    result.reserve(points.size());
+    for (const Point& p : points) {
+        BasicPoint<double> q(p.dim);
+        q.coords = map.apply(Coordinates(p.coords.begin(), p.coords.end()));
+        result.push_back(std::move(q));
+    }
+    return result;
+}
+
+// The facet's vertices mapped back to the data's frame; the normal keeps its
+// sense (the vertices minimise the projection on it).
+Facet restoredFacet(const BasicFacet<double>& f, const BasicPoint<double>& centre, const Standardisation& map) {
+    Facet facet(f.dim);
+    facet.scheme = f.scheme;
+    facet.defset = f.defset;
+    facet.droppedIndex = f.droppedIndex;
+    facet.addedIndex = f.addedIndex;
+    facet.belowCount = f.belowCount;
+    facet.mirrored = f.mirrored;
+    facet.onePoint = f.onePoint;
+    const Coordinates normal = map.restoreNormal(f.normal.coords);
+    for (std::size_t j = 0; j < normal.size(); ++j) facet.normal[j] = float(normal[j]);
+    for (const auto& v : f.vertices) {
+        Coordinates y(v.coords.size());
+        for (std::size_t j = 0; j < y.size(); ++j) y[j] = v.coords[j] + centre.coords[j];
+        const Coordinates x = map.restorePoint(y);
+        ExtremePoint e(f.dim);
+        for (std::size_t j = 0; j < x.size(); ++j) e[j] = float(x[j]);
+        facet.vertices.push_back(std::move(e));
+    }
+    return facet;
+}
+
+} // namespace
+
+DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, const std::vector<Point>& points) {
+    std::vector<Coordinates> data;
+    data.reserve(points.size());
+    for (const Point& p : points) data.emplace_back(p.coords.begin(), p.coords.end());
+    const Standardisation map = data.empty() ? Standardisation::identity(std::size_t(std::max(d, 0)))
+                                             : Standardisation::of(data, Standardisation::standardRange);
+    RegionSettings<double> settings;
+    settings.searchFromDepth = true;
+    RegionCalculator<double> calculator(double(alpha), d, n, standardised(points, map), settings);
+    calculator.enumerateFacets();
+    DoubleRegion region;
+    region.status = calculator.status;
+    for (const auto& f : calculator.assembleFacets()) region.facets.push_back(restoredFacet(f, calculator.centre, map));
+    return region;
+}
+
+} // namespace zregion
