@@ -1,0 +1,136 @@
+#include "data/Cloud.h"
+#include "data/DoubleRegion.h"
+
+#include "region/RegionCases.h"
+#include "support/RegionOracle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zregion::test {
+namespace {
+
+Cloud uniformCloud(int d, int n, double spread, std::uint64_t seed) {
+    CaseRandom rng(seed);
+    Cloud cloud;
+    cloud.d = d;
+    cloud.n = n;
+    cloud.alpha = 0.5f;
+    for (int i = 0; i < n; ++i) {
+        Point p(d);
+        for (float& c : p.coords) c = float(rng.uniform(0, spread));
+        cloud.points.push_back(p);
+    }
+    return cloud;
+}
+
+CoordsList dataOf(const Cloud& cloud) {
+    CoordsList data;
+    for (const Point& p : cloud.points) data.emplace_back(p.coords.begin(), p.coords.end());
+    return data;
+}
+
+// Vertices rounded to float: gaps of a few float steps of the data's size.
+// The hull of float vertices merges or splits the thinnest facets, so the
+// facets are matched against every d-point hyperplane with the region's
+// split instead, one to one.
+OracleOptions floatVertexOptions(double tolerance = 1e-6) {
+    OracleOptions options;
+    options.tolerance = tolerance;
+    options.hyperplaneWindow = 1e-4;
+    options.checkHull = false;
+    return options;
+}
+
+// Data and facets in units of each coordinate's range, where a fault in any
+// coordinate shows, whatever the units of the data.
+struct UnitFrame {
+    Coords centre, range;
+
+    explicit UnitFrame(const CoordsList& data) : centre(data.front()), range(data.front().size(), 0.0) {
+        Coords lo = data.front(), hi = data.front();
+        for (const Coords& x : data)
+            for (std::size_t j = 0; j < x.size(); ++j) lo[j] = std::min(lo[j], x[j]), hi[j] = std::max(hi[j], x[j]);
+        for (std::size_t j = 0; j < range.size(); ++j) range[j] = hi[j] - lo[j], centre[j] = lo[j];
+    }
+    Coords map(const Coords& x) const {
+        Coords y(x.size());
+        for (std::size_t j = 0; j < x.size(); ++j) y[j] = (x[j] - centre[j]) / range[j];
+        return y;
+    }
+    CoordsList map(const CoordsList& xs) const {
+        CoordsList ys;
+        for (const Coords& x : xs) ys.push_back(map(x));
+        return ys;
+    }
+    std::vector<JudgedFacet> map(std::vector<JudgedFacet> facets) const {
+        for (JudgedFacet& f : facets) {
+            for (std::size_t j = 0; j < f.normal.size(); ++j) f.normal[j] *= range[j];
+            f.vertices = map(f.vertices);
+        }
+        return facets;
+    }
+};
+
+// Spread-1 data, on which the single-precision walk drifts into hundreds of
+// thousands of facets: the library's result is the region, facet for facet.
+TEST(LibraryRegion, SpreadOneDataGiveTheRegion) {
+    struct Case {
+        const char* name;
+        int d, n;
+    };
+    const Case cases[] = {{"d 3, n 100", 3, 100}, {"d 4, n 40", 4, 40}};
+    int ran = 0;
+    for (const Case& c : cases) {
+        Cloud cloud = uniformCloud(c.d, c.n, 1.0, 2026u + std::uint64_t(c.d));
+        RegionStatus status = RegionStatus::NoFirstFacet;
+        const std::list<Facet> facets = cloud.computeRegion(&status);
+        ASSERT_EQ(status, RegionStatus::Ok) << c.name;
+        const OracleReport report = checkRegion(c.name, dataOf(cloud), double(cloud.alpha), facets, cloud.centre,
+                                                floatVertexOptions());
+        EXPECT_TRUE(report.ok) << report.message;
+        EXPECT_GT(report.expectedFacetCount, 0u) << c.name;
+        EXPECT_EQ(report.facetCount, report.expectedFacetCount) << c.name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 2);
+}
+
+// Data far from the origin, with coordinates of different units or of a
+// tiny spread come back in their own frame, each coordinate as close as a
+// float can hold it.
+TEST(LibraryRegion, DoublePrecisionRegionIsMappedBack) {
+    struct Case {
+        const char* name;
+        double offset, xScale, yScale, tolerance;
+    };
+    const Case cases[] = {
+        {"offset 1e3", 1e3, 1, 1, 1e-4},
+        {"mixed units", 0, 1, 1e6, 1e-6},
+        {"spread 1e-3", 0, 1e-3, 1e-3, 1e-6},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        Cloud cloud = uniformCloud(3, 25, 1.0, 77u);
+        for (Point& p : cloud.points) {
+            p[0] = float(c.offset + c.xScale * p[0]);
+            p[1] = float(c.offset + c.yScale * p[1]);
+            p[2] = float(c.offset + c.xScale * p[2]);
+        }
+        const DoubleRegion region = doublePrecisionRegion(cloud.alpha, cloud.d, cloud.n, cloud.points);
+        ASSERT_EQ(region.status, RegionStatus::Ok) << c.name;
+        const CoordsList data = dataOf(cloud);
+        const UnitFrame frame(data);
+        const OracleReport report = checkRegion(c.name, frame.map(data), double(cloud.alpha),
+                                                frame.map(absoluteFacets(region.facets, Coords(3, 0.0))),
+                                                floatVertexOptions(c.tolerance));
+        EXPECT_TRUE(report.ok) << report.message;
+        EXPECT_EQ(report.facetCount, report.expectedFacetCount) << c.name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 3);
+}
+
+} // namespace
+} // namespace zregion::test
