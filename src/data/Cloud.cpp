@@ -125,12 +125,9 @@ void report(RegionStatus* status, RegionStatus value) {
     if (status) *status = value;
 }
 
-// Absolute vertices with a centre of -0.0, whose addition changes no value:
-// the writer then prints each coordinate as the float nearest to it.
 std::list<Facet> recomputedInDouble(Cloud& cloud, RegionStatus* status) {
     DoubleRegion region = doublePrecisionRegion(cloud.alpha, cloud.d, cloud.n, cloud.points);
-    cloud.centre = Point(cloud.d);
-    for (float& c : cloud.centre.coords) c = -0.0f;
+    cloud.centre = region.centre;
     report(status, region.status);
     return std::move(region.facets);
 }

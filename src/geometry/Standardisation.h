@@ -9,9 +9,11 @@ namespace zregion {
 // trimmed region is affine equivariant, so a region computed on mapped data
 // maps back exactly: vertices by restorePoint, normals by restoreNormal.
 struct Standardisation {
-    // The range that the precise computations give every coordinate: the
-    // fixed tie bound 0.001 is then 1e-6 of it, above the rounding of a
-    // projection and far below the gaps between the projections of real data.
+    // The range that the double-precision computations give every coordinate.
+    // The fixed tie bound is then 1e-6 of it: above the rounding of a
+    // projection in single precision (which loses ties from a range of 1e5
+    // on) and far below the gaps between projections (everything ties at a
+    // range of 1e-3).
     static constexpr double standardRange = 1000.0;
 
     std::vector<double> centre;

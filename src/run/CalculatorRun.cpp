@@ -18,12 +18,13 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
-                               const ProgressCallback& progress, bool searchFromDepth) {
+                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
     settings.progress = progress;
     settings.searchFromDepth = searchFromDepth;
+    settings.auditFacets = auditFacets;
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
@@ -41,8 +42,9 @@ template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vecto
 template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
-                                                   const ProgressCallback&, bool);
+                                                   const ProgressCallback&, bool, bool);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
-                                                     std::vector<BasicPoint<double>>, const ProgressCallback&, bool);
+                                                     std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
+                                                     bool);
 
 } // namespace zregion

@@ -26,10 +26,11 @@ struct CalculatorRun {
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
-// The library's driver, step by step, in the number type T.
+// The library's driver, step by step, in the number type T; auditFacets
+// checks every facet as the walk admits it (RegionSettings::auditFacets).
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
-                               const ProgressCallback& progress, bool searchFromDepth);
+                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false);
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -37,9 +38,9 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool);
+                                                          bool, bool);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool);
+                                                            const ProgressCallback&, bool, bool);
 
 } // namespace zregion

@@ -2,6 +2,7 @@
 
 #include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
+#include "data/DoubleRegion.h"
 #include "geometry/Standardisation.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
@@ -21,11 +22,6 @@ namespace {
 using Coordinates = std::vector<double>;
 using PointList = std::vector<Coordinates>;
 
-// Standardised data span this range in every coordinate. The fixed tie bound
-// is then 1e-6 of it: above the rounding of a projection in single precision
-// (which loses ties from a range of 1e5 on) and far below the gaps between
-// projections (everything ties at a range of 1e-3).
-constexpr double standardRange = 1000.0;
 // The joggle's largest move as a fraction of a coordinate's range: far above
 // single-precision resolution, ten times the tie bound at the standard range,
 // and small beside the coarsest resolution of rounded data.
@@ -61,6 +57,18 @@ void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisati
     result.facets = absoluteFacets(run.facets, run.centre, map);
 }
 
+// The library's way out of a drifted single-precision walk, as its driver takes it.
+CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<Point>& points) {
+    DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, points);
+    CalculatorRun<float> run;
+    run.status = region.status;
+    run.facets = std::move(region.facets);
+    run.centre = region.centre;
+    run.ratioTies = region.ratioTies;
+    run.spannedDimension = sample.d;
+    return run;
+}
+
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
 void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) {
@@ -68,8 +76,13 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
     const PointList data = rawAsDouble(sample);
     const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
     if (shapeOk) result.duplicates = duplicatesOf(data);
-    CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n,
-                                                    calculatorPoints<float>(data, sample.d), options.progress, false);
+    std::vector<Point> points = calculatorPoints<float>(data, sample.d);
+    CalculatorRun<float> run =
+        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress, false, true);
+    if (run.status == RegionStatus::Drifted) {
+        run = recomputedInDouble(sample, points);
+        result.recomputedInDouble = true;
+    }
     takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
     result.spannedDimension = run.spannedDimension;
@@ -128,7 +141,7 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     result.spannedDimension = found.spannedDimension;
     if (result.status != RegionStatus::Ok) return;
     if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed);
-    const Standardisation map = options.standardise ? Standardisation::of(data, standardRange)
+    const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
                                                     : Standardisation::identity(std::size_t(sample.d));
     if (options.precise) {
         runMapped<double>(result, data, map, options.progress);

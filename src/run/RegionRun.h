@@ -60,6 +60,9 @@ struct RunResult {
     // the data it computed from; a failure gives status FacetCheckFailed.
     FacetOffsetReport facetCheck;
     double checkSeconds = 0;
+    // The single-precision walk of a raw run admitted a facet that is none,
+    // and the region was computed in double precision, as the library does.
+    bool recomputedInDouble = false;
     double seconds = 0;
 };
 

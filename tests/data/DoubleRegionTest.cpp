@@ -1,12 +1,15 @@
 #include "data/Cloud.h"
 #include "data/DoubleRegion.h"
+#include "data/TrimmedRegion.h"
 
 #include "region/RegionCases.h"
 #include "support/RegionOracle.h"
+#include "support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace zregion::test {
 namespace {
@@ -72,6 +75,51 @@ struct UnitFrame {
         return facets;
     }
 };
+
+std::string resultText(const std::list<Facet>& facets, const Point& centre) {
+    TrimmedRegion region;
+    region.facets = facets;
+    region.centre = centre;
+    std::ostringstream os;
+    region.writeTo(os);
+    return os.str();
+}
+
+// Where the single-precision walk is right the check changes nothing: the
+// result file is the one the unchecked walk writes, byte for byte. Not among
+// them: the four-dimensional example, whose unchecked walk drifts, and data
+// with four points on one plane, where it admits a chord of the region.
+TEST(LibraryRegion, KeepsItsBytesWhereTheWalkIsRight) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"square", "0.5 2 5\n0 0\n4 0\n4 4\n0 4\n1 2\n"},
+        {"cloud_2d_30", readText(ZREGION_EXAMPLES_DIR "/cloud_2d_30.dat")},
+        {"cloud_3d_50", readText(ZREGION_EXAMPLES_DIR "/cloud_3d_50.dat")},
+    };
+    ScratchDirectory dir;
+    int ran = 0;
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.text.empty()) << c.name;
+        writeText("data.dat", c.text);
+        Cloud cloud;
+        ASSERT_EQ(cloud.readPath("data.dat"), 0) << c.name;
+        RegionCalculator<float> unchecked(cloud.alpha, cloud.d, cloud.n, cloud.points);
+        unchecked.enumerateFacets();
+        ASSERT_EQ(unchecked.status, RegionStatus::Ok) << c.name;
+        const std::string expected = resultText(unchecked.assembleFacets(), unchecked.centre);
+
+        RegionStatus status = RegionStatus::NoFirstFacet;
+        const std::list<Facet> facets = cloud.computeRegion(&status);
+        EXPECT_EQ(status, RegionStatus::Ok) << c.name;
+        EXPECT_FALSE(facets.empty()) << c.name;
+        EXPECT_EQ(resultText(facets, cloud.centre), expected) << c.name;
+        ++ran;
+    }
+    EXPECT_EQ(ran, 3);
+}
 
 // Spread-1 data, on which the single-precision walk drifts into hundreds of
 // thousands of facets: the library's result is the region, facet for facet.
