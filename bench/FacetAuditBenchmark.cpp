@@ -1,4 +1,3 @@
-#include "region/FacetAudit.h"
 #include "region/RegionCalculator.h"
 
 #include <benchmark/benchmark.h>
@@ -32,45 +31,51 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// The cost of the double-precision check of every admitted facet beside the
-// single-precision walk itself, on data where the walk stays right (spread 9,
-// d = 2 and 3). Each iteration times the unchecked walk and then the check of
-// every facet it admitted, back to back, so that the load of the machine
-// weighs on both alike; "check_share" is the check's time over the walk's.
+// Seconds of one walk over the points, checked or not.
+double walkSeconds(const std::vector<Point>& points, int d, int n, bool checked, std::size_t& facets,
+                   RegionStatus& status) {
+    RegionSettings<float> settings;
+    settings.auditFacets = checked;
+    const auto start = Clock::now();
+    RegionCalculator<float> calc(0.5f, d, n, points, settings);
+    calc.enumerateFacets();
+    const double seconds = secondsSince(start);
+    facets = calc.facets.size();
+    status = calc.status;
+    return seconds;
+}
+
+// The cost of checking every admitted facet in double precision, on data
+// where the single-precision walk stays right (spread 9), so both walks are
+// the same. Each iteration runs the unchecked and the checked walk back to
+// back, so that the load of the machine weighs on both alike; "check_share"
+// is the checked walk's extra time over the unchecked walk's time.
 void BM_FacetAudit(benchmark::State& state) {
     const int d = int(state.range(0));
     const int n = int(state.range(1));
     const std::vector<Point> points = uniformCloud(d, n, 9.0, 7u + std::uint64_t(d * 1000 + n));
-    double walk = 0, check = 0;
-    std::size_t facets = 0;
+    double plain = 0, checked = 0;
+    std::size_t facets = 0, checkedFacets = 0;
+    RegionStatus status = RegionStatus::Ok;
     for (auto _ : state) {
-        auto start = Clock::now();
-        RegionCalculator<float> calc(0.5f, d, n, points);
-        calc.enumerateFacets();
-        walk += secondsSince(start);
-        start = Clock::now();
-        const FacetAudit<float> audit(calc.points, calc.k);
-        std::size_t accepted = 0;
-        for (const Facet& f : calc.facets)
-            if (!f.mirrored) accepted += audit.accepts(f);
-        check += secondsSince(start);
-        facets = calc.facets.size();
-        if (accepted != std::size_t(std::count_if(calc.facets.begin(), calc.facets.end(),
-                                                  [](const Facet& f) { return !f.mirrored; }))) {
+        plain += walkSeconds(points, d, n, false, facets, status);
+        checked += walkSeconds(points, d, n, true, checkedFacets, status);
+        if (status != RegionStatus::Ok || checkedFacets != facets) {
             state.SkipWithError("the walk drifted on these data: no figure of the check's cost");
             return;
         }
     }
     state.counters["facets"] = double(facets);
-    state.counters["walk_ms"] = 1e3 * walk / double(state.iterations());
-    state.counters["check_ms"] = 1e3 * check / double(state.iterations());
-    state.counters["check_share"] = check / walk;
+    state.counters["walk_ms"] = 1e3 * plain / double(state.iterations());
+    state.counters["checked_ms"] = 1e3 * checked / double(state.iterations());
+    state.counters["check_share"] = checked / plain - 1.0;
 }
 
 BENCHMARK(BM_FacetAudit)
     ->ArgNames({"d", "n"})
     ->ArgsProduct({{2}, {200, 1000, 3000}})
     ->ArgsProduct({{3}, {50, 100}})
+    ->ArgsProduct({{4}, {30}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
