@@ -15,7 +15,7 @@ namespace zregion::test {
 namespace {
 
 Cloud uniformCloud(int d, int n, double spread, std::uint64_t seed) {
-    CaseRandom rng(seed);
+    TestRandom rng(seed);
     Cloud cloud;
     cloud.d = d;
     cloud.n = n;
@@ -100,7 +100,6 @@ TEST(LibraryRegion, KeepsItsBytesWhereTheWalkIsRight) {
         {"cloud_3d_50", readText(ZREGION_EXAMPLES_DIR "/cloud_3d_50.dat")},
     };
     ScratchDirectory dir;
-    int ran = 0;
     for (const Case& c : cases) {
         ASSERT_FALSE(c.text.empty()) << c.name;
         writeText("data.dat", c.text);
@@ -116,9 +115,7 @@ TEST(LibraryRegion, KeepsItsBytesWhereTheWalkIsRight) {
         EXPECT_EQ(status, RegionStatus::Ok) << c.name;
         EXPECT_FALSE(facets.empty()) << c.name;
         EXPECT_EQ(resultText(facets, cloud.centre), expected) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 // Spread-1 data, on which the single-precision walk drifts into hundreds of
@@ -129,7 +126,6 @@ TEST(LibraryRegion, SpreadOneDataGiveTheRegion) {
         int d, n;
     };
     const Case cases[] = {{"d 3, n 100", 3, 100}, {"d 4, n 40", 4, 40}};
-    int ran = 0;
     for (const Case& c : cases) {
         Cloud cloud = uniformCloud(c.d, c.n, 1.0, 2026u + std::uint64_t(c.d));
         RegionStatus status = RegionStatus::NoFirstFacet;
@@ -140,9 +136,7 @@ TEST(LibraryRegion, SpreadOneDataGiveTheRegion) {
         EXPECT_TRUE(report.ok) << report.message;
         EXPECT_GT(report.expectedFacetCount, 0u) << c.name;
         EXPECT_EQ(report.facetCount, report.expectedFacetCount) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 2);
 }
 
 // Data far from the origin, with coordinates of different units or of a
@@ -158,7 +152,6 @@ TEST(LibraryRegion, DoublePrecisionRegionIsMappedBack) {
         {"mixed units", 0, 1, 1e6, 1e-6},
         {"spread 1e-3", 0, 1e-3, 1e-3, 1e-6},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         Cloud cloud = uniformCloud(3, 25, 1.0, 77u);
         for (Point& p : cloud.points) {
@@ -175,9 +168,7 @@ TEST(LibraryRegion, DoublePrecisionRegionIsMappedBack) {
                                                 floatVertexOptions(c.tolerance));
         EXPECT_TRUE(report.ok) << report.message;
         EXPECT_EQ(report.facetCount, report.expectedFacetCount) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 } // namespace

@@ -70,15 +70,12 @@ TEST(FacetAudit, RefusesFacetsThatDoNotSplitTheDataAsTheySay) {
                  pts[j][c] = 0.5 * (pts[f.defset[0]][c] + pts[f.defset[1]][c]);
          }},
     };
-    int ran = 0;
     for (const Case& c : cases) {
         BasicFacet<double> f = good;
         BasicPointSet<double> pts = w.points;
         c.spoil(f, pts);
         EXPECT_FALSE(FacetAudit<double>(pts, w.k).accepts(f)) << c.name;
-        ++ran;
     }
-    EXPECT_EQ(ran, 8);
     EXPECT_TRUE(FacetAudit<double>(w.points, w.k).accepts(good));
 }
 
@@ -96,9 +93,8 @@ TEST(FacetAudit, CheckedWalkStopsAtDriftAndChangesNothingElse) {
         {"space, spread 9", 3, 30, 9.0, false},
         {"d 4, spread 1", 4, 30, 1.0, true},
     };
-    int ran = 0;
     for (const Case& c : cases) {
-        CaseRandom rng(std::uint64_t(c.d * 100 + c.n));
+        TestRandom rng(std::uint64_t(c.d * 100 + c.n));
         std::vector<Point> points;
         for (int i = 0; i < c.n; ++i) {
             Point p(c.d);
@@ -124,9 +120,7 @@ TEST(FacetAudit, CheckedWalkStopsAtDriftAndChangesNothingElse) {
                 ++a;
             }
         }
-        ++ran;
     }
-    EXPECT_EQ(ran, 3);
 }
 
 } // namespace
