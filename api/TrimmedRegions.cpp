@@ -33,7 +33,8 @@ Status statusOf(RegionStatus status) {
     case RegionStatus::Flat: return Status::Flat;
     case RegionStatus::NoFirstFacet: return Status::NoFirstFacet;
     case RegionStatus::TiesMet: return Status::Ties;
-    case RegionStatus::FacetCheckFailed: return Status::InternalFailure;
+    case RegionStatus::FacetCheckFailed:
+    case RegionStatus::Drifted: return Status::InternalFailure;
     case RegionStatus::OutOfMemory: return Status::OutOfMemory;
     }
     return Status::OutOfMemory;
