@@ -2,6 +2,7 @@
 
 #include "RecordReader.h"
 #include "VisibleText.h"
+#include "region/Preconditions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,14 @@ private:
         Sample& s = result_.sample;
         s.d = std::int32_t(chosen_.size());
         s.n = std::int32_t(s.points.size());
+        // The same bounds as a counted file's d and n, said in a table's terms.
+        if (dimensionStatus(s.d) != RegionStatus::Ok)
+            throw InputError(visibleText(source_.name()) + ": the table gives " + std::to_string(s.d) +
+                             " column(s) of numbers; a region needs at least 2");
+        if (pointCountStatus(s.n, s.d) != RegionStatus::Ok)
+            throw InputError(visibleText(source_.name()) + ": the table gives " + std::to_string(s.n) +
+                             " rows of numbers in d = " + std::to_string(s.d) + " columns; a region needs more rows "
+                             "than columns");
         if (!header_.empty())
             for (std::size_t i : chosen_) s.columns.push_back(header_[i].text);
     }

@@ -24,7 +24,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
     o.raw = bits & 4;
     if (bits & 8) o.joggleSeed = 1;
     o.check = bits & 16;
-    if (bits & 32) o.svg = dir + "/picture.svg";
+    if (bits & 32) o.plot = dir + "/picture.svg";
     if (bits & 64) o.alphas = {DepthLevel{"0.2", 0.2, 0.2f}, DepthLevel{"0.5", 0.5, 0.5f}};
     o.quiet = true;
     o.output = dir + "/out." + formatName(o.format);
@@ -52,7 +52,7 @@ void requireOutputs(const ToolOptions& o) {
         if (o.format == OutputFormat::Obj && text.find("\nv ") == std::string::npos) fuzz::fail("OBJ output without vertices");
         std::remove(name.c_str());
     }
-    if (!o.svg.empty() && fuzz::readBytes(o.svg).find("</svg>") == std::string::npos)
+    if (!o.plot.empty() && fuzz::readBytes(o.plot).find("</svg>") == std::string::npos)
         fuzz::fail("a picture without its end");
 }
 
