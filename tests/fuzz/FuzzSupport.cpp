@@ -1,5 +1,9 @@
 #include "FuzzSupport.h"
 
+#include "entry/DoveviRO.h"
+
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +63,21 @@ void writeBytes(const std::string& path, std::string_view bytes) {
 std::string readBytes(const std::string& path) {
     std::ifstream is(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+}
+
+std::string libraryResult(const std::string& dir) {
+    const int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (home < 0 || ::chdir(dir.c_str()) != 0) fail("cannot enter the scratch directory");
+    ::unlink("Trimmed_region.dat");
+    std::string fileName = "cloud.dat";
+    std::string directory = dir + "/";
+    char* fileNames[] = {fileName.data()};
+    char* directories[] = {directory.data()};
+    DoveviRO(fileNames, directories);
+    const bool back = ::fchdir(home) == 0;
+    ::close(home);
+    if (!back) fail("cannot return to the working directory");
+    return readBytes(dir + "/Trimmed_region.dat");
 }
 
 void fail(const std::string& what) {

@@ -21,6 +21,11 @@ std::string_view textOf(const std::uint8_t* data, std::size_t size);
 void writeBytes(const std::string& path, std::string_view bytes);
 std::string readBytes(const std::string& path);
 
+// DoveviRO on dir/cloud.dat, run in dir, where it writes its result: returns
+// the bytes of dir/Trimmed_region.dat (empty when it wrote none). The working
+// directory is restored, since libFuzzer's paths may be relative to it.
+std::string libraryResult(const std::string& dir);
+
 // Ends the process with the finding, so the fuzzer keeps the input.
 [[noreturn]] void fail(const std::string& what);
 

@@ -4,9 +4,6 @@
 #include "FuzzSupport.h"
 
 #include "data/Cloud.h"
-#include "entry/DoveviRO.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -33,16 +30,6 @@ bool worthRunning(const Cloud& cloud) {
     return refused || fuzz::computable(cloud.n, cloud.d);
 }
 
-void runLibrary(const std::string& dir) {
-    if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
-    ::unlink("Trimmed_region.dat");
-    std::string fileName = "cloud.dat";
-    std::string directory = dir + "/";
-    char* fileNames[] = {fileName.data()};
-    char* directories[] = {directory.data()};
-    DoveviRO(fileNames, directories);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Cloud cloud;
     requireReadInvariants(cloud, cloud.read("cloud.dat", (dir + "/").c_str()));
     if (!worthRunning(cloud)) return 0;
-    runLibrary(dir);
-    fuzz::requireDatLayout(fuzz::readBytes(dir + "/Trimmed_region.dat"));
+    fuzz::requireDatLayout(fuzz::libraryResult(dir));
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "StrictReader.h"
 #include "ToolRun.h"
 #include "check/RegionCheck.h"
-#include "entry/DoveviRO.h"
 #include "run/RegionRun.h"
 
 #include <unistd.h>
@@ -20,17 +19,6 @@ using namespace zregion::cli;
 namespace {
 
 constexpr std::string_view noFacetTitle = "The calculated trimmed region: (0 facets) \n";
-
-std::string libraryFile(const std::string& dir) {
-    if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
-    ::unlink("Trimmed_region.dat");
-    std::string fileName = "cloud.dat";
-    std::string directory = dir + "/";
-    char* fileNames[] = {fileName.data()};
-    char* directories[] = {directory.data()};
-    DoveviRO(fileNames, directories);
-    return fuzz::readBytes(dir + "/Trimmed_region.dat");
-}
 
 // The tool's text of a raw run, or nothing when the tool reports no region.
 std::optional<std::string> rawToolFile(const std::string& dir) {
@@ -49,7 +37,7 @@ std::optional<std::string> rawToolFile(const std::string& dir) {
 }
 
 void requireRawRunIsLibrary(const std::string& dir) {
-    const std::string library = libraryFile(dir);
+    const std::string library = fuzz::libraryResult(dir);
     const std::optional<std::string> raw = rawToolFile(dir);
     if (!raw) {
         if (library != noFacetTitle) fuzz::fail("the raw run failed where the library wrote a region:\n" + library);
