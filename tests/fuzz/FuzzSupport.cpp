@@ -16,7 +16,7 @@
 namespace zregion::fuzz {
 
 bool computable(std::int64_t n, std::int64_t d) {
-    constexpr std::int64_t maxPoints[] = {0, 0, 24, 14, 9};
+    constexpr std::int64_t maxPoints[] = {0, 24, 24, 14, 9, 8, 8};
     return d > 0 && d < std::int64_t(std::size(maxPoints)) && n > 0 && n <= maxPoints[d];
 }
 

@@ -9,8 +9,9 @@ namespace zregion::fuzz {
 
 // Inputs whose computation would take long under the sanitizers are read but
 // not computed, so the fuzzers keep some hundred executions a second: at most
-// 24 points in the plane, 14 in three dimensions, 9 in four, none beyond.
-// The fuzzers get at most 4 KiB per input (-max_len); the readers see every byte.
+// 24 points on the line or in the plane, 14 in three dimensions, 9 in four, 8
+// in five or six, none beyond. The fuzzers get at most 4 KiB per input
+// (-max_len); the readers see every byte.
 bool computable(std::int64_t n, std::int64_t d);
 
 // A directory of the process's own for the files the targets read and write,

@@ -44,6 +44,15 @@ DATA = {
     "wide_spread": "0.5 2 5\n0 0\n1e6 0\n0 1e-3\n1e6 1e-3\n5e5 5e-4\n",
 }
 
+# Inputs the fuzzers found, with the option byte of the run target they were
+# found with: the precise computation gave facets that are not finite and the
+# tool reported them as a region (two pairs of points with parallel
+# differences; n * alpha below 1).
+FOUND = {
+    "parallel_differences": (0x00, "0.5 2 5\n0 0\n4 0\n4 3\n2 4\n1 3\n"),
+    "depth_below_one_point": (0x31, "0.1\t2\t4\n\n0\r0\n1\t0\n\n0\t1\n1\t1.5\n"),
+}
+
 # Option bits of the run target: format (2 bits), raw, joggle, check, svg, several levels.
 RUN_OPTIONS = [0x00, 0x01, 0x02, 0x03, 0x04, 0x08 | 0x10, 0x20, 0x40, 0x41, 0x14, 0x31, 0x06]
 
@@ -63,6 +72,10 @@ def main():
     for i, name in enumerate(names):
         option = RUN_OPTIONS[i % len(RUN_OPTIONS)]
         write("ToolRunFuzz", f"{option:02x}_{name}", bytes([option]) + DATA[name].encode("utf-8"))
+    for name, (option, text) in FOUND.items():
+        for target in ("LibraryReadFuzz", "ToolReaderFuzz", "RawDifferentialFuzz"):
+            write(target, name, text)
+        write("ToolRunFuzz", f"{option:02x}_{name}", bytes([option]) + text.encode("utf-8"))
     return 0
 
 
