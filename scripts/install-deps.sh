@@ -15,7 +15,7 @@ packages=(
   python3-dev pybind11-dev python3-numpy  # the Python module
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
   r-base-dev r-cran-rcpp                  # the R package
-  r-cran-testthat                         # the R package's tests
+  r-cran-testthat r-cran-jsonlite         # the R package's tests (jsonlite reads the tool's JSON)
   libcairo2-dev       # the tool's PNG and PDF pictures
 )
 if [ "${1:-}" = fuzz ]; then

@@ -46,6 +46,17 @@ gaussian <- function(n, d, seed) {
   matrix(rnorm(n * d), n, d)
 }
 
+# Rows in lexicographic order, so that vertex sets compare whatever their order.
+rows_sorted <- function(m) unname(m[do.call(order, as.data.frame(m)), , drop = FALSE])
+
+# A facet's vertex rows from the tool's JSON, whether it lists coordinates or
+# indices (from 0) into the region's vertex table.
+tool_facet_rows <- function(region, facet) {
+  v <- facet$vertices
+  if (!is.list(v[[1]])) v <- region$vertices[unlist(v) + 1]
+  do.call(rbind, lapply(v, unlist))
+}
+
 test_that("the package's regions equal the tool's", {
   x <- read_example("cloud_3d_50.dat")
   ours <- trimmed_regions(x, c(0.2, 0.5))
@@ -56,12 +67,16 @@ test_that("the package's regions equal the tool's", {
     t <- theirs[[i]]
     expect_equal(r$alpha, t$alpha)
     expect_equal(length(r$facets), length(t$facets))
-    # Facet by facet, each facet's vertices in their order, compared all at once.
-    ours_rows <- unname(r$vertices[unlist(r$facets), , drop = FALSE])
-    their_rows <- do.call(rbind, lapply(t$facets, function(f) do.call(rbind, lapply(f$vertices, unlist))))
-    expect_equal(ours_rows, their_rows, tolerance = 1e-12)
-    expect_equal(unname(r$normals), do.call(rbind, lapply(t$facets, function(f) unlist(f$normal))), tolerance = 1e-12)
-    expect_equal(r$offsets, vapply(t$facets, function(f) f$offset, numeric(1)), tolerance = 1e-12)
+    # Facets matched by their normals, each facet's vertices as a set.
+    their_normals <- do.call(rbind, lapply(t$facets, function(f) unlist(f$normal)))
+    mine <- do.call(order, as.data.frame(round(r$normals, 9)))
+    tools <- do.call(order, as.data.frame(round(their_normals, 9)))
+    expect_equal(unname(r$normals[mine, ]), their_normals[tools, ], tolerance = 1e-12)
+    expect_equal(r$offsets[mine], vapply(t$facets, function(f) f$offset, numeric(1))[tools], tolerance = 1e-12)
+    for (j in seq_along(mine)) {
+      expect_equal(rows_sorted(r$vertices[r$facets[[mine[j]]], , drop = FALSE]),
+                   rows_sorted(tool_facet_rows(t, t$facets[[tools[j]]])), tolerance = 1e-12)
+    }
     expect_equal(r$volume, t$volume, tolerance = 1e-12)
     expect_equal(unname(r$barycentre), unlist(t$barycentre), tolerance = 1e-12)
   }

@@ -71,6 +71,28 @@ DATA = {
 }
 
 
+def rows_sorted(a):
+    a = np.asarray(a, dtype=float)
+    return a[np.lexsort(a.T[::-1])]
+
+
+def tool_facets(region):
+    """Each facet of the tool's JSON region as (normal, offset, vertex rows),
+    whether the facet lists its vertices' coordinates or indices into the
+    region's vertex table."""
+    table = region.get("vertices")
+    facets = []
+    for f in region["facets"]:
+        v = f["vertices"]
+        rows = [table[i] for i in v] if v and isinstance(v[0], int) else v
+        facets.append((np.array(f["normal"]), f["offset"], np.array(rows, dtype=float)))
+    return facets
+
+
+def by_normal(facets):
+    return sorted(facets, key=lambda f: tuple(np.round(f[0], 9)))
+
+
 @pytest.mark.parametrize("name", list(DATA))
 def test_equals_the_tool(tmp_path, name):
     points = DATA[name]()
@@ -80,11 +102,15 @@ def test_equals_the_tool(tmp_path, name):
     assert len(ours) == len(theirs) == 2
     for r, t in zip(ours, theirs):
         assert r.alpha == t["alpha"]
-        assert len(r.facets) == len(t["facets"]) > 0, name
-        for facet, normal, offset, tf in zip(r.facets, r.normals, r.offsets, t["facets"]):
-            np.testing.assert_allclose(normal, tf["normal"], rtol=0, atol=1e-12)
-            assert offset == pytest.approx(tf["offset"], rel=1e-12, abs=1e-12)
-            np.testing.assert_allclose(r.vertices[facet], np.array(tf["vertices"]), rtol=1e-12, atol=1e-12)
+        mine = by_normal([(n, o, r.vertices[f]) for f, n, o in zip(r.facets, r.normals, r.offsets)])
+        tools = by_normal(tool_facets(t))
+        assert len(mine) == len(tools) > 0, name
+        for (normal, offset, rows), (tnormal, toffset, trows) in zip(mine, tools):
+            np.testing.assert_allclose(normal, tnormal, rtol=0, atol=1e-12)
+            assert offset == pytest.approx(toffset, rel=1e-12, abs=1e-12)
+            np.testing.assert_allclose(rows_sorted(rows), rows_sorted(trows), rtol=1e-12, atol=1e-12)
+        if "vertices" in t:
+            np.testing.assert_allclose(rows_sorted(r.vertices), rows_sorted(t["vertices"]), rtol=1e-12, atol=1e-12)
         assert r.volume == pytest.approx(t["volume"], rel=1e-12)
         np.testing.assert_allclose(r.barycentre, t["barycentre"], rtol=1e-12)
 
