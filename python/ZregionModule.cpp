@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,8 @@ std::vector<PyRegion> computeRegions(const Array& points, const std::vector<doub
     std::vector<PyRegion> regions;
     for (const zregion::Region& r : computed) {
         if (r.status == zregion::Status::OutOfMemory) throw std::bad_alloc();
+        // A facet that failed its test is this module's fault, not the caller's input.
+        if (r.status == zregion::Status::InternalFailure) throw std::runtime_error(r.message);
         if (r.status != zregion::Status::Ok) throw py::value_error(r.message);
         regions.push_back(toPython(r));
     }
