@@ -32,6 +32,8 @@ struct ToolOptions {
     bool raw = false;
     bool check = false;
     std::optional<std::uint64_t> joggleSeed;
+    // Threads for the computation; 0: every core. Outputs do not depend on it.
+    unsigned threads = 0;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,

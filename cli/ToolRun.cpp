@@ -62,6 +62,7 @@ public:
         options.precise = !o_.raw;
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
+        options.threads = o_.threads;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();

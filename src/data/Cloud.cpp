@@ -145,7 +145,7 @@ std::list<Facet> Cloud::computeRegion(RegionStatus* status, const PhaseHook& pha
         calculator.enumerateFacets();
         phases.endPhase();
         if (calculator.status == RegionStatus::Drifted) return recomputedInDouble(*this, status);
-        std::list<Facet> result = calculator.assembleFacets();
+        std::list<Facet> result = calculator.takeAssembledFacets();
         report(status, calculator.status);
         return result;
     } catch (const std::bad_alloc&) {

@@ -64,7 +64,7 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
     region.ratioTies = calculator.ratioTies;
     region.centre = Point(std::max(d, 0));
     for (float& c : region.centre.coords) c = -0.0f;
-    for (const auto& f : calculator.assembleFacets()) region.facets.push_back(restoredFacet(f, calculator.centre, map));
+    for (const auto& f : calculator.takeAssembledFacets()) region.facets.push_back(restoredFacet(f, calculator.centre, map));
     return region;
 }
 

@@ -47,34 +47,51 @@ bool RegionCalculator<T>::isOnePoint(const FacetT& facet) const {
 // Every way the defining set can share the weight of the points on the
 // hyperplane gives a vertex: m members take full weight, one more the rest.
 template <class T>
-std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
-    for (FacetT& F : facets) {
-        const std::int32_t m = k - F.belowCount;
-        if (m < 0 || m > d - 1) continue;
-        F.onePoint = isOnePoint(F);
-        IndexList bp = F.ordering(n);
-        // Every vertex of F starts with the same points below, in the same order.
-        const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), fullWeightCount());
-        const std::vector<T> belowSum = sumOfPositions(bp, shared);
-        IndexList ds(static_cast<std::size_t>(m));
-        for (std::int32_t i = 0; i < m; ++i) ds[i] = i;
-        while (true) {
-            placeDefiningSet(bp, F, ds);
-            BasicExtremePoint<T> newvert(d);
+void RegionCalculator<T>::assembleFacet(FacetT& F, IndexList& bp) const {
+    const std::int32_t m = k - F.belowCount;
+    if (m < 0 || m > d - 1) return;
+    F.onePoint = isOnePoint(F);
+    bp = F.ordering(n);
+    // Every vertex of F starts with the same points below, in the same order.
+    const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), fullWeightCount());
+    const std::vector<T> belowSum = sumOfPositions(bp, shared);
+    IndexList ds(static_cast<std::size_t>(m));
+    for (std::int32_t i = 0; i < m; ++i) ds[i] = i;
+    while (true) {
+        placeDefiningSet(bp, F, ds);
+        BasicExtremePoint<T> newvert(d);
+        newvert.coords = extremeFrom(bp, belowSum, shared);
+        F.vertices.push_back(newvert);
+        for (std::int32_t j = k + 1; j < F.belowCount + d; ++j) {
+            std::swap(bp[j], bp[k]);
             newvert.coords = extremeFrom(bp, belowSum, shared);
             F.vertices.push_back(newvert);
-            for (std::int32_t j = k + 1; j < F.belowCount + d; ++j) {
-                std::swap(bp[j], bp[k]);
-                newvert.coords = extremeFrom(bp, belowSum, shared);
-                F.vertices.push_back(newvert);
-                std::swap(bp[j], bp[k]);
-            }
-            if (F.belowCount >= k) break;
-            const bool last = ds[0] == d - m;
-            ds = nextCombination(ds, d);
-            if (last) break;
+            std::swap(bp[j], bp[k]);
         }
+        if (F.belowCount >= k) break;
+        const bool last = ds[0] == d - m;
+        ds = nextCombination(ds, d);
+        if (last) break;
     }
+}
+
+// Facets are assembled independently of each other, so the threads share them.
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
+    std::vector<FacetT*> all;
+    all.reserve(facets.size());
+    for (FacetT& F : facets) all.push_back(&F);
+    WorkerPool& workers = pool();
+    std::vector<IndexList> orderings(workers.size());
+    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i) assembleFacet(*all[i], orderings[worker]);
+    });
+    return std::move(facets);
+}
+
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
+    facets = takeAssembledFacets();
     return facets;
 }
 
@@ -82,6 +99,8 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
     template void RegionCalculator<T>::placeDefiningSet(IndexList&, const FacetT&, const IndexList&) const; \
     template bool RegionCalculator<T>::isOnePoint(const FacetT&) const;                                     \
     template std::vector<T> RegionCalculator<T>::sumOfPositions(const IndexList&, std::size_t) const;       \
+    template void RegionCalculator<T>::assembleFacet(FacetT&, IndexList&) const;                            \
+    template std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets();                           \
     template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
 ZREGION_ASSEMBLY_INSTANCES(float)
 ZREGION_ASSEMBLY_INSTANCES(double)

@@ -81,6 +81,7 @@ bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
                 fperm.reserve(order.size());
                 for (std::int32_t i : order) fperm.push_back(points[i]);
                 points = std::move(fperm);
+                packPoints();
                 direction = ffacet.normal;
                 return true;
             }

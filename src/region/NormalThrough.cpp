@@ -1,60 +1,46 @@
 #include "region/RegionCalculator.h"
 
+#include "region/LinearSolver.h"
+
 #include <cmath>
 #include <type_traits>
 #include <utility>
 
 namespace zregion {
 
-namespace {
-
-// Gaussian elimination that takes the largest entry of each column as its
-// pivot: near a degenerate position (a joggled grid) a pivot above the
-// fixed bound may still be tiny beside its column, and its error would grow
-// from facet to facet.
-std::vector<double> solveWithLargestPivots(Rows<double> A, std::vector<double> y) {
-    const std::size_t d = y.size();
-    for (std::size_t i = 0; i < d; ++i) {
-        std::size_t best = i;
-        for (std::size_t j = i + 1; j < d; ++j)
-            if (std::fabs(A[j][i]) > std::fabs(A[best][i])) best = j;
-        std::swap(A[i], A[best]);
-        std::swap(y[i], y[best]);
-        for (std::size_t r = i + 1; r < d; ++r) {
-            const double f = A[r][i] / A[i][i];
-            for (std::size_t c = i; c < d; ++c) A[r][c] -= f * A[i][c];
-            y[r] -= f * y[i];
-        }
+// The normal of the hyperplane through the d points of defset, its
+// coordinates summing to 1: the rows are the differences to the first
+// member and a last row of ones with right-hand side 1. Single precision
+// solves it by the library's elimination; double precision, which serves
+// the tool, with the largest pivots.
+template <class T>
+void RegionCalculator<T>::normalInto(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const {
+    const std::size_t dim = std::size_t(d);
+    const T* pivot = packed.data() + std::size_t(defset[0]) * dim;
+    for (std::size_t row = 0; row + 1 < dim; ++row) {
+        const T* x = packed.data() + std::size_t(defset[row + 1]) * dim;
+        for (std::size_t c = 0; c < dim; ++c) s.matrix[row * dim + c] = stored<T>(double(x[c]) - double(pivot[c]));
     }
-    std::vector<double> v(d, 0.0);
-    for (std::size_t i = d; i-- > 0;) {
-        double s = y[i];
-        for (std::size_t c = i + 1; c < d; ++c) s -= A[i][c] * v[c];
-        v[i] = s / A[i][i];
+    for (std::size_t c = 0; c < dim; ++c) {
+        s.matrix[(dim - 1) * dim + c] = T(1);
+        s.rhs[c] = T(0);
     }
-    return v;
+    s.rhs[dim - 1] = T(1);
+    if constexpr (std::is_same_v<T, double>) {
+        solveWithLargestPivots(s.matrix.data(), s.rhs.data(), d, normal);
+    } else {
+        solveLinearInPlace(s.matrix.data(), s.rhs.data(), d, settings.tieBound);
+        std::copy_n(s.rhs.begin(), dim, normal);
+    }
 }
 
-} // namespace
-
-// The normal of the hyperplane through the points of defset, its coordinates
-// summing to 1. Single precision solves it by the library's elimination;
-// double precision, which serves the tool, with the largest pivots.
 template <class T>
 std::vector<T> RegionCalculator<T>::normalThrough(const IndexList& defset) const {
-    const std::vector<T> b(static_cast<std::size_t>(d), T(0));
-    BasicFacet<T> solver(d);
-    if constexpr (std::is_same_v<T, double>) {
-        Rows<T> rows = differenceBundle(defset);
-        rows.resize(static_cast<std::size_t>(d));
-        rows[d - 1] = std::vector<T>(static_cast<std::size_t>(d), T(1));
-        for (auto& row : rows) row.resize(static_cast<std::size_t>(d), T(0));
-        std::vector<T> rhs = b;
-        rhs[d - 1] = T(1);
-        return solveWithLargestPivots(std::move(rows), std::move(rhs));
-    } else {
-        return solver.solveNormal(differenceBundle(defset), b, settings.tieBound);
-    }
+    RotationScratch<T> s;
+    s.reserve(0, std::size_t(d));
+    std::vector<T> normal(static_cast<std::size_t>(d));
+    normalInto(defset.data(), s, normal.data());
+    return normal;
 }
 
 // A turned normal carries the rounding of every rotation before it; in
@@ -70,6 +56,8 @@ void RegionCalculator<T>::refreshNormal(FacetT& facet) const {
     facet.normal = fresh;
 }
 
+template void RegionCalculator<float>::normalInto(const std::int32_t*, RotationScratch<float>&, float*) const;
+template void RegionCalculator<double>::normalInto(const std::int32_t*, RotationScratch<double>&, double*) const;
 template std::vector<float> RegionCalculator<float>::normalThrough(const IndexList&) const;
 template std::vector<double> RegionCalculator<double>::normalThrough(const IndexList&) const;
 template void RegionCalculator<float>::refreshNormal(FacetT&) const;

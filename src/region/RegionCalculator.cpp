@@ -53,8 +53,28 @@ RegionStatus RegionCalculator<T>::preconditionStatus() {
 }
 
 template <class T>
-void RegionCalculator<T>::reportProgress() const {
-    if (settings.progress) settings.progress(facets.size(), pendingFacets.size());
+void RegionCalculator<T>::reportProgress(std::size_t queued) const {
+    if (settings.progress) settings.progress(facets.size(), queued);
+}
+
+template <class T>
+void RegionCalculator<T>::packPoints() {
+    packed.assign(std::size_t(n) * std::size_t(d), T(0));
+    for (std::size_t i = 0; i < points.size() && i < std::size_t(n); ++i)
+        std::copy_n(points[i].coords.begin(), std::min<std::size_t>(std::size_t(d), points[i].coords.size()),
+                    packed.begin() + std::ptrdiff_t(i * std::size_t(d)));
+}
+
+// The threads and their working arrays are made once per computation, when
+// first needed.
+template <class T>
+WorkerPool& RegionCalculator<T>::pool() {
+    if (!workers) {
+        workers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
+        scratch.resize(workers->size());
+        for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
+    }
+    return *workers;
 }
 
 template class RegionCalculator<float>;

@@ -4,12 +4,17 @@
 #include "region/Facet.h"
 #include "region/FacetAudit.h"
 #include "region/PhaseHook.h"
+#include "region/RatioScan.h"
 #include "region/RegionStatus.h"
+#include "region/RidgeTurn.h"
 #include "region/SeenFacetSet.h"
+#include "region/WorkerPool.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,10 +35,15 @@ struct RegionSettings {
     // the lexicographic search from the start tries nearly every combination.
     bool searchFromDepth = false;
     // Told where the enumeration's phase and its candidate scans begin and end.
+    // With several threads the scan bounds enclose each batch of rotations
+    // that the threads share, and are told on the calling thread only.
     PhaseHook phases;
     // Checks every facet in double precision as it is admitted; the first
     // that is none ends the walk with status Drifted and no facets.
     bool auditFacets = false;
+    // Threads for the rotations and the assembly; 0 means every core. The
+    // facets and every number in them are the same for any count.
+    unsigned threads = 1;
 };
 
 // The state of one computation of a trimmed region, generic over the number
@@ -49,7 +59,7 @@ public:
     PointT centre;
     std::list<FacetT> facets;
     T alpha;
-    std::list<FacetT> pendingFacets;
+    std::deque<FacetT> pendingFacets;
     std::int32_t d;
     std::int32_t n;
     BasicDirection<T> direction;
@@ -73,7 +83,10 @@ public:
                      RegionSettings<T> settings = {});
 
     void enumerateFacets();
+    // Gives every finished facet its vertices and returns a copy of the list.
     std::list<FacetT> assembleFacets();
+    // The same, but the list is moved out: the calculator is left without facets.
+    std::list<FacetT> takeAssembledFacets();
 
     std::vector<T> computeExtreme(const IndexList& order) const;
     Rows<T> differenceBundle(const IndexList& indexList) const;
@@ -84,7 +97,12 @@ public:
     T weightTotal() const;
 
 private:
+    // Which ridges of a facet a walk turns about.
+    enum class Walk { First, Skipped, All };
+
     RegionStatus preconditionStatus();
+    void packPoints();
+    WorkerPool& pool();
 
     bool findFirstFacet(FacetT& ffacet);
     IndexList firstCombination() const;
@@ -95,20 +113,39 @@ private:
 
     bool passesAudit(const FacetT& f);
     void admit(const FacetT& f);
-    void exploreQueue(bool allRidges);
+    void exploreQueue(Walk walk);
     void completeSkippedRidges();
-    void rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry);
+    static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
+    void turnBatch(const std::vector<const FacetT*>& batch, Walk walk);
+    void admitTurns(const FacetT& currfacet, std::size_t index);
+
+    RidgeTurn turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s, T* lowerNormal,
+                             T* higherNormal, bool timeScan) const;
+    std::int32_t ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const;
+    void rotationVector(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s) const;
+    RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
+    void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
+    bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;
+    void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, const T* normal,
+                     std::int32_t count, bool droppedAbove);
+
     std::vector<T> normalThrough(const IndexList& defset) const;
+    void normalInto(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const;
     void refreshNormal(FacetT& facet) const;
-    void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
-                     const BasicDirection<T>& normal, std::int32_t count, bool droppedAbove);
 
     std::size_t fullWeightCount() const;
     std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
     std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
     void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
+    void assembleFacet(FacetT& F, IndexList& bp) const;
     bool isOnePoint(const FacetT& facet) const;
-    void reportProgress() const;
+    void reportProgress(std::size_t queued) const;
+
+    // The points' coordinates one point after another, in the order of points.
+    std::vector<T> packed;
+    std::unique_ptr<WorkerPool> workers;
+    std::vector<RotationScratch<T>> scratch;
+    TurnBatch<T> turns;
 };
 
 extern template class RegionCalculator<float>;

@@ -1,113 +1,106 @@
 #include "region/RegionCalculator.h"
 
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
 namespace zregion {
 
-namespace {
-
-// The first point met when the hyperplane turns about the ridge, on each side.
+// The base point must lie on the ridge; when the dropped point is the one
+// the facet gained, another ridge member serves.
 template <class T>
-struct RatioScan {
-    T bestPos = std::numeric_limits<T>::infinity();
-    std::int32_t iPos = -1;
-    T bestNeg = -std::numeric_limits<T>::infinity();
-    std::int32_t iNeg = -1;
-    std::size_t ties = 0;
-};
-
-// The side's normal and the point it meets; a side on which no point was met
-// turns all the way to the hyperplane through the ridge and q.
-template <class T>
-BasicDirection<T> turnNormal(const BasicDirection<T>& u, const BasicDirection<T>& rotvec, std::int32_t taken, T ratio,
-                             bool positive) {
-    if (taken < 0) {
-        BasicDirection<T> fallback = rotvec;
-        if (!positive) fallback.negate();
-        return fallback;
-    }
-    BasicDirection<T> delta = rotvec;
-    delta.scale(ratio);
-    BasicDirection<T> turned = u;
-    turned.add(delta);
-    return turned;
-}
-
-} // namespace
-
-// Turns currfacet's hyperplane about the ridge "defset without the entry at
-// droppedEntry" in both senses and admits the two facets reached, when they
-// keep position k in their defining block and are new.
-template <class T>
-void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppedEntry) {
-    const BasicDirection<T>& u = currfacet.normal;
-    const Bits& S = currfacet.scheme;
-    const std::int32_t c = currfacet.belowCount;
-    const std::int32_t q = currfacet.droppedIndex;
+std::int32_t RegionCalculator<T>::ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const {
     const std::int32_t r = currfacet.defset[droppedEntry];
-    // The base point must lie on the ridge; when the dropped point is the one
-    // the facet gained, another ridge member serves.
     std::int32_t a = currfacet.addedIndex;
     if (a == r) a = currfacet.defset[droppedEntry == 0 ? 1 : 0];
+    return a;
+}
 
-    currfacet.defset[droppedEntry] = q;
-    BasicDirection<T> rotvec(d);
-    rotvec.coords = normalThrough(currfacet.defset);
-    currfacet.defset[droppedEntry] = r;
+// rotvec: the normal of the hyperplane through the ridge and the point q the
+// facet dropped last, which takes r's place in the defining set.
+template <class T>
+void RegionCalculator<T>::rotationVector(const FacetT& currfacet, std::size_t droppedEntry,
+                                         RotationScratch<T>& s) const {
+    std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
+    s.defset[droppedEntry] = currfacet.droppedIndex;
+    normalInto(s.defset.data(), s, s.rotvec.data());
+}
 
-    Bits toanalyse(static_cast<std::size_t>(n));
-    toanalyse.set();
-    for (std::int32_t e : currfacet.defset) toanalyse.reset(e);
+// The ratio of every point, then the points of the defining set and q struck
+// out as not-a-number, which is never taken.
+template <class T>
+RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s,
+                                             bool timeScan) const {
+    if (timeScan) settings.phases.startScan();
+    const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
+    ratiosOf(packed.data(), d, n, xa, currfacet.normal.coords.data(), s.rotvec.data(), s.ratios.data());
+    const T struck = std::numeric_limits<T>::quiet_NaN();
+    for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = struck;
+    if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n) s.ratios[std::size_t(currfacet.droppedIndex)] = struck;
+    const RatioScan<T> scan = takeRatios(s.ratios.data(), n);
+    if (timeScan) settings.phases.endScan();
+    return scan;
+}
 
-    // Only finite ratios are taken: turned normals are never normalised, so a
-    // true neighbour's ratio may be of any size.
-    RatioScan<T> scan;
-    BasicDirection<T> deltavec(d);
-    settings.phases.startScan();
-    for (std::int32_t j = 0; j < n; ++j) {
-        if (!toanalyse.test(j) || j == q) continue;
-        deltavec.setDifference(points[a], points[j]);
-        const T num = -dot(u, deltavec);
-        const T den = dot(rotvec, deltavec);
-        const T t = stored<T>(double(num) / double(den));
-        if (t > T(0)) {
-            if (t < scan.bestPos) {
-                scan.bestPos = t;
-                scan.iPos = j;
-            } else if (t == scan.bestPos && scan.iPos >= 0) {
-                ++scan.ties;
-            }
-        } else if (t > scan.bestNeg) {
-            scan.bestNeg = t;
-            scan.iNeg = j;
-        } else if (t == scan.bestNeg && scan.iNeg >= 0) {
-            ++scan.ties;
-        }
+// The side's normal: u turned by the ratio taken; a side on which no point
+// was met turns all the way to the hyperplane through the ridge and q.
+template <class T>
+void RegionCalculator<T>::turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive,
+                                     T* turned) const {
+    for (std::int32_t i = 0; i < d; ++i) {
+        if (taken < 0)
+            turned[i] = positive ? rotvec[i] : stored<T>(double(rotvec[i]) * -1.0);
+        else
+            turned[i] = stored<T>(double(u[i]) + double(stored<T>(double(rotvec[i]) * double(ratio))));
     }
-    settings.phases.endScan();
-    if (scan.ties) ++ratioTies;
+}
 
-    const BasicDirection<T> vecp = turnNormal(u, rotvec, scan.iPos, scan.bestPos, true);
-    const BasicDirection<T> vecn = turnNormal(u, rotvec, scan.iNeg, scan.bestNeg, false);
+// r falls below the hyperplane of the lower facet: when its projection on
+// the negative side's normal is negative, that side is the lower one.
+template <class T>
+bool RegionCalculator<T>::negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const {
+    const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
+    const T* xr = packed.data() + std::size_t(r) * std::size_t(d);
+    T s = 0;
+    for (std::int32_t i = 0; i < d; ++i) {
+        const T delta = stored<T>(double(xr[i]) - double(xa[i]));
+        s = stored<T>(double(delta) * double(vecn[i]) + double(s));
+    }
+    return s < T(0);
+}
+
+// Turns currfacet's hyperplane about the ridge "defset without the entry at
+// droppedEntry" in both senses. No candidate's ratio lies strictly between 0
+// and the one taken, so only r and the point met cross the hyperplane: the
+// counts follow from the scheme alone.
+template <class T>
+RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s,
+                                              T* lowerNormal, T* higherNormal, bool timeScan) const {
+    const std::int32_t q = currfacet.droppedIndex;
+    const std::int32_t r = currfacet.defset[droppedEntry];
+    const std::int32_t a = ridgeBase(currfacet, droppedEntry);
+    rotationVector(currfacet, droppedEntry, s);
+    const RatioScan<T> scan = scanRatios(currfacet, a, s, timeScan);
+
+    const T* u = currfacet.normal.coords.data();
+    turnNormal(u, s.rotvec.data(), scan.iPos, scan.bestPos, true, s.vecp.data());
+    turnNormal(u, s.rotvec.data(), scan.iNeg, scan.bestNeg, false, s.vecn.data());
     const std::int32_t gPos = scan.iPos >= 0 ? scan.iPos : q;
     const std::int32_t gNeg = scan.iNeg >= 0 ? scan.iNeg : q;
+    const bool negativeIsLower = negativeSideIsLower(a, r, s.vecn.data());
 
-    // r falls below the hyperplane of the lower facet.
-    deltavec.setDifference(points[a], points[r]);
-    const bool negativeIsLower = dot(deltavec, vecn) < T(0);
-    const std::int32_t gl = negativeIsLower ? gNeg : gPos;
-    const std::int32_t gh = negativeIsLower ? gPos : gNeg;
-
-    // No candidate's ratio lies strictly between 0 and the one taken, so only
-    // r and the point met cross the hyperplane. Candidates are built in full
-    // only once they pass, since most defining sets have been seen before.
-    const std::int32_t lowerCount = S.test(gl) ? c + 1 : c;
-    const std::int32_t higherCount = S.test(gh) ? c : c - 1;
-    if (lowerCount - 1 < k) admitTurned(currfacet, droppedEntry, gl, negativeIsLower ? vecn : vecp, lowerCount, false);
-    if (higherCount + d > k) admitTurned(currfacet, droppedEntry, gh, negativeIsLower ? vecp : vecn, higherCount, true);
+    RidgeTurn turn;
+    turn.turned = true;
+    turn.ratioTie = scan.ties > 0;
+    turn.gl = negativeIsLower ? gNeg : gPos;
+    turn.gh = negativeIsLower ? gPos : gNeg;
+    const std::int32_t c = currfacet.belowCount;
+    turn.lowerCount = currfacet.scheme.test(std::size_t(turn.gl)) ? c + 1 : c;
+    turn.higherCount = currfacet.scheme.test(std::size_t(turn.gh)) ? c : c - 1;
+    std::copy_n(negativeIsLower ? s.vecn.begin() : s.vecp.begin(), std::size_t(d), lowerNormal);
+    std::copy_n(negativeIsLower ? s.vecp.begin() : s.vecn.begin(), std::size_t(d), higherNormal);
+    return turn;
 }
 
 // The facet reached by turning: g takes r's place in the defining set, and r
@@ -115,17 +108,22 @@ void RegionCalculator<T>::rotateAboutRidge(FacetT& currfacet, std::size_t droppe
 // new, since most have been seen from another neighbour before.
 template <class T>
 void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
-                                      const BasicDirection<T>& normal, std::int32_t count, bool droppedAbove) {
-    FacetT newfacet(d);
-    newfacet.defset = currfacet.defset;
-    newfacet.defset[droppedEntry] = g;
-    if (seenFacets.contains(newfacet)) return;
+                                      const T* normal, std::int32_t count, bool droppedAbove) {
+    std::int32_t key[16];
+    std::vector<std::int32_t> wideKey;
+    std::int32_t* members = key;
+    if (currfacet.defset.size() > 16) members = (wideKey.resize(currfacet.defset.size()), wideKey.data());
+    std::copy(currfacet.defset.begin(), currfacet.defset.end(), members);
+    members[droppedEntry] = g;
+    if (seenFacets.containsMembers(members, currfacet.defset.size())) return;
     const std::int32_t r = currfacet.defset[droppedEntry];
-    newfacet.normal = normal;
+    FacetT newfacet(d);
+    newfacet.defset.assign(members, members + currfacet.defset.size());
+    std::copy_n(normal, std::size_t(d), newfacet.normal.coords.begin());
     if constexpr (std::is_same_v<T, double>) refreshNormal(newfacet);
     newfacet.scheme = currfacet.scheme;
-    newfacet.scheme[r] = droppedAbove;
-    newfacet.scheme.reset(g);
+    newfacet.scheme[std::size_t(r)] = droppedAbove;
+    newfacet.scheme.reset(std::size_t(g));
     newfacet.belowCount = count;
     newfacet.droppedIndex = r;
     newfacet.addedIndex = g;
@@ -133,10 +131,17 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     admit(newfacet);
 }
 
-#define ZREGION_ROTATION_INSTANCES(T)                                                                  \
-    template void RegionCalculator<T>::rotateAboutRidge(FacetT&, std::size_t);                         \
-    template void RegionCalculator<T>::admitTurned(const FacetT&, std::size_t, std::int32_t,           \
-                                                   const BasicDirection<T>&, std::int32_t, bool);
+#define ZREGION_ROTATION_INSTANCES(T)                                                                            \
+    template std::int32_t RegionCalculator<T>::ridgeBase(const FacetT&, std::size_t) const;                      \
+    template void RegionCalculator<T>::rotationVector(const FacetT&, std::size_t, RotationScratch<T>&) const;    \
+    template RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT&, std::int32_t, RotationScratch<T>&, bool) \
+        const;                                                                                                   \
+    template void RegionCalculator<T>::turnNormal(const T*, const T*, std::int32_t, T, bool, T*) const;          \
+    template bool RegionCalculator<T>::negativeSideIsLower(std::int32_t, std::int32_t, const T*) const;          \
+    template RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT&, std::size_t, RotationScratch<T>&, T*,  \
+                                                           T*, bool) const;                                      \
+    template void RegionCalculator<T>::admitTurned(const FacetT&, std::size_t, std::int32_t, const T*,           \
+                                                   std::int32_t, bool);
 ZREGION_ROTATION_INSTANCES(float)
 ZREGION_ROTATION_INSTANCES(double)
 

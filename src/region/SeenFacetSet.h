@@ -3,14 +3,16 @@
 #include "region/Facet.h"
 
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 namespace zregion {
 
 // The defining sets of the facets already queued. A facet's slot is the
-// number whose bit j is set for each member j, reduced modulo bitCount; the
-// slot serves as the hash, and membership compares the sets themselves, so
-// two sets sharing a slot are still told apart.
+// number whose bit j is set for each member j, reduced modulo bitCount.
+// Membership compares the sets themselves, so two sets sharing a slot are
+// still told apart: the table holds every set's members in increasing order,
+// probed from a hash of those members, which costs O(d) per query instead
+// of the O(n / 32) of the slot.
 class SeenFacetSet {
 public:
     std::int32_t pointCount;
@@ -19,25 +21,32 @@ public:
     explicit SeenFacetSet(std::int32_t pointCount);
 
     template <class T>
-    std::uint32_t hashOf(const BasicFacet<T>& facet) const { return slotOf(keyOf(facet.defset)); }
+    std::uint32_t hashOf(const BasicFacet<T>& facet) const { return slotOf(facet.defset); }
     template <class T>
-    void insert(const BasicFacet<T>& facet) { keys.insert(keyOf(facet.defset)); }
+    void insert(const BasicFacet<T>& facet) { insertMembers(facet.defset.data(), facet.defset.size()); }
     template <class T>
-    bool contains(const BasicFacet<T>& facet) const { return keys.count(keyOf(facet.defset)) != 0; }
+    bool contains(const BasicFacet<T>& facet) const { return containsMembers(facet.defset.data(), facet.defset.size()); }
 
-    std::size_t size() const { return keys.size(); }
+    // The same for a defining set given by its members, in any order.
+    void insertMembers(const std::int32_t* members, std::size_t count);
+    bool containsMembers(const std::int32_t* members, std::size_t count) const;
+
+    std::size_t size() const { return stored; }
 
 private:
-    struct SlotHash {
-        std::uint32_t slots;
-        std::size_t operator()(const Bits& key) const { return slotOf(key, slots); }
-    };
+    std::uint32_t slotOf(const IndexList& defset) const;
+    // The members sorted, repeats dropped, and padded with -1 to the key width;
+    // returns the number of distinct members.
+    std::size_t keyOf(const std::int32_t* members, std::size_t count, std::int32_t* key) const;
+    std::size_t firstProbe(const std::int32_t* key) const;
+    bool matchesAt(std::size_t slot, const std::int32_t* key) const;
+    void grow(std::size_t width);
 
-    Bits keyOf(const IndexList& defset) const;
-    std::uint32_t slotOf(const Bits& key) const { return slotOf(key, bitCount); }
-    static std::uint32_t slotOf(const Bits& key, std::uint32_t slots);
-
-    std::unordered_set<Bits, SlotHash> keys;
+    std::size_t width = 0;
+    std::size_t capacity = 0;
+    std::size_t stored = 0;
+    // capacity keys of width entries each; an empty slot starts with -2.
+    std::vector<std::int32_t> table;
 };
 
 } // namespace zregion

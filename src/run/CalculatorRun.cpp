@@ -18,18 +18,20 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
-                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets) {
+                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
+                               unsigned threads) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
     settings.progress = progress;
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
+    settings.threads = threads;
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
     calculator.enumerateFacets();
-    run.facets = calculator.assembleFacets();
+    run.facets = calculator.takeAssembledFacets();
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
@@ -42,9 +44,9 @@ template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vecto
 template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
-                                                   const ProgressCallback&, bool, bool);
+                                                   const ProgressCallback&, bool, bool, unsigned);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool);
+                                                     bool, unsigned);
 
 } // namespace zregion

@@ -30,7 +30,8 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 // checks every facet as the walk admits it (RegionSettings::auditFacets).
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
-                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false);
+                               const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
+                               unsigned threads = 1);
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -38,9 +39,9 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool);
+                                                          bool, bool, unsigned);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool, bool);
+                                                            const ProgressCallback&, bool, bool, unsigned);
 
 } // namespace zregion

@@ -77,8 +77,8 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
     const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
     if (shapeOk) result.duplicates = duplicatesOf(data);
     std::vector<Point> points = calculatorPoints<float>(data, sample.d);
-    CalculatorRun<float> run =
-        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress, false, true);
+    CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress,
+                                                    false, true, options.threads);
     if (run.status == RegionStatus::Drifted) {
         run = recomputedInDouble(sample, points);
         result.recomputedInDouble = true;
@@ -92,12 +92,13 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
 }
 
 template <class T>
-void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const ProgressCallback& progress) {
+void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options) {
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
     const CalculatorRun<T> run =
-        runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), progress, true);
+        runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), options.progress, true,
+                         false, options.threads);
     takeRun(result, run, map);
     noteTies(result, run, hasRepeatedValues(data));
 }
@@ -144,10 +145,10 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
                                                     : Standardisation::identity(std::size_t(sample.d));
     if (options.precise) {
-        runMapped<double>(result, data, map, options.progress);
+        runMapped<double>(result, data, map, options);
         verifyFacets(result, data);
     } else {
-        runMapped<float>(result, data, map, options.progress);
+        runMapped<float>(result, data, map, options);
     }
     result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }

@@ -22,6 +22,9 @@ struct RunOptions {
     // Moves every coordinate by a small random amount drawn from this seed.
     std::optional<std::uint64_t> joggleSeed;
     ProgressCallback progress;
+    // Threads for the computation; 0 means every core. The result is the
+    // same for any count.
+    unsigned threads = 0;
 };
 
 struct RunResult {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zregion {
+
+// A fixed set of threads that share out the blocks of one range at a time.
+// The calling thread works too, as worker 0; with one thread nothing is
+// started and every block runs on the caller's thread, in order.
+class WorkerPool {
+public:
+    // Called with a block [begin, end) and the number of the worker running it.
+    using Task = std::function<void(std::size_t begin, std::size_t end, unsigned worker)>;
+
+    explicit WorkerPool(unsigned threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    unsigned size() const { return unsigned(helpers.size()) + 1; }
+
+    // Runs task over [0, count) in blocks of at most `block` indices and
+    // returns when all are done; the first exception a block threw is
+    // rethrown here, after every worker has stopped.
+    void forEach(std::size_t count, std::size_t block, const Task& task);
+
+private:
+    void helperLoop(unsigned worker);
+    void runBlocks(unsigned worker);
+
+    std::vector<std::thread> helpers;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    const Task* task = nullptr;
+    std::size_t count = 0;
+    std::size_t block = 1;
+    std::size_t next = 0;
+    std::size_t generation = 0;
+    unsigned busy = 0;
+    bool stopping = false;
+    std::exception_ptr failure;
+};
+
+// The number of threads a computation uses when it is told 0: every core.
+unsigned availableThreads();
+
+} // namespace zregion
