@@ -78,6 +78,8 @@ void RegionCalculator<T>::assembleFacet(FacetT& F, IndexList& bp) const {
 // Facets are assembled independently of each other, so the threads share them.
 template <class T>
 std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
+    // Without facets there may be no valid dimension to make working arrays for.
+    if (facets.empty()) return {};
     std::vector<FacetT*> all;
     all.reserve(facets.size());
     for (FacetT& F : facets) all.push_back(&F);
