@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 namespace zregion::cli {
 namespace {
 
@@ -15,9 +17,8 @@ Json facetAsJson(const Polytope& p, const PolytopeFace& face) {
     return Json{{"normal", face.normal}, {"offset", face.offset}, {"vertices", std::move(vertices)}};
 }
 
-Json regionAsJson(const RegionReport& r) {
-    Json facets = Json::array();
-    for (const PolytopeFace& face : r.polytope.faces) facets.push_back(facetAsJson(r.polytope, face));
+// Everything of a region but its facets.
+Json regionHeader(const RegionReport& r) {
     Json j;
     j["alpha"] = r.alpha;
     j["d"] = r.result.d;
@@ -25,29 +26,43 @@ Json regionAsJson(const RegionReport& r) {
     j["centre"] = r.result.centre;
     j["volume"] = numberOrNull(r.measure.known, r.measure.volume);
     j["barycentre"] = r.measure.known ? Json(r.measure.barycentre) : Json(nullptr);
-    j["facets"] = std::move(facets);
     return j;
 }
 
-// Compact numbers with one facet per line: small files that still read and diff line by line.
-std::string regionText(Json region, const std::string& indent) {
-    Json facets = std::move(region["facets"]);
-    region.erase("facets");
-    std::string text = region.dump();
+// Compact numbers with one facet per line: small files that still read and
+// diff line by line. Each facet is formed and written on its own, so the
+// document is never held whole in memory.
+void writeRegion(const RegionReport& r, const std::string& indent, std::ostream& os) {
+    std::string text = regionHeader(r).dump();
     text.pop_back();
-    text += ",\"facets\":[";
-    for (std::size_t i = 0; i < facets.size(); ++i) text += (i ? ",\n" : "\n") + indent + " " + facets[i].dump();
-    return text + "\n" + indent + "]}";
+    os << text << ",\"facets\":[";
+    const auto& faces = r.polytope.faces;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        os << (i ? ",\n" : "\n") << indent << " " << facetAsJson(r.polytope, faces[i]).dump();
+    os << "\n" << indent << "]}";
 }
 
 } // namespace
 
+// nlohmann writes every double in its shortest form that reads back exactly.
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, std::ostream& os) {
+    if (reports.size() == 1) {
+        writeRegion(reports[0], "", os);
+        os << "\n";
+        return;
+    }
+    os << "{\"regions\":[";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        os << (i ? ",\n " : "\n ");
+        writeRegion(reports[i], " ", os);
+    }
+    os << "\n]}\n";
+}
+
 std::string regionsAsJson(const std::vector<RegionReport>& reports) {
-    // nlohmann writes every double in its shortest form that reads back exactly.
-    if (reports.size() == 1) return regionText(regionAsJson(reports[0]), "") + "\n";
-    std::string text = "{\"regions\":[";
-    for (std::size_t i = 0; i < reports.size(); ++i) text += (i ? ",\n " : "\n ") + regionText(regionAsJson(reports[i]), " ");
-    return text + "\n]}\n";
+    std::ostringstream os;
+    writeRegionsAsJson(reports, os);
+    return os.str();
 }
 
 } // namespace zregion::cli

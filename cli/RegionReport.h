@@ -11,7 +11,9 @@ struct RegionReport {
     // The depth level as asked for; a raw run's result holds its float rounding.
     double alpha = 1;
     RunResult result;
+    // Built only for the outputs that need distinct vertices (all but dat) and the picture.
     Polytope polytope;
+    bool hasPolytope = false;
     PolytopeMeasure measure;  // filled only for the outputs that report it
 };
 

@@ -4,6 +4,7 @@
 #include "MeshWriter.h"
 #include "NumberText.h"
 #include "PendingFile.h"
+#include "PendingFileStream.h"
 #include "ProgressLine.h"
 #include "RegionReport.h"
 #include "RunMessages.h"
@@ -66,7 +67,7 @@ public:
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
-        RegionReport report{level.value, computeRegion(sample, options), {}, {}};
+        RegionReport report{level.value, computeRegion(sample, options), {}, false, {}};
         progress_.pause();
         const RunResult& r = report.result;
         if (r.status != RegionStatus::Flat) reportWarnings(r);
@@ -74,8 +75,13 @@ public:
             throw ComputationError(levelLabel(level.value) + failureText(r, o_.joggleSeed.has_value()));
         refuseTies(r, level);
         if (o_.check) checkLevel(sample, report);
-        progress_.phase(label + "merging the vertices");
-        report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
+        // The dat text lists the computation's facets as they are; only the
+        // other outputs and the picture need the distinct vertices.
+        if (o_.format != OutputFormat::Dat || !o_.plot.empty()) {
+            progress_.phase(label + "merging the vertices");
+            report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
+            report.hasPolytope = true;
+        }
         progress_.phase(label + "volume and barycentre");
         if (o_.format == OutputFormat::Json) report.measure = measureHull(report.polytope.vertices);
         progress_.pause();
@@ -126,26 +132,27 @@ private:
     std::set<std::string> said_;
 };
 
-std::string datText(const RunResult& r) {
-    std::ostringstream os;
-    r.region.writeTo(os);
-    return os.str();
-}
-
-std::string levelText(const ToolOptions& o, const RegionReport& r) {
+void writeLevel(const ToolOptions& o, const RegionReport& r, PendingFile& file) {
     switch (o.format) {
-    case OutputFormat::Off: return polytopeAsOff(r.polytope);
-    case OutputFormat::Obj: return polytopeAsObj(r.polytope, r.alpha);
-    default: return datText(r.result);
+    case OutputFormat::Off: file.write(polytopeAsOff(r.polytope)); return;
+    case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha)); return;
+    default: {
+        PendingFileStream os(file);
+        r.result.region.writeTo(os);
+        os.finish();
+    }
     }
 }
 
+// The texts go to their files in blocks as they are formed.
 void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, std::vector<PendingFile>& files) {
     if (o.format == OutputFormat::Json) {
-        files[0].write(regionsAsJson(reports));
+        PendingFileStream os(files[0]);
+        writeRegionsAsJson(reports, os);
+        os.finish();
         return;
     }
-    for (std::size_t i = 0; i < reports.size(); ++i) files[i].write(levelText(o, reports[i]));
+    for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], files[i]);
 }
 
 std::string measureText(const PolytopeMeasure& m, std::int32_t d) {
@@ -167,7 +174,8 @@ void printFeedback(const RegionReport& r, const std::string& path) {
     // In the plane the region's facets are the edges of a polygon.
     std::cerr << "zregion: " << levelLabel(r.alpha) << r.result.facets.size() << (r.result.d == 2 ? " edges" : " facets");
     if (onePoint > 0) std::cerr << " (" << onePoint << " of them one point)";
-    std::cerr << ", " << r.polytope.vertices.size() << " distinct vertices, ";
+    std::cerr << ", ";
+    if (r.hasPolytope) std::cerr << r.polytope.vertices.size() << " distinct vertices, ";
     if (r.measure.known) std::cerr << measureText(r.measure, r.result.d) << ", ";
     std::cerr << seconds << " -> " << visibleText(path == "-" ? "standard output" : path) << "\n";
 }

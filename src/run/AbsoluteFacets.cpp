@@ -46,6 +46,18 @@ std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets
     return result;
 }
 
+template <class T>
+std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
+                                              const Standardisation& map) {
+    std::vector<PolytopeFacet> result;
+    result.reserve(facets.size());
+    while (!facets.empty()) {
+        result.push_back(absoluteFacet(facets.front(), centre, map));
+        facets.pop_front();
+    }
+    return result;
+}
+
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d) {
     TrimmedRegion region;
     region.centre = Point(d);
@@ -65,6 +77,10 @@ TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, s
     return region;
 }
 
+template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<BasicFacet<float>>&,
+                                                              const BasicPoint<float>&, const Standardisation&);
+template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
+                                                               const BasicPoint<double>&, const Standardisation&);
 template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
                                                           const BasicPoint<float>&, const Standardisation&);
 template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,

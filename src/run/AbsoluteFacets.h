@@ -18,10 +18,21 @@ template <class T>
 std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
                                           const Standardisation& map);
 
+// The same, emptying the list as it goes, so that the calculator's facets
+// and their absolute form are not held at once.
+template <class T>
+std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
+                                              const Standardisation& map);
+
 // Absolute coordinates rounded to float, and a centre of -0.0, whose
 // addition changes no value: the writers then print the absolute values.
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d);
 
+extern template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<BasicFacet<float>>&,
+                                                                     const BasicPoint<float>&, const Standardisation&);
+extern template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
+                                                                      const BasicPoint<double>&,
+                                                                      const Standardisation&);
 extern template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
                                                                  const BasicPoint<float>&, const Standardisation&);
 extern template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,

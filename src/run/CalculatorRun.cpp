@@ -35,7 +35,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
-    if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets);
+    if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
     return run;
 }
 

@@ -1,8 +1,11 @@
 #include "run/CrowdedFacets.h"
 
+#include "region/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace zregion {
 
@@ -43,15 +46,26 @@ bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, doubl
 } // namespace
 
 template <class T>
-std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets) {
+std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
+                               unsigned threads) {
     const double tolerance = onPlaneTolerance<T>() * largestCoordinate(points);
-    std::size_t crowded = 0;
-    for (const auto& f : facets)
-        if (isCrowded(f, points, tolerance)) ++crowded;
-    return crowded;
+    std::vector<const BasicFacet<T>*> all;
+    all.reserve(facets.size());
+    for (const auto& f : facets) all.push_back(&f);
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    std::vector<std::size_t> crowded(workers.size(), 0);
+    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (isCrowded(*all[i], points, tolerance)) ++crowded[worker];
+    });
+    std::size_t total = 0;
+    for (std::size_t c : crowded) total += c;
+    return total;
 }
 
-template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&);
-template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::list<BasicFacet<double>>&);
+template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&,
+                                               unsigned);
+template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::list<BasicFacet<double>>&,
+                                                unsigned);
 
 } // namespace zregion

@@ -96,10 +96,11 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
-    const CalculatorRun<T> run =
+    CalculatorRun<T> run =
         runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), options.progress, true,
                          false, options.threads);
-    takeRun(result, run, map);
+    result.status = run.status;
+    if (run.status == RegionStatus::Ok) result.facets = takeAbsoluteFacets(run.facets, run.centre, map);
     noteTies(result, run, hasRepeatedValues(data));
 }
 

@@ -59,14 +59,14 @@ TEST(DatOutput, StandardOutputAndStandardInputCarryTheSameText) {
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"Trimmed_region.dat", "cloud.dat"}));
 }
 
-TEST(DatOutput, FeedbackLineNamesFacetsVerticesTimeAndPath) {
+TEST(DatOutput, FeedbackLineNamesFacetsTimeAndPath) {
     ScratchDirectory dir;
     writeFile("cloud.dat", gaussianCloud(0.4, 3, 25, 23).text);
     const ToolOutcome r = runToolInProcess({"-o", "out.dat", "cloud.dat"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::size_t facets = datFacets(readFile("out.dat")).size();
     EXPECT_NE(r.err.find("alpha 0.4: " + std::to_string(facets) + " facets"), std::string::npos) << r.err;
-    for (const char* w : {"distinct vertices", " s -> out.dat"}) EXPECT_NE(r.err.find(w), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" s -> out.dat"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     const ToolOutcome quiet = runToolInProcess({"-q", "-o", "out.dat", "cloud.dat"});
     EXPECT_EQ(quiet.exitCode, 0);
