@@ -1,6 +1,7 @@
 #include "check/FacetOffsetCheck.h"
 
 #include "check/SupportFunction.h"
+#include "geometry/WeightTotal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
         return report;
     }
     const PackedFrame frame = packedFrameOf(points, d);
-    const double w = double(points.size()) * alpha;
+    const double w = weightTotalOf(std::int64_t(points.size()), alpha);
     Coordinates projection;
     for (std::size_t i = 0; i < facets.size(); ++i) {
         const PolytopeFacet& f = facets[i];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/WeightTotal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -24,8 +26,8 @@ inline double supportOfProjections(std::vector<double>& projection, double w) {
 }
 
 // The support function of the trimmed region of the points at depth alpha in
-// direction u, with w = n * alpha. It knows nothing of the enumeration, which
-// is why it can judge its result.
+// direction u, with w = n * alpha as weightTotalOf takes it. It knows
+// nothing of the enumeration, which is why it can judge its result.
 inline double supportValue(const std::vector<std::vector<double>>& points, double alpha,
                            const std::vector<double>& u) {
     std::vector<double> projection;
@@ -35,7 +37,7 @@ inline double supportValue(const std::vector<std::vector<double>>& points, doubl
         for (std::size_t i = 0; i < u.size() && i < x.size(); ++i) s += u[i] * x[i];
         projection.push_back(s);
     }
-    return supportOfProjections(projection, double(points.size()) * alpha);
+    return supportOfProjections(projection, weightTotalOf(std::int64_t(points.size()), alpha));
 }
 
 } // namespace zregion

@@ -47,6 +47,13 @@ Facet restoredFacet(const BasicFacet<double>& f, const BasicPoint<double>& centr
     return facet;
 }
 
+// The library's vertices carry the weight total n * alpha rounded to float
+// (9 for 0.3f and 30 points, not 9.0000004), so the region computed in its
+// place takes the depth level of that total.
+double libraryDepth(float alpha, std::int32_t n) {
+    return double(float(double(n) * double(alpha))) / double(n);
+}
+
 } // namespace
 
 DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, const std::vector<Point>& points) {
@@ -57,7 +64,7 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
                                              : Standardisation::of(data, Standardisation::standardRange);
     RegionSettings<double> settings;
     settings.searchFromDepth = true;
-    RegionCalculator<double> calculator(double(alpha), d, n, standardised(points, map), settings);
+    RegionCalculator<double> calculator(libraryDepth(alpha, n), d, n, standardised(points, map), settings);
     calculator.enumerateFacets();
     DoubleRegion region;
     region.status = calculator.status;

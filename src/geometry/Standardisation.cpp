@@ -1,6 +1,7 @@
 #include "geometry/Standardisation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zregion {
 
@@ -19,9 +20,17 @@ Standardisation Standardisation::of(const std::vector<std::vector<double>>& poin
             hi = std::max(hi, x[j]);
         }
         s.centre[j] = sum / double(points.size());
-        if (hi > lo) s.scale[j] = (hi - lo) / targetRange;
+        if (hi > lo) s.scale[j] = (hi - lo) / (targetRange * rangeFactor(j));
     }
     return s;
+}
+
+double Standardisation::rangeFactor(std::size_t j) {
+    // The fractional parts of multiples of the golden ratio are all distinct,
+    // and no two of their ratios are simple fractions.
+    constexpr double goldenFraction = 0.6180339887498949;
+    const double step = double(j) * goldenFraction;
+    return 1.0 + 0.25 * (step - std::floor(step));
 }
 
 std::vector<double> Standardisation::apply(const std::vector<double>& x) const {

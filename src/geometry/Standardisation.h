@@ -9,7 +9,8 @@ namespace zregion {
 // trimmed region is affine equivariant, so a region computed on mapped data
 // maps back exactly: vertices by restorePoint, normals by restoreNormal.
 struct Standardisation {
-    // The range that the double-precision computations give every coordinate.
+    // The range that the double-precision computations give every coordinate,
+    // times its rangeFactor.
     // The fixed tie bound is then 1e-6 of it: above the rounding of a
     // projection in single precision (which loses ties from a range of 1e5
     // on) and far below the gaps between projections (everything ties at a
@@ -21,9 +22,16 @@ struct Standardisation {
 
     // The map that changes nothing.
     static Standardisation identity(std::size_t d);
-    // Centres every coordinate on its mean and scales its range to targetRange;
-    // a coordinate without extent is only centred.
+    // Centres every coordinate on its mean and scales its range to
+    // targetRange times rangeFactor(j); a coordinate without extent is only
+    // centred.
     static Standardisation of(const std::vector<std::vector<double>>& points, double targetRange);
+    // Between 1 and 1.25, a different value for every coordinate: with one
+    // range for all, a point that is smallest in every coordinate and one that
+    // is largest would differ by a multiple of (1, ..., 1), and the hyperplanes
+    // through both have normals whose coordinates sum to 0, which the normal
+    // solve (coordinates summing to 1) cannot scale.
+    static double rangeFactor(std::size_t j);
 
     std::vector<double> apply(const std::vector<double>& x) const;
     std::vector<double> restorePoint(const std::vector<double>& y) const;

@@ -1,5 +1,7 @@
 #include "region/Preconditions.h"
 
+#include "geometry/WeightTotal.h"
+
 namespace zregion {
 
 RegionStatus dimensionStatus(std::int64_t d) {
@@ -15,7 +17,7 @@ RegionStatus pointCountStatus(std::int64_t n, std::int64_t d) {
 }
 
 RegionStatus weightStatus(std::int64_t n, double alpha) {
-    return std::trunc(double(n) * alpha) >= double(n) ? RegionStatus::SinglePoint : RegionStatus::Ok;
+    return std::trunc(weightTotalOf(n, alpha)) >= double(n) ? RegionStatus::SinglePoint : RegionStatus::Ok;
 }
 
 } // namespace zregion

@@ -1,5 +1,6 @@
 #include "region/RegionCalculator.h"
 
+#include "geometry/WeightTotal.h"
 #include "region/Preconditions.h"
 
 #include <algorithm>
@@ -10,9 +11,10 @@ namespace zregion {
 
 namespace {
 
-// trunc(n * alpha) without the undefined conversion of a NaN or an overflow.
+// trunc(n * alpha), a product next to a whole number taken as that number,
+// without the undefined conversion of a NaN or an overflow.
 std::int32_t truncatedProduct(std::int32_t n, double alpha) {
-    const double product = std::trunc(double(n) * alpha);
+    const double product = std::trunc(weightTotalOf(n, alpha));
     if (std::isnan(product)) return 0;
     constexpr double lowest = std::numeric_limits<std::int32_t>::min();
     constexpr double highest = std::numeric_limits<std::int32_t>::max();
@@ -40,7 +42,7 @@ RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, s
 
 template <class T>
 T RegionCalculator<T>::weightTotal() const {
-    return stored<T>(double(n) * double(alpha));
+    return stored<T>(weightTotalOf(n, double(alpha)));
 }
 
 // Flat data have no d-point hyperplane with the right split; without the

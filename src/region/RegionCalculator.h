@@ -93,7 +93,7 @@ public:
     IndexList nextCombination(const IndexList& comb, std::int32_t N) const;
     IndexList nextDefiningSet(const IndexList& indexList, std::int32_t N) const;
 
-    // The weight total of a vertex: n * alpha rounded to the number type.
+    // The weight total of a vertex: n * alpha (weightTotalOf) rounded to the number type.
     T weightTotal() const;
 
 private:

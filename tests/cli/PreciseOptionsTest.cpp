@@ -67,5 +67,23 @@ TEST(PreciseOptions, ARegionIsWrittenOnlyWhenEveryFacetPassesItsTest) {
     }
 }
 
+// x in [0, 1] and y in [0, 1e6]: flat in no scaling, so the default run and
+// the library's computation both give the region, and the check passes.
+TEST(PreciseOptions, MixedUnitsGiveARegionInEveryMode) {
+    ScratchDirectory dir;
+    std::ostringstream os;
+    os.precision(9);
+    os << "0.3 2 30\n";
+    for (const auto& x : gaussianCloud(0.3, 2, 30, 67).points) os << x[0] << ' ' << 1e6 * x[1] << '\n';
+    writeFile("mixed.dat", os.str());
+    for (const char* mode : {"--check", "--raw"}) {
+        const ToolOutcome r = runToolInProcess({mode, "mixed.dat"});
+        EXPECT_EQ(r.exitCode, 0) << mode << ": " << r.err;
+        const std::string text = readFile("Trimmed_region.dat");
+        EXPECT_EQ(text.find("(0 facets)"), std::string::npos) << mode;
+        EXPECT_NE(text.find(" facets)"), std::string::npos) << mode;
+    }
+}
+
 } // namespace
 } // namespace zregion::test

@@ -429,7 +429,8 @@ namespace {
 // their difference lies along the all-ones direction, a false tie that once
 // gave facets without finite normals and chords through the interior. Every
 // region the run returns must pass the full check; a run that cannot vouch
-// for its region refuses it.
+// for its region refuses it; standardised with a different range for every
+// coordinate, every run vouches for its region.
 TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
     std::vector<std::pair<std::string, Sample>> cases;
     cases.emplace_back("plane, four points",
@@ -452,12 +453,7 @@ TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
     }
     for (const auto& [name, sample] : cases) {
         const RunResult r = computeRegion(sample, RunOptions{});
-        if (r.status != RegionStatus::Ok) {
-            EXPECT_EQ(r.status, RegionStatus::FacetCheckFailed) << name << ": " << statusName(r.status);
-            EXPECT_TRUE(r.facets.empty()) << name;
-            EXPECT_FALSE(r.facetCheck.passed) << name;
-            continue;
-        }
+        ASSERT_EQ(r.status, RegionStatus::Ok) << name << ": " << statusName(r.status);
         EXPECT_TRUE(r.facetCheck.passed) << name;
         const test::OracleReport report =
             test::checkRegion(name, sample.points, r.alpha, test::judgedFacets(r.facets), preciseJudgement());

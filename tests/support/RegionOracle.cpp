@@ -1,6 +1,7 @@
 #include "support/RegionOracle.h"
 
 #include "check/SupportFunction.h"
+#include "geometry/WeightTotal.h"
 
 #include "libqhull_r/qhull_ra.h"
 
@@ -422,7 +423,7 @@ Coords normalTo(CoordsList rows, std::size_t d) {
 // Outward unit normals; empty when there are more than limit combinations.
 CoordsList facetsFromAllHyperplanes(const CoordsList& data, double alpha, std::size_t limit) {
     const std::size_t n = data.size(), d = data.front().size();
-    const long k = long(std::trunc(double(n) * alpha));
+    const long k = long(std::trunc(weightTotalOf(std::int64_t(n), alpha)));
     double combinations = 1;
     for (std::size_t i = 0; i < d; ++i) combinations = combinations * double(n - i) / double(i + 1);
     CoordsList normals;
