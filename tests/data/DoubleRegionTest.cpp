@@ -5,6 +5,7 @@
 #include "region/RegionCases.h"
 #include "support/RegionOracle.h"
 #include "support/ScratchDirectory.h"
+#include "support/UnitFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -45,36 +46,6 @@ OracleOptions floatVertexOptions(double tolerance = 1e-6) {
     options.checkHull = false;
     return options;
 }
-
-// Data and facets in units of each coordinate's range, where a fault in any
-// coordinate shows, whatever the units of the data.
-struct UnitFrame {
-    Coords centre, range;
-
-    explicit UnitFrame(const CoordsList& data) : centre(data.front()), range(data.front().size(), 0.0) {
-        Coords lo = data.front(), hi = data.front();
-        for (const Coords& x : data)
-            for (std::size_t j = 0; j < x.size(); ++j) lo[j] = std::min(lo[j], x[j]), hi[j] = std::max(hi[j], x[j]);
-        for (std::size_t j = 0; j < range.size(); ++j) range[j] = hi[j] - lo[j], centre[j] = lo[j];
-    }
-    Coords map(const Coords& x) const {
-        Coords y(x.size());
-        for (std::size_t j = 0; j < x.size(); ++j) y[j] = (x[j] - centre[j]) / range[j];
-        return y;
-    }
-    CoordsList map(const CoordsList& xs) const {
-        CoordsList ys;
-        for (const Coords& x : xs) ys.push_back(map(x));
-        return ys;
-    }
-    std::vector<JudgedFacet> map(std::vector<JudgedFacet> facets) const {
-        for (JudgedFacet& f : facets) {
-            for (std::size_t j = 0; j < f.normal.size(); ++j) f.normal[j] *= range[j];
-            f.vertices = map(f.vertices);
-        }
-        return facets;
-    }
-};
 
 std::string resultText(const std::list<Facet>& facets, const Point& centre) {
     TrimmedRegion region;
