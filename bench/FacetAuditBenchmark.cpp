@@ -73,9 +73,9 @@ void BM_FacetAudit(benchmark::State& state) {
 
 BENCHMARK(BM_FacetAudit)
     ->ArgNames({"d", "n"})
-    ->ArgsProduct({{2}, {200, 1000, 3000}})
+    ->ArgsProduct({{2}, {200, 1000, 2000}})
     ->ArgsProduct({{3}, {50, 100}})
-    ->ArgsProduct({{4}, {30}})
+    ->ArgsProduct({{4}, {12}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
