@@ -58,12 +58,8 @@ std::string ProgressLine::lineText(Clock::time_point now) const {
     char counts[96] = "";
     if (counting_.load(std::memory_order_relaxed)) {
         const std::size_t queued = queued_.load(std::memory_order_relaxed);
-        if (queued > 0)
-            std::snprintf(counts, sizeof counts, ": %zu facets finished, %zu queued",
-                          finished_.load(std::memory_order_relaxed), queued);
-        else
-            std::snprintf(counts, sizeof counts, ": %zu facets, assembling their vertices",
-                          finished_.load(std::memory_order_relaxed));
+        std::snprintf(counts, sizeof counts, ": %zu facets finished, %zu queued",
+                      finished_.load(std::memory_order_relaxed), queued);
     }
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, " (%.0f s)", std::chrono::duration<double>(now - phaseStart_).count());
