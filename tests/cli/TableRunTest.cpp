@@ -30,6 +30,12 @@ const Case cases[] = {
       "alpha 0.4: "}},
     // The column with the missing value is not read.
     {"columns picked", {"-a", "0.4", "--joggle", "--columns", "age,1", "people.csv"}, 0, {"8 rows, d = 2 (age, height)"}},
+    {"edges and area in the plane",
+     {"-a", "0.4", "--joggle", "--columns", "height,age", "--format", "json", "-o", "r.json", "people.csv"},
+     0,
+     {"alpha 0.4: ", " edges, ", " distinct vertices, area ", ", barycentre (", " s -> r.json"}},
+    {"volume in space", {"-a", "0.4", "--drop-missing", "-o", "r.json", "people.csv"}, 0,
+     {" facets", ", volume ", ", barycentre ("}},
     {"levels separated by spaces", {"-a", "0.1", "0.2", "people.csv"}, 2, {"separated by commas", "-a 0.1,0.2"}},
     {"levels separated by spaces, no file", {"-a", "0.1", "0.2"}, 2, {"separated by commas"}},
     {"hostile file name", {"-a", "0.4", "no\x1b]0;x\x07.csv"}, 2, {"no\\x1b]0;x\\x07.csv: cannot open"}},
