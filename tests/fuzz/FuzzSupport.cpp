@@ -50,6 +50,14 @@ const std::string& scratchDirectory() {
     return dir;
 }
 
+cli::StrictReadOptions readOptions(bool alphaOverridden, bool singlePrecision, bool dropMissing) {
+    cli::StrictReadOptions o;
+    o.alphaOverridden = alphaOverridden;
+    o.singlePrecision = singlePrecision;
+    o.dropMissing = dropMissing;
+    return o;
+}
+
 std::string_view textOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StrictReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,8 @@ bool computable(std::int64_t n, std::int64_t d);
 // A directory of the process's own for the files the targets read and write,
 // removed when the process ends.
 const std::string& scratchDirectory();
+
+cli::StrictReadOptions readOptions(bool alphaOverridden, bool singlePrecision, bool dropMissing);
 
 std::string_view textOf(const std::uint8_t* data, std::size_t size);
 void writeBytes(const std::string& path, std::string_view bytes);

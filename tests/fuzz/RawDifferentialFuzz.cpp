@@ -62,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::textOf(data, size);
     StrictSample input;
     try {
-        input = readSampleStrictly(text, "fuzz.dat", {false, true});
+        input = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(false, true, false));
     } catch (const InputError&) {
         return 0;
     }
-    if (!fuzz::computable(input.sample.n, input.sample.d)) return 0;
+    // The library reads only the counted layout; a table means something else to it.
+    if (input.layout != FileLayout::Counted || !fuzz::computable(input.sample.n, input.sample.d)) return 0;
     const std::string& dir = fuzz::scratchDirectory();
     fuzz::writeBytes(dir + "/cloud.dat", text);
     requireRawRunIsLibrary(dir);

@@ -34,7 +34,9 @@ void requireAccepted(const StrictSample& s, const StrictReadOptions& options) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::textOf(data, size);
-    for (const StrictReadOptions options : {StrictReadOptions{false, false}, StrictReadOptions{true, true}}) {
+    const StrictReadOptions choices[] = {fuzz::readOptions(false, false, false), fuzz::readOptions(true, true, false),
+                                         fuzz::readOptions(false, false, true)};
+    for (const StrictReadOptions& options : choices) {
         try {
             requireAccepted(readSampleStrictly(text, "fuzz.dat", options), options);
         } catch (const InputError& e) {

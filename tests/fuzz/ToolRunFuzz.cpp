@@ -1,5 +1,6 @@
 // The whole tool in-process: the first byte chooses the options (format,
-// raw, joggle, check, picture, several depth levels), the rest is the data
+// raw, joggle, check, picture, several depth levels, skipping table rows with
+// missing values), the rest is the data
 // file. A run ends with an exit code or one of the tool's errors, and what it
 // writes has the layout of its format; a precise region passes its check.
 #include "FuzzSupport.h"
@@ -26,6 +27,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
     o.check = bits & 16;
     if (bits & 32) o.plot = dir + "/picture.svg";
     if (bits & 64) o.alphas = {DepthLevel{"0.2", 0.2, 0.2f}, DepthLevel{"0.5", 0.5, 0.5f}};
+    o.dropMissing = bits & 128;
     o.quiet = true;
     o.output = dir + "/out." + formatName(o.format);
     return o;
@@ -35,7 +37,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
 // -1 for data the computation would take long on, which are not run.
 std::int32_t dimensionToRun(std::string_view text) {
     try {
-        const Sample s = readSampleStrictly(text, "fuzz.dat", {true, false}).sample;
+        const Sample s = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(true, false, true)).sample;
         return fuzz::computable(s.n, s.d) ? s.d : -1;
     } catch (const InputError&) {
         return 0;

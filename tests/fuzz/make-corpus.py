@@ -53,6 +53,15 @@ FOUND = {
     "depth_below_one_point": (0x31, "0.1\t2\t4\n\n0\r0\n1\t0\n\n0\t1\n1\t1.5\n"),
 }
 
+# Tables for the tool's reader, with the option byte of the run target
+# (0x80 skips rows with missing values).
+TABLES = {
+    "table_csv_header": (0x01, "x,y\n0,0\n4,0\n4,3\n2,4.5\n1,3\n"),
+    "table_quoted_comment": (0x12, '# points\n"a";"b";"c"\n0;0;0\n1;0;0\n0;1;0\n0;0;1\n1;1;1.5\n'),
+    "table_missing_row": (0x80, "x y\n0 0\n1 NA\n3 0\n0 3\n2 2.5\n"),
+    "table_row_names": (0x20, ",x,y\na,0,0\nb,2,0\nc,0,2\nd,2,2.5\n"),
+}
+
 # Option bits of the run target: format (2 bits), raw, joggle, check, svg, several levels.
 RUN_OPTIONS = [0x00, 0x01, 0x02, 0x03, 0x04, 0x08 | 0x10, 0x20, 0x40, 0x41, 0x14, 0x31, 0x06]
 
@@ -72,7 +81,7 @@ def main():
     for i, name in enumerate(names):
         option = RUN_OPTIONS[i % len(RUN_OPTIONS)]
         write("ToolRunFuzz", f"{option:02x}_{name}", bytes([option]) + DATA[name].encode("utf-8"))
-    for name, (option, text) in FOUND.items():
+    for name, (option, text) in {**FOUND, **TABLES}.items():
         for target in ("LibraryReadFuzz", "ToolReaderFuzz", "RawDifferentialFuzz"):
             write(target, name, text)
         write("ToolRunFuzz", f"{option:02x}_{name}", bytes([option]) + text.encode("utf-8"))
