@@ -7,8 +7,8 @@ EXAMPLE ?= examples/cloud_3d_50.dat
 # and keeps the tests fast enough for two cores.
 TEST_OPT ?= -O1
 # The Python module, the R package and the installed package are tested in a
-# build without sanitizers, which an interpreter can load; the concurrent
-# calls in a build under ThreadSanitizer.
+# build without sanitizers (an interpreter cannot load them), at TEST_OPT too;
+# the concurrent calls in a build under ThreadSanitizer.
 BINDINGS_BUILD := build/bindings
 TSAN_BUILD := build/tsan
 BATCH_DIR := $(BUILD)/batch
@@ -31,8 +31,9 @@ test: deps
 	  -DZREGION_SANITIZE=ON -DZREGION_BENCHMARKS=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B $(BINDINGS_BUILD) -DCMAKE_BUILD_TYPE=Release -DZREGION_TESTS=OFF -DZREGION_BENCHMARKS=OFF \
-	  -DZREGION_BATCH_LIBRARY=OFF -DZREGION_PYTHON=ON -DZREGION_R=ON -DZREGION_BINDING_TESTS=ON
+	cmake -S . -B $(BINDINGS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(TEST_OPT)" \
+	  -DZREGION_TESTS=OFF -DZREGION_BENCHMARKS=OFF -DZREGION_BATCH_LIBRARY=OFF -DZREGION_PYTHON=ON -DZREGION_R=ON \
+	  -DZREGION_BINDING_TESTS=ON
 	cmake --build $(BINDINGS_BUILD) -j $(JOBS)
 	cd $(BINDINGS_BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake -S tests/tsan -B $(TSAN_BUILD)

@@ -92,11 +92,12 @@ Region failedRegion(double alpha, Status status, std::string message) {
     return region;
 }
 
-Region regionAt(Sample sample, double alpha, const RegionOptions& options) {
+Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
     sample.alpha = alpha;
     sample.alphaRaw = float(alpha);
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
+    run.threads = levelThreads;
     const RunResult r = computeRegion(sample, run);
     const bool joggled = options.joggleSeed.has_value();
     if (r.status != RegionStatus::Ok) return failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
@@ -110,31 +111,41 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options) {
     return region;
 }
 
-Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options) {
+Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
     try {
-        return regionAt(sample, alpha, options);
+        return regionAt(sample, alpha, options, levelThreads);
     } catch (const std::bad_alloc&) {
         return failedRegion(alpha, Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
     }
 }
 
-unsigned workerCount(unsigned asked, std::size_t levels) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned wanted = asked == 0 ? cores : asked;
-    return unsigned(std::min<std::size_t>(wanted, levels));
+// The threads asked for are shared out: one worker per level up to their
+// number, and each worker's level computed on its share of the rest.
+struct ThreadShare {
+    unsigned workers = 1;
+    unsigned perLevel = 1;
+};
+
+ThreadShare shareOf(unsigned asked, std::size_t levels) {
+    const unsigned total = asked == 0 ? std::max(1u, std::thread::hardware_concurrency()) : asked;
+    ThreadShare share;
+    share.workers = unsigned(std::max<std::size_t>(1, std::min<std::size_t>(total, levels)));
+    share.perLevel = std::max(1u, total / share.workers);
+    return share;
 }
 
 // Each level is computed on its own, so the order in which the workers take
 // them changes nothing in the results.
 void computeLevels(const Sample& sample, std::span<const double> alphas, const RegionOptions& options,
                    std::vector<Region>& regions) {
+    const ThreadShare share = shareOf(options.threads, alphas.size());
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
     std::mutex failureMutex;
     auto work = [&] {
         for (std::size_t i = next++; i < alphas.size(); i = next++) {
             try {
-                regions[i] = guardedRegionAt(sample, alphas[i], options);
+                regions[i] = guardedRegionAt(sample, alphas[i], options, share.perLevel);
             } catch (...) {
                 const std::lock_guard lock(failureMutex);
                 if (!failure) failure = std::current_exception();
@@ -142,8 +153,7 @@ void computeLevels(const Sample& sample, std::span<const double> alphas, const R
         }
     };
     std::vector<std::thread> workers;
-    const unsigned count = workerCount(options.threads, alphas.size());
-    for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
+    for (unsigned t = 1; t < share.workers; ++t) workers.emplace_back(work);
     work();
     for (std::thread& w : workers) w.join();
     if (failure) std::rethrow_exception(failure);

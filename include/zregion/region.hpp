@@ -40,8 +40,8 @@ struct RegionOptions {
     // Moves every coordinate by a tiny random amount drawn from this seed,
     // which breaks the ties of rounded or gridded data.
     std::optional<std::uint64_t> joggleSeed;
-    // How many depth levels are computed at once; 0 uses every core. The
-    // results do not depend on it.
+    // How many threads the call uses in all, shared out between the depth
+    // levels and within each; 0 uses every core. The results do not depend on it.
     unsigned threads = 0;
 };
 

@@ -10,9 +10,10 @@
 namespace zregion {
 namespace {
 
-// Calls on several threads at once, each with levels on threads of its own,
-// give what the same calls give one after the other. Under ThreadSanitizer
-// this also shows that the calls share no state.
+// Calls on several threads at once, each with its levels and their
+// computations on threads of their own, give what the same calls give one
+// after the other. Under ThreadSanitizer this also shows that the calls
+// share no state.
 TEST(ConcurrentCallsTest, ThreadsComputeWhatOneThreadComputes) {
     constexpr std::size_t callers = 4;
     const std::vector<double> alphas{0.2, 0.5};
@@ -25,7 +26,7 @@ TEST(ConcurrentCallsTest, ThreadsComputeWhatOneThreadComputes) {
     std::vector<std::vector<Region>> together(callers);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < callers; ++i)
-        threads.emplace_back([&, i] { together[i] = trimmedRegions(data[i], 3, alphas, RegionOptions{{}, 2}); });
+        threads.emplace_back([&, i] { together[i] = trimmedRegions(data[i], 3, alphas, RegionOptions{{}, 4}); });
     for (std::thread& t : threads) t.join();
 
     for (std::size_t i = 0; i < callers; ++i) {

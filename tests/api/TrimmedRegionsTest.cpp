@@ -112,19 +112,24 @@ TEST(TrimmedRegionsTest, TheRegionIsThePolytopeOfTheSupportFunction) {
     }
 }
 
+// Threads go to levels first and the rest into each level's computation:
+// 3 threads on 5 levels run them side by side, 7 threads on 2 levels give
+// each level 3 of its own.
 TEST(TrimmedRegionsTest, ResultsDoNotDependOnTheThreads) {
     const std::vector<double> points = test::normalPoints(40, 3, 5);
-    const std::vector<double> alphas{0.1, 0.3, 0.5, 0.7, 0.9};
-    const std::vector<Region> one = trimmedRegions(points, 3, alphas, RegionOptions{{}, 1});
-    const std::vector<Region> many = trimmedRegions(points, 3, alphas, RegionOptions{{}, 3});
-    ASSERT_EQ(one.size(), alphas.size());
-    ASSERT_EQ(many.size(), alphas.size());
-    for (std::size_t i = 0; i < alphas.size(); ++i) {
-        EXPECT_EQ(one[i].alpha, alphas[i]);
-        EXPECT_EQ(many[i].alpha, alphas[i]);
-        EXPECT_EQ(one[i].status, Status::Ok) << one[i].message;
-        EXPECT_EQ(one[i].vertices, many[i].vertices) << "alpha " << alphas[i];
-        EXPECT_EQ(one[i].facets, many[i].facets) << "alpha " << alphas[i];
+    for (const std::vector<double>& alphas : {std::vector<double>{0.1, 0.3, 0.5, 0.7, 0.9}, std::vector<double>{0.2, 0.6}}) {
+        const std::vector<Region> one = trimmedRegions(points, 3, alphas, RegionOptions{{}, 1});
+        ASSERT_EQ(one.size(), alphas.size());
+        for (unsigned threads : {3u, 7u}) {
+            const std::vector<Region> many = trimmedRegions(points, 3, alphas, RegionOptions{{}, threads});
+            ASSERT_EQ(many.size(), alphas.size());
+            for (std::size_t i = 0; i < alphas.size(); ++i) {
+                EXPECT_EQ(many[i].alpha, alphas[i]);
+                EXPECT_EQ(one[i].status, Status::Ok) << one[i].message;
+                EXPECT_EQ(one[i].vertices, many[i].vertices) << "alpha " << alphas[i] << ", " << threads << " threads";
+                EXPECT_EQ(one[i].facets, many[i].facets) << "alpha " << alphas[i] << ", " << threads << " threads";
+            }
+        }
     }
 }
 
