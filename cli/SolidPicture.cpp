@@ -216,7 +216,10 @@ void drawCubeAxis(Canvas& canvas, const SolidScene& s, std::size_t axis, const V
     }
     const Point2 title = s.screen(at(0, 0.36));
     const AxisTitle name = axisTitle(s.columns, axis);
-    canvas.text({title.x, title.y + 5}, name.text, TextStyle{14, Anchor::Middle}, name.subscript);
+    // Beside an axis whose labels stand off sideways and downwards, a centred title would straddle the middle
+    // label; anchored as the labels are it stays clear. Straight beside an axis it fits between two labels.
+    const Anchor titleAnchor = std::abs(dx) > 0.9 * length ? Anchor::Middle : anchor;
+    canvas.text({title.x, title.y + 5}, name.text, TextStyle{14, titleAnchor}, name.subscript);
 }
 
 // x1 and x2 on the floor's near edges, x3 on the vertical edge at the left of the silhouette.
