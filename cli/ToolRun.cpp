@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -33,6 +34,15 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
         throw UsageError("the picture and the region cannot go to the same file \"" + visibleText(o.plot) + "\"");
     if (levels > 1 && o.format != OutputFormat::Json && o.output == "-")
         throw UsageError("-o - writes one region; for several depth levels use --format json or name an output file");
+    // Several levels go to names made from the output's; beside a device or a FIFO they would be new files there.
+    using std::filesystem::file_type;
+    std::error_code ec;
+    const file_type type = o.output.empty() ? file_type::not_found : std::filesystem::status(o.output, ec).type();
+    const bool stream = type == file_type::character || type == file_type::block || type == file_type::fifo ||
+                        type == file_type::socket;
+    if (levels > 1 && o.format != OutputFormat::Json && stream)
+        throw UsageError("-o " + visibleText(o.output) + " is a device or a pipe and takes one region; for several "
+                         "depth levels use --format json or name an output file");
 }
 
 std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& sample) {

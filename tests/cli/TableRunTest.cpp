@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ const Case cases[] = {
      {" facets", ", volume ", ", barycentre ("}},
     {"levels separated by spaces", {"-a", "0.1", "0.2", "people.csv"}, 2, {"separated by commas", "-a 0.1,0.2"}},
     {"levels separated by spaces, no file", {"-a", "0.1", "0.2"}, 2, {"separated by commas"}},
+    // "sink" links to /dev/null: level files made from its name would land beside it.
+    {"several levels to a device", {"-a", "0.1,0.2", "--drop-missing", "-o", "sink", "people.csv"}, 2,
+     {"-o sink is a device or a pipe and takes one region"}},
     {"hostile file name", {"-a", "0.4", "no\x1b]0;x\x07.csv"}, 2, {"no\\x1b]0;x\\x07.csv: cannot open"}},
 };
 
@@ -45,10 +49,12 @@ TEST(TableRun, MessagesForTablesAndTheirOptions) {
     for (const Case& c : cases) {
         ScratchDirectory dir;
         writeFile("people.csv", people);
+        std::filesystem::create_symlink("/dev/null", "sink");
         const ToolOutcome r = runTool(c.arguments);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
         for (const std::string& w : c.words) EXPECT_NE(r.err.find(w), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("sink_0.1")) << c.name;
     }
 }
 
