@@ -1,6 +1,7 @@
 #include "PlotFrame.h"
 
 #include "NumberText.h"
+#include "VisibleText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,8 @@ double dataOpacity(std::size_t points) {
 std::string alphaLabel(double alpha) { return "α = " + shortestText(alpha); }
 
 AxisTitle axisTitle(const std::vector<std::string>& columns, std::size_t i) {
-    if (i < columns.size() && !columns[i].empty()) return AxisTitle{columns[i], ""};
+    // A name in another encoding than UTF-8 would make the SVG ill-formed and Cairo refuse the text.
+    if (i < columns.size() && !columns[i].empty()) return AxisTitle{visibleText(columns[i]), ""};
     return AxisTitle{"x", std::to_string(i + 1)};
 }
 

@@ -216,6 +216,9 @@ TEST(SvgOutput, AxesCarryColumnNamesOrLabels) {
     ASSERT_EQ(runTool({"-q", "--labels", "h,w", "--plot", "u.svg", "t.dat"}).exitCode, 0);
     const std::string labelled = readFile("u.svg");
     for (const char* w : {">h<", ">w<"}) EXPECT_NE(labelled.find(w), std::string::npos) << w;
+    // A Latin-1 name is shown by its bytes, so the document stays UTF-8.
+    ASSERT_EQ(runTool({"-q", "--labels", "h,w\xe9ight", "--plot", "l.svg", "t.dat"}).exitCode, 0);
+    EXPECT_NE(readFile("l.svg").find(">w\\xe9ight<"), std::string::npos);
     const ToolOutcome wrong = runTool({"-q", "--labels", "a,b,c", "--plot", "v.svg", "t.dat"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_NE(wrong.err.find("--labels gives 3 names for the d = 2"), std::string::npos) << wrong.err;
