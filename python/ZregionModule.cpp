@@ -159,5 +159,6 @@ PYBIND11_MODULE(zregion, m) {
         "coordinate by a tiny random amount, for data with ties. Raises ValueError when the data give no region.");
     m.def("regions", &computeRegions, py::arg("points"), py::arg("alphas"), py::kw_only(),
           py::arg("joggle") = py::none(), py::arg("threads") = py::none(),
-          "The trimmed regions of points at every depth level in alphas, computed on up to threads cores at once.");
+          "The trimmed regions of points at every depth level in alphas, computed on up to threads threads in all\n"
+          "(None: every core); the results do not depend on it.");
 }
