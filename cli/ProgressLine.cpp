@@ -4,17 +4,16 @@
 #include <unistd.h>
 
 namespace zregion::cli {
-namespace {
 
-constexpr auto redraw = std::chrono::milliseconds(200);
-constexpr auto firstDraw = std::chrono::seconds(1);
-constexpr auto plainInterval = std::chrono::seconds(10);
+ProgressPace ProgressPace::forStandardError() {
+    ProgressPace pace;
+    pace.terminal = ::isatty(STDERR_FILENO) == 1;
+    return pace;
+}
 
-} // namespace
-
-ProgressLine::ProgressLine(bool enabled) : enabled_(enabled), terminal_(::isatty(STDERR_FILENO) == 1) {
+ProgressLine::ProgressLine(bool enabled, ProgressPace pace) : enabled_(enabled), pace_(pace) {
     if (!enabled_) return;
-    nextPlainLine_ = Clock::now() + plainInterval;
+    nextPlainLine_ = Clock::now() + pace_.plainInterval;
     ticker_ = std::thread([this] { tick(); });
 }
 
@@ -77,17 +76,17 @@ void ProgressLine::erase() {
 void ProgressLine::tick() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        wake_.wait_for(lock, redraw);
+        wake_.wait_for(lock, pace_.redraw);
         if (stopping_ || paused_) continue;
         const Clock::time_point now = Clock::now();
-        if (terminal_ && now - phaseStart_ >= firstDraw) {
+        if (pace_.terminal && now - phaseStart_ >= pace_.firstDraw) {
             std::fprintf(stderr, "\r\033[K%s", lineText(now).c_str());
             std::fflush(stderr);
             drawn_ = true;
-        } else if (!terminal_ && now >= nextPlainLine_) {
+        } else if (!pace_.terminal && now >= nextPlainLine_) {
             std::fprintf(stderr, "%s\n", lineText(now).c_str());
             std::fflush(stderr);
-            nextPlainLine_ = now + plainInterval;
+            nextPlainLine_ = now + pace_.plainInterval;
         }
     }
 }

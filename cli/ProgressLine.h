@@ -17,9 +17,20 @@ namespace zregion::cli {
 // is redrawn in place once a phase has run for a second; otherwise a plain
 // line is printed every ten seconds. A thread of its own draws it, so phases
 // without progress reports of their own are covered too.
+// How the line is drawn: redrawn in place on a terminal once a phase is older
+// than firstDraw, otherwise one plain line per plainInterval.
+struct ProgressPace {
+    bool terminal = false;
+    std::chrono::milliseconds redraw{200};
+    std::chrono::milliseconds firstDraw{1000};
+    std::chrono::milliseconds plainInterval{10000};
+    // The pace above, on a terminal when standard error is one.
+    static ProgressPace forStandardError();
+};
+
 class ProgressLine {
 public:
-    explicit ProgressLine(bool enabled);
+    explicit ProgressLine(bool enabled, ProgressPace pace = ProgressPace::forStandardError());
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -40,7 +51,7 @@ private:
     void erase();
 
     bool enabled_;
-    bool terminal_;
+    ProgressPace pace_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
