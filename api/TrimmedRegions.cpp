@@ -84,6 +84,16 @@ std::vector<std::string> warningsOf(const RunResult& r) {
     return warnings;
 }
 
+DataFacts factsOf(const RunResult& r) {
+    DataFacts facts;
+    for (const auto& [first, copy] : r.duplicates) facts.duplicates.emplace_back(std::size_t(first), std::size_t(copy));
+    facts.crowdedFacets = r.crowdedFacets;
+    facts.tiedTurns = r.ratioTies;
+    facts.largestJoggle = r.largestJoggle;
+    facts.joggleFraction = r.joggleFraction;
+    return facts;
+}
+
 Region failedRegion(double alpha, Status status, std::string message) {
     Region region;
     region.alpha = alpha;
@@ -100,10 +110,14 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     run.threads = levelThreads;
     const RunResult r = computeRegion(sample, run);
     const bool joggled = options.joggleSeed.has_value();
-    if (r.status != RegionStatus::Ok) return failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
-    // A region computed across ties may be wrong; the tool refuses it too.
-    if (r.tiesFound && !joggled) return failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
     Region region;
+    if (r.status != RegionStatus::Ok)
+        region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
+    // A region computed across ties may be wrong; the tool refuses it too.
+    else if (r.tiesFound && !joggled)
+        region = failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
+    region.facts = factsOf(r);
+    if (region.status != Status::Ok) return region;
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
     region.warnings = warningsOf(r);

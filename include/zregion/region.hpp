@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(ZREGION_BUILDING_API)
@@ -45,8 +46,25 @@ struct RegionOptions {
     unsigned threads = 0;
 };
 
-// The region of one depth level. Everything but alpha, status and message
-// is empty unless status is Ok.
+// What the computation found in the data, as numbers; the warnings say the
+// same in words.
+struct DataFacts {
+    // Rows that repeat an earlier row: (first occurrence, later copy), both
+    // counted from 0, in the order of the later copy.
+    std::vector<std::pair<std::size_t, std::size_t>> duplicates;
+    // Exact ties met: facets with more than d data points on their
+    // hyperplane, and turns in which two points met the turning hyperplane
+    // at once.
+    std::size_t crowdedFacets = 0;
+    std::size_t tiedTurns = 0;
+    // The joggle's largest move of a coordinate, and the same as a fraction
+    // of that coordinate's range; 0 without a joggle.
+    double largestJoggle = 0;
+    double joggleFraction = 0;
+};
+
+// The region of one depth level. Everything but alpha, status, message and
+// facts is empty unless status is Ok.
 struct Region {
     double alpha = 0;
     Status status = Status::Ok;
@@ -55,6 +73,8 @@ struct Region {
     // What the user should know about a region that was computed, such as
     // repeated points or the joggle's largest move.
     std::vector<std::string> warnings;
+    // Known once the data passed the tests before the computation.
+    DataFacts facts;
     std::size_t d = 0;
     // The distinct vertices, row-major: vertex i is vertices[i*d .. i*d+d).
     std::vector<double> vertices;

@@ -133,21 +133,37 @@ TEST(TrimmedRegionsTest, ResultsDoNotDependOnTheThreads) {
     }
 }
 
+bool anyWarning(const Region& r, const std::string& words) {
+    for (const std::string& w : r.warnings)
+        if (w.find(words) != std::string::npos) return true;
+    return false;
+}
+
+// Rounded data: refused with the ties as numbers, then computed with a
+// joggle that reports its move and the repeated rows as numbers and words.
 TEST(TrimmedRegionsTest, AJoggleSeedBreaksTiesRepeatablyAndIsReported) {
     const std::vector<double> points = tiedPoints();
+    const Region refused = trimmedRegions(points, 3, std::vector<double>{0.5}).at(0);
+    ASSERT_EQ(refused.status, Status::Ties) << refused.message;
+    EXPECT_GT(refused.facts.crowdedFacets + refused.facts.tiedTurns, 0u);
+    EXPECT_FALSE(refused.facts.duplicates.empty());
+
     RegionOptions options;
     options.joggleSeed = 4;
     const Region a = trimmedRegions(points, 3, std::vector<double>{0.5}, options).at(0);
     const Region b = trimmedRegions(points, 3, std::vector<double>{0.5}, options).at(0);
     ASSERT_EQ(a.status, Status::Ok) << a.message;
     EXPECT_EQ(a.vertices, b.vertices);
-    bool joggled = false, repeats = false;
-    for (const std::string& w : a.warnings) {
-        joggled = joggled || w.rfind("joggled: ", 0) == 0;
-        repeats = repeats || w.find("repeats point") != std::string::npos;
+    EXPECT_GT(a.facts.largestJoggle, 0);
+    EXPECT_TRUE(anyWarning(a, "joggled: "));
+    ASSERT_FALSE(a.facts.duplicates.empty());
+    EXPECT_EQ(a.facts.duplicates, refused.facts.duplicates);
+    for (const auto& [first, copy] : a.facts.duplicates) {
+        ASSERT_LT(first, copy);
+        for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(points[3 * first + j], points[3 * copy + j]) << first << ", " << copy;
     }
-    EXPECT_TRUE(joggled);
-    EXPECT_TRUE(repeats);
+    const auto [first, copy] = a.facts.duplicates.front();
+    EXPECT_TRUE(anyWarning(a, "point " + std::to_string(copy + 1) + " repeats point " + std::to_string(first + 1)));
 }
 
 } // namespace
