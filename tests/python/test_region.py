@@ -2,6 +2,7 @@
 the support function of the data."""
 
 import json
+import math
 import os
 import subprocess
 import threading
@@ -58,7 +59,7 @@ def support(points, alpha, u):
 def hull_measure(vertices):
     simplices = vertices[Delaunay(vertices).simplices]
     edges = simplices[:, 1:, :] - simplices[:, :1, :]
-    volumes = np.abs(np.linalg.det(edges)) / np.math.factorial(vertices.shape[1])
+    volumes = np.abs(np.linalg.det(edges)) / math.factorial(vertices.shape[1])
     centroids = simplices.mean(axis=1)
     return volumes.sum(), (volumes[:, None] * centroids).sum(axis=0) / volumes.sum()
 
