@@ -53,14 +53,20 @@ bool isDepthLevel(std::string_view word) {
 } // namespace
 
 FileLayout guessLayout(std::string_view head) {
-    const std::vector<std::string_view> lines = firstLines(head, 2);
+    const std::vector<std::string_view> lines = firstLines(head, 3);
     if (lines.empty()) return FileLayout::Counted;
     if (lines.size() < 2) return hasTableMarks(lines[0]) ? FileLayout::Table : FileLayout::Counted;
+    if (hasTableMarks(lines[0])) return FileLayout::Table;
     const std::vector<std::string_view> first = words(lines[0]);
-    if (first.size() != 3 || hasTableMarks(lines[0])) return FileLayout::Table;
-    // Three words above three words is a table, unless the first three read as alpha, d and n.
-    if (words(lines[1]).size() == 3 && !(isDepthLevel(first[0]) && isCount(first[1]) && isCount(first[2])))
-        return FileLayout::Table;
+    const std::size_t below = words(lines[1]).size();
+    if (first.size() > 3) return FileLayout::Table;
+    // Line ends mean nothing in the counted layout, so alpha, d and n may stand on up to three lines.
+    std::vector<std::string_view> start;
+    for (std::string_view line : lines)
+        for (std::string_view w : words(line)) start.push_back(w);
+    const bool readsAsHeader = start.size() >= 3 && isDepthLevel(start[0]) && isCount(start[1]) && isCount(start[2]);
+    // Rows of as many words as the first line make a table, unless they start with alpha, d and n on one line.
+    if (!readsAsHeader || (first.size() == 2 && below == 2)) return FileLayout::Table;
     return FileLayout::Counted;
 }
 
