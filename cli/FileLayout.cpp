@@ -65,9 +65,10 @@ FileLayout guessLayout(std::string_view head) {
     for (std::string_view line : lines)
         for (std::string_view w : words(line)) start.push_back(w);
     const bool readsAsHeader = start.size() >= 3 && isDepthLevel(start[0]) && isCount(start[1]) && isCount(start[2]);
-    // Rows of as many words as the first line make a table, unless they start with alpha, d and n on one line.
-    if (!readsAsHeader || (first.size() == 2 && below == 2)) return FileLayout::Table;
-    return FileLayout::Counted;
+    // Three words above three words is a table, unless the first three read as alpha, d and n.
+    if (first.size() == 3) return below == 3 && !readsAsHeader ? FileLayout::Table : FileLayout::Counted;
+    // Fewer words on the first line: alpha, d and n spread over lines, but not pairs above pairs.
+    return readsAsHeader && !(first.size() == 2 && below == 2) ? FileLayout::Counted : FileLayout::Table;
 }
 
 } // namespace zregion::cli
