@@ -1,7 +1,8 @@
-// Two promises on data the tool accepts: its raw run writes exactly the file
-// DoveviRO writes (and fails exactly where that file has no facet), and a
-// precise run that the tool would report as a region, without ties, passes
-// the check against the support function of the data.
+// Three promises on data the tool accepts: its raw run, on two threads,
+// writes exactly the file DoveviRO writes on one (and fails exactly where that
+// file has no facet); a precise run gives the same facets on one thread and
+// on two; and a precise run that the tool would report as a region, without
+// ties, passes the check against the support function of the data.
 #include "FuzzSupport.h"
 
 #include "StrictReader.h"
@@ -27,6 +28,7 @@ std::optional<std::string> rawToolFile(const std::string& dir) {
     o.output = dir + "/raw.dat";
     o.raw = true;
     o.quiet = true;
+    o.threads = 2;
     ::unlink(o.output.c_str());
     try {
         if (runTool(o) != 0) fuzz::fail("runTool returned an exit code instead of throwing");
@@ -46,8 +48,28 @@ void requireRawRunIsLibrary(const std::string& dir) {
     if (*raw != library) fuzz::fail("the raw run's text differs from the library's:\n" + *raw + "\n---\n" + library);
 }
 
+bool sameFacets(const std::vector<PolytopeFacet>& a, const std::vector<PolytopeFacet>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].normal != b[i].normal || a[i].offset != b[i].offset || a[i].vertices != b[i].vertices ||
+            a[i].onePoint != b[i].onePoint)
+            return false;
+    return true;
+}
+
+RunResult preciseRun(const Sample& sample, unsigned threads) {
+    RunOptions options;
+    options.threads = threads;
+    return computeRegion(sample, options);
+}
+
 void requirePreciseRegionPasses(const Sample& sample) {
-    const RunResult r = computeRegion(sample, RunOptions{});
+    const RunResult r = preciseRun(sample, 1);
+    const RunResult twoThreads = preciseRun(sample, 2);
+    if (twoThreads.status != r.status || !sameFacets(twoThreads.facets, r.facets))
+        fuzz::fail(std::string("two threads give another region than one: ") + statusName(twoThreads.status) +
+                   " with " + std::to_string(twoThreads.facets.size()) + " facets, " + statusName(r.status) +
+                   " with " + std::to_string(r.facets.size()));
     if (r.status != RegionStatus::Ok || r.tiesFound) return;
     const CheckReport check = checkRegion(sample.points, r.alpha, r.facets);
     if (!check.passed)

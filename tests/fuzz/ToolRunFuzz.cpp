@@ -29,6 +29,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
     if (bits & 64) o.alphas = {DepthLevel{"0.2", 0.2, 0.2f}, DepthLevel{"0.5", 0.5, 0.5f}};
     o.dropMissing = bits & 128;
     o.quiet = true;
+    o.threads = 1;  // one core per fuzzer; the raw comparison runs on two
     o.output = dir + "/out." + formatName(o.format);
     return o;
 }
