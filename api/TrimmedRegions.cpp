@@ -52,15 +52,6 @@ bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
     return true;
 }
 
-// Vertices that differ by rounding alone are one vertex, the rounding being
-// relative to the size of the coordinates, as in the tool's outputs.
-double mergeTolerance(const Sample& sample) {
-    double magnitude = dataSpread(sample.points);
-    for (const auto& x : sample.points)
-        for (double c : x) magnitude = std::max(magnitude, std::fabs(c));
-    return magnitude * 1e-9;
-}
-
 void fillGeometry(Region& region, const Polytope& polytope) {
     for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
     for (const PolytopeFace& face : polytope.faces) {
@@ -68,7 +59,7 @@ void fillGeometry(Region& region, const Polytope& polytope) {
         region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
         region.offsets.push_back(face.offset);
     }
-    const PolytopeMeasure measure = measureHull(polytope.vertices);
+    const PolytopeMeasure measure = measurePolytope(polytope);
     region.volumeKnown = measure.known;
     region.volume = measure.volume;
     region.barycentre = measure.barycentre;
@@ -121,7 +112,7 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
     region.warnings = warningsOf(r);
-    fillGeometry(region, buildPolytope(r, mergeTolerance(sample)));
+    fillGeometry(region, buildPolytope(r));
     return region;
 }
 

@@ -9,59 +9,61 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json numberOrNull(bool known, double value) { return known ? Json(value) : Json(nullptr); }
-
-Json facetAsJson(const Polytope& p, const PolytopeFace& face) {
-    Json vertices = Json::array();
-    for (std::size_t v : face.vertices) vertices.push_back(p.vertices[v]);
-    return Json{{"normal", face.normal}, {"offset", face.offset}, {"vertices", std::move(vertices)}};
+Json facetAsJson(const PolytopeFace& face) {
+    return Json{{"vertices", face.vertices}, {"normal", face.normal}, {"offset", face.offset}};
 }
 
-// Everything of a region but its facets.
-Json regionHeader(const RegionReport& r) {
-    Json j;
-    j["alpha"] = r.alpha;
-    j["d"] = r.result.d;
-    j["n"] = r.result.n;
-    j["centre"] = r.result.centre;
-    j["volume"] = numberOrNull(r.measure.known, r.measure.volume);
-    j["barycentre"] = r.measure.known ? Json(r.measure.barycentre) : Json(nullptr);
-    return j;
+Json polygonAsJson(const Polytope& p) {
+    Json ring = Json::array();
+    for (std::size_t v : polygonRing(p)) ring.push_back(p.vertices[v]);
+    return ring;
 }
 
-// Compact numbers with one facet per line: small files that still read and
-// diff line by line. Each facet is formed and written on its own, so the
-// document is never held whole in memory.
-void writeRegion(const RegionReport& r, const std::string& indent, std::ostream& os) {
-    std::string text = regionHeader(r).dump();
-    text.pop_back();
-    os << text << ",\"facets\":[";
-    const auto& faces = r.polytope.faces;
-    for (std::size_t i = 0; i < faces.size(); ++i)
-        os << (i ? ",\n" : "\n") << indent << " " << facetAsJson(r.polytope, faces[i]).dump();
-    os << "\n" << indent << "]}";
+// One item per line, each formed and written on its own, so that the
+// document is never held whole in memory yet still reads and diffs line by line.
+template <class Items, class ToJson>
+void writeList(const Items& items, ToJson toJson, std::ostream& os) {
+    os << '[';
+    for (std::size_t i = 0; i < items.size(); ++i) os << (i ? ",\n   " : "\n   ") << toJson(items[i]).dump();
+    os << (items.empty() ? "]" : "\n   ]");
+}
+
+// nlohmann writes every double in its shortest form that reads back exactly.
+void writeRegion(const RegionReport& r, std::ostream& os) {
+    const Polytope& p = r.polytope;
+    const bool known = r.measure.known;
+    os << "{\"alpha\":" << Json(r.alpha).dump() << ",\n  \"vertices\":";
+    writeList(p.vertices, [](const std::vector<double>& v) { return Json(v); }, os);
+    os << ",\n  \"facets\":";
+    writeList(p.faces, facetAsJson, os);
+    os << ",\n  \"volume\":" << (known ? Json(r.measure.volume) : Json(nullptr)).dump();
+    os << ",\n  \"barycentre\":" << (known ? Json(r.measure.barycentre) : Json(nullptr)).dump();
+    if (p.d == 2) os << ",\n  \"polygon\":" << polygonAsJson(p).dump();
+    os << '}';
+}
+
+// Names from a file's header need not be valid UTF-8; such bytes become U+FFFD.
+std::string namesText(const std::vector<std::string>& columns) {
+    return Json(columns).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace
 
-// nlohmann writes every double in its shortest form that reads back exactly.
-void writeRegionsAsJson(const std::vector<RegionReport>& reports, std::ostream& os) {
-    if (reports.size() == 1) {
-        writeRegion(reports[0], "", os);
-        os << "\n";
-        return;
-    }
-    os << "{\"regions\":[";
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os) {
+    const RunResult* first = reports.empty() ? nullptr : &reports.front().result;
+    os << "{\"d\":" << (first ? first->d : 0) << ",\"n\":" << (first ? first->n : 0) << ",\"columns\":" << namesText(columns)
+       << ",\"regions\":[";
     for (std::size_t i = 0; i < reports.size(); ++i) {
         os << (i ? ",\n " : "\n ");
-        writeRegion(reports[i], " ", os);
+        writeRegion(reports[i], os);
     }
     os << "\n]}\n";
 }
 
-std::string regionsAsJson(const std::vector<RegionReport>& reports) {
+std::string regionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns) {
     std::ostringstream os;
-    writeRegionsAsJson(reports, os);
+    writeRegionsAsJson(reports, columns, os);
     return os.str();
 }
 

@@ -8,9 +8,13 @@
 
 namespace zregion::cli {
 
-// One JSON document: the region itself for one depth level, or
-// {"regions": [...]} holding one such object per level.
-void writeRegionsAsJson(const std::vector<RegionReport>& reports, std::ostream& os);
-std::string regionsAsJson(const std::vector<RegionReport>& reports);
+// One JSON document for any number of depth levels:
+// {"d", "n", "columns", "regions": [{"alpha", "vertices", "facets", "volume",
+// "barycentre"}, ...]}, each vertex once in its region's table and every facet
+// naming its vertices by index; in the plane each region also has its
+// "polygon", the vertices counter-clockwise.
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os);
+std::string regionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns);
 
 } // namespace zregion::cli

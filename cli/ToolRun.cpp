@@ -1,5 +1,7 @@
 #include "ToolRun.h"
 
+#include "ColumnNames.h"
+#include "DatWriter.h"
 #include "JsonWriter.h"
 #include "MeshWriter.h"
 #include "NumberText.h"
@@ -50,16 +52,6 @@ std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& samp
     return {DepthLevel{shortestText(sample.alpha), sample.alpha, sample.alphaRaw}};
 }
 
-// Vertices that differ by rounding alone are one vertex; the rounding is
-// relative to the size of the coordinates, which after the centre is added
-// back may be far larger than the spread.
-double mergeTolerance(const Sample& sample, bool singlePrecision) {
-    double magnitude = dataSpread(sample.points);
-    for (const auto& x : sample.points)
-        for (double c : x) magnitude = std::max(magnitude, std::fabs(c));
-    return magnitude * (singlePrecision ? 1e-5 : 1e-9);
-}
-
 class LevelRunner {
 public:
     LevelRunner(const ToolOptions& o, const StrictSample& input, ProgressLine& progress)
@@ -89,11 +81,11 @@ public:
         // other outputs and the picture need the distinct vertices.
         if (o_.format != OutputFormat::Dat || !o_.plot.empty()) {
             progress_.phase(label + "merging the vertices");
-            report.polytope = buildPolytope(r, mergeTolerance(sample, o_.raw));
+            report.polytope = buildPolytope(r);
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measureHull(report.polytope.vertices);
+        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope);
         progress_.pause();
         return report;
     }
@@ -142,27 +134,28 @@ private:
     std::set<std::string> said_;
 };
 
-void writeLevel(const ToolOptions& o, const RegionReport& r, PendingFile& file) {
+void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<std::string>& columns, PendingFile& file) {
     switch (o.format) {
-    case OutputFormat::Off: file.write(polytopeAsOff(r.polytope)); return;
-    case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha)); return;
+    case OutputFormat::Off: file.write(polytopeAsOff(r.polytope, r.alpha, columns)); return;
+    case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha, columns)); return;
     default: {
         PendingFileStream os(file);
-        r.result.region.writeTo(os);
+        writeRegionAsDat(r.result, o.raw, os);
         os.finish();
     }
     }
 }
 
 // The texts go to their files in blocks as they are formed.
-void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, std::vector<PendingFile>& files) {
+void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                  std::vector<PendingFile>& files) {
     if (o.format == OutputFormat::Json) {
         PendingFileStream os(files[0]);
-        writeRegionsAsJson(reports, os);
+        writeRegionsAsJson(reports, columns, os);
         os.finish();
         return;
     }
-    for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], files[i]);
+    for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], columns, files[i]);
 }
 
 std::string measureText(const PolytopeMeasure& m, std::int32_t d) {
@@ -245,7 +238,7 @@ int runTool(const ToolOptions& o) {
     for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
     progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
-    writeOutputs(o, reports, files);
+    writeOutputs(o, reports, columnNames(input.sample), files);
     if (picture) {
         progress.phase("drawing " + visibleText(picture->target()));
         picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));

@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev    # benchmarks
   libcli11-dev        # command-line parsing of the tool
   nlohmann-json3-dev  # JSON output of the tool
-  libqhull-dev        # convex hulls: the tool's volume and barycentre, and the tests' facet oracle
+  libqhull-dev        # convex hulls for the tests: the facet oracle and an independent volume
   help2man            # the tool's man page, made from its --help
   python3-dev pybind11-dev python3-numpy  # the Python module
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/VertexId.h"
+
 #include <vector>
 
 namespace zregion {
@@ -10,6 +12,8 @@ struct PolytopeFacet {
     double offset = 0;                          // normal . x = offset on the facet
     std::vector<std::vector<double>> vertices;  // in the computation's order, repeats included
     bool onePoint = false;                      // all vertices coincide: no facet of the polytope
+    // Which data points each vertex averages, one per vertex; empty when not known.
+    std::vector<VertexId> vertexIds;
 };
 
 } // namespace zregion

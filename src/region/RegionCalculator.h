@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/PointSet.h"
+#include "geometry/VertexId.h"
 #include "region/Facet.h"
 #include "region/FacetAudit.h"
 #include "region/PhaseHook.h"
@@ -95,6 +96,9 @@ public:
 
     // The weight total of a vertex: n * alpha (weightTotalOf) rounded to the number type.
     T weightTotal() const;
+    // The identity of every vertex the assembly gives the facet, in the same
+    // order; empty when the facet gets no vertices.
+    std::vector<VertexId> vertexIds(const FacetT& facet) const;
 
 private:
     // Which ridges of a facet a walk turns about.

@@ -32,6 +32,8 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.centre = calculator.centre;
     calculator.enumerateFacets();
     run.facets = calculator.takeAssembledFacets();
+    run.vertexIds.reserve(run.facets.size());
+    for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;

@@ -15,6 +15,8 @@ template <class T>
 struct CalculatorRun {
     RegionStatus status = RegionStatus::Ok;
     std::list<BasicFacet<T>> facets;
+    // Which points each facet's vertices average, facet by facet.
+    std::vector<std::vector<VertexId>> vertexIds;
     BasicPoint<T> centre;
     std::size_t ratioTies = 0;
     // Facets whose hyperplane holds more points than their d.

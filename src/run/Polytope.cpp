@@ -2,55 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <limits>
+#include <map>
 #include <numeric>
+#include <set>
 
 namespace zregion {
 namespace {
 
+using Coordinates = std::vector<double>;
+
+// One vertex as a facet lists it.
 struct Occurrence {
     std::size_t face;
-    const std::vector<double>* coords;
+    const Coordinates* coords;
+    VertexId id;
 };
 
-double maxDistance(const std::vector<double>& a, const std::vector<double>& b) {
-    double m = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
-    return m;
+std::vector<std::size_t> groupsById(const std::vector<Occurrence>& occ) {
+    std::map<VertexId, std::size_t> groupOf;
+    std::vector<std::size_t> group(occ.size());
+    for (std::size_t o = 0; o < occ.size(); ++o) group[o] = groupOf.emplace(occ[o].id, groupOf.size()).first->second;
+    return group;
+}
+
+// Rounding is relative to the data's extent in each coordinate and to the
+// size of the coordinates, which after the centre is added back may be far
+// larger than the extent.
+Coordinates roundingTolerance(const std::vector<Occurrence>& occ, std::size_t d) {
+    Coordinates lo(d, std::numeric_limits<double>::infinity()), hi(d, -lo[0]), tol(d, 0.0);
+    double widest = 0;
+    for (const Occurrence& o : occ)
+        for (std::size_t i = 0; i < d; ++i) lo[i] = std::min(lo[i], (*o.coords)[i]), hi[i] = std::max(hi[i], (*o.coords)[i]);
+    for (std::size_t i = 0; i < d; ++i) widest = std::max(widest, hi[i] - lo[i]);
+    for (std::size_t i = 0; i < d; ++i) {
+        const double extent = hi[i] > lo[i] ? hi[i] - lo[i] : widest;
+        const double magnitude = std::max(std::fabs(lo[i]), std::fabs(hi[i]));
+        tol[i] = 1e-9 * extent + 8 * std::numeric_limits<double>::epsilon() * magnitude;
+    }
+    return tol;
+}
+
+bool withinTolerance(const Coordinates& a, const Coordinates& b, const Coordinates& tol) {
+    for (std::size_t i = 0; i < tol.size(); ++i)
+        if (!(std::fabs(a[i] - b[i]) <= tol[i])) return false;
+    return true;
 }
 
 // Sorting by the first coordinate keeps every candidate twin of a vertex in a
-// window of width mergeTolerance behind it, so merging is a sweep, not n^2.
-std::vector<std::size_t> mergeOccurrences(const std::vector<Occurrence>& occ, double tol,
-                                          std::vector<std::size_t>& representative) {
+// window of width tol[0] behind it, so merging is a sweep, not n^2.
+std::vector<std::size_t> groupsByCoordinates(const std::vector<Occurrence>& occ, std::size_t d) {
+    if (occ.empty()) return {};
+    const Coordinates tol = roundingTolerance(occ, d);
     std::vector<std::size_t> order(occ.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return (*occ[a].coords)[0] < (*occ[b].coords)[0]; });
-    std::vector<std::size_t> group(occ.size());
+    const auto first = [&](std::size_t o) { return (*occ[o].coords)[0]; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return first(a) < first(b); });
+    std::vector<std::size_t> group(occ.size()), representative;
     std::size_t windowStart = 0;
-    for (std::size_t pos = 0; pos < order.size(); ++pos) {
-        const std::size_t o = order[pos];
-        const double x0 = (*occ[o].coords)[0];
-        while (windowStart < representative.size() && (*occ[representative[windowStart]].coords)[0] < x0 - tol)
+    for (std::size_t o : order) {
+        while (windowStart < representative.size() && first(representative[windowStart]) < first(o) - tol[0])
             ++windowStart;
         std::size_t found = representative.size();
         for (std::size_t r = windowStart; r < representative.size() && found == representative.size(); ++r)
-            if (maxDistance(*occ[representative[r]].coords, *occ[o].coords) <= tol) found = r;
+            if (withinTolerance(*occ[representative[r]].coords, *occ[o].coords, tol)) found = r;
         if (found == representative.size()) representative.push_back(o);
         group[o] = found;
     }
     return group;
 }
 
-std::vector<double> faceCentroid(const Polytope& p, const PolytopeFace& f) {
-    std::vector<double> c(p.d, 0.0);
+Coordinates faceCentroid(const Polytope& p, const PolytopeFace& f) {
+    Coordinates c(std::size_t(p.d), 0.0);
     for (std::size_t v : f.vertices)
         for (std::int32_t i = 0; i < p.d; ++i) c[i] += p.vertices[v][i] / double(f.vertices.size());
     return c;
 }
 
-std::vector<double> cross(const std::vector<double>& a, const std::vector<double>& b) {
+Coordinates cross(const Coordinates& a, const Coordinates& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
@@ -58,10 +87,10 @@ std::vector<double> cross(const std::vector<double>& a, const std::vector<double
 // run counter-clockwise seen from the side the outward normal points to.
 void orderCyclically(const Polytope& p, PolytopeFace& f) {
     if (f.vertices.size() < 3) return;
-    const std::vector<double> c = faceCentroid(p, f);
-    std::vector<double> e1(3);
+    const Coordinates c = faceCentroid(p, f);
+    Coordinates e1(3);
     for (int i = 0; i < 3; ++i) e1[i] = p.vertices[f.vertices[0]][i] - c[i];
-    const std::vector<double> e2 = cross(f.normal, e1);
+    const Coordinates e2 = cross(f.normal, e1);
     std::vector<std::pair<double, std::size_t>> angles;
     for (std::size_t v : f.vertices) {
         double a = 0, b = 0;
@@ -75,47 +104,88 @@ void orderCyclically(const Polytope& p, PolytopeFace& f) {
     for (std::size_t i = 0; i < angles.size(); ++i) f.vertices[i] = angles[i].second;
 }
 
-} // namespace
-
-Polytope buildPolytope(const RunResult& result, double mergeTolerance) {
-    Polytope p;
-    p.d = result.d;
+std::vector<Occurrence> occurrencesOf(const RunResult& result, std::vector<PolytopeFace>& faces, bool& allIds) {
     std::vector<Occurrence> occ;
+    allIds = true;
     for (const PolytopeFacet& facet : result.facets) {
         if (facet.onePoint) continue;
-        p.faces.push_back(PolytopeFace{facet.normal, facet.offset, {}});
-        for (const auto& v : facet.vertices) occ.push_back(Occurrence{p.faces.size() - 1, &v});
+        faces.push_back(PolytopeFace{facet.normal, facet.offset, {}});
+        const bool ids = facet.vertexIds.size() == facet.vertices.size();
+        allIds = allIds && ids;
+        for (std::size_t v = 0; v < facet.vertices.size(); ++v)
+            occ.push_back(Occurrence{faces.size() - 1, &facet.vertices[v], ids ? facet.vertexIds[v] : VertexId{}});
     }
-    std::vector<std::size_t> representative;
-    const std::vector<std::size_t> group = mergeOccurrences(occ, mergeTolerance, representative);
-    // Number the distinct vertices in the order they first appear in the facet list.
-    std::vector<std::size_t> number(representative.size(), SIZE_MAX);
+    return occ;
+}
+
+// A facet needs d vertices to span its hyperplane; the same vertex set twice is one facet.
+std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int32_t d) {
+    std::set<std::vector<std::size_t>> seen;
+    std::vector<PolytopeFace> kept;
+    for (PolytopeFace& f : faces) {
+        if (std::int64_t(f.vertices.size()) < d) continue;
+        std::vector<std::size_t> key = f.vertices;
+        std::sort(key.begin(), key.end());
+        if (seen.insert(std::move(key)).second) kept.push_back(std::move(f));
+    }
+    return kept;
+}
+
+// Renumbers the vertices the kept faces use, in the order they first appear.
+void dropUnusedVertices(Polytope& p) {
+    std::vector<std::size_t> number(p.vertices.size(), SIZE_MAX);
+    std::vector<Coordinates> used;
+    for (PolytopeFace& f : p.faces)
+        for (std::size_t& v : f.vertices) {
+            if (number[v] == SIZE_MAX) {
+                number[v] = used.size();
+                used.push_back(std::move(p.vertices[v]));
+            }
+            v = number[v];
+        }
+    p.vertices = std::move(used);
+}
+
+} // namespace
+
+Polytope buildPolytope(const RunResult& result) {
+    Polytope p;
+    p.d = result.d;
+    bool allIds = true;
+    std::vector<PolytopeFace> faces;
+    const std::vector<Occurrence> occ = occurrencesOf(result, faces, allIds);
+    const std::vector<std::size_t> group = allIds ? groupsById(occ) : groupsByCoordinates(occ, std::size_t(p.d));
+    // Distinct vertices are numbered in the order they first appear in the facet list.
+    std::vector<std::size_t> number(occ.size(), SIZE_MAX);
     for (std::size_t o = 0; o < occ.size(); ++o) {
         std::size_t& id = number[group[o]];
         if (id == SIZE_MAX) {
             id = p.vertices.size();
-            p.vertices.push_back(*occ[representative[group[o]]].coords);
+            p.vertices.push_back(*occ[o].coords);
         }
-        auto& list = p.faces[occ[o].face].vertices;
+        std::vector<std::size_t>& list = faces[occ[o].face].vertices;
         if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
     }
+    p.faces = properFaces(std::move(faces), p.d);
+    dropUnusedVertices(p);
     if (p.d == 3)
         for (PolytopeFace& f : p.faces) orderCyclically(p, f);
     return p;
 }
 
-double dataSpread(const std::vector<std::vector<double>>& points) {
-    double spread = 0;
-    if (points.empty()) return 1;
-    for (std::size_t i = 0; i < points[0].size(); ++i) {
-        double lo = points[0][i], hi = points[0][i];
-        for (const auto& x : points) {
-            lo = std::min(lo, x[i]);
-            hi = std::max(hi, x[i]);
-        }
-        spread = std::max(spread, hi - lo);
-    }
-    return spread > 0 ? spread : 1;
+std::vector<std::size_t> polygonRing(const Polytope& p) {
+    if (p.d != 2 || p.vertices.empty()) return {};
+    double cx = 0, cy = 0;
+    for (const Coordinates& v : p.vertices) cx += v[0], cy += v[1];
+    cx /= double(p.vertices.size());
+    cy /= double(p.vertices.size());
+    std::vector<std::pair<double, std::size_t>> angles;
+    for (std::size_t i = 0; i < p.vertices.size(); ++i)
+        angles.emplace_back(std::atan2(p.vertices[i][1] - cy, p.vertices[i][0] - cx), i);
+    std::sort(angles.begin(), angles.end());
+    std::vector<std::size_t> ring;
+    for (const auto& a : angles) ring.push_back(a.second);
+    return ring;
 }
 
 } // namespace zregion

@@ -3,32 +3,37 @@
 #include "run/RegionRun.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zregion {
 
 struct PolytopeFace {
     std::vector<double> normal;  // outward, unit length
-    double offset = 0;
+    double offset = 0;           // normal . x = offset on the face
     // Indices into Polytope::vertices, each vertex once; in cyclic order
     // (counter-clockwise seen from outside) when the polytope is 3-dimensional.
     std::vector<std::size_t> vertices;
 };
 
-// The region as a polytope: its distinct vertices and its proper faces, the
-// facets that are one point left out.
+// The region as a polytope: its distinct vertices, each once, and its facets,
+// which refer to the vertices by index.
 struct Polytope {
     std::int32_t d = 0;
     std::vector<std::vector<double>> vertices;
     std::vector<PolytopeFace> faces;
 };
 
-// Vertices closer than mergeTolerance in every coordinate are taken as one:
-// the computation repeats a vertex within a facet and across facets with
-// rounding differences of the order of the precision.
-Polytope buildPolytope(const RunResult& result, double mergeTolerance);
+// The computation lists a vertex once in every facet it belongs to, and
+// several times within a facet when the weights allow it. Vertices are one
+// when they average the same data points (the facets' vertexIds); facets
+// without ids fall back on coordinates that agree within rounding. One-point
+// facets, facets left with fewer than d distinct vertices and repeats of a
+// facet are no facets of the polytope and are left out.
+Polytope buildPolytope(const RunResult& result);
 
-// The largest coordinate range of the data, 1 when all points coincide.
-double dataSpread(const std::vector<std::vector<double>>& points);
+// The vertices of a polygon (d = 2) counter-clockwise, as indices into
+// p.vertices; empty for other dimensions.
+std::vector<std::size_t> polygonRing(const Polytope& p);
 
 } // namespace zregion

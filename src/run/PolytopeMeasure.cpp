@@ -2,123 +2,229 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <memory>
-
-extern "C" {
-#include <libqhull_r/qhull_ra.h>
-}
+#include <iterator>
+#include <utility>
 
 namespace zregion {
 namespace {
 
-// The hull is computed on coordinates centred and scaled to unit spread, so
-// that qhull's fixed precision thresholds suit regions of any size.
-struct Frame {
-    std::vector<double> shift;
-    std::vector<double> scale;
+using Coordinates = std::vector<double>;
+using VertexSet = std::vector<std::size_t>;  // sorted indices into Polytope::vertices
+
+double dot(const Coordinates& a, const Coordinates& b) {
+    double s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+// An orthonormal basis of the affine hull of some vertices, from the first.
+struct Span {
+    Coordinates origin;
+    std::vector<Coordinates> basis;
+
+    double distanceTo(const Coordinates& x) const {
+        Coordinates r(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) r[i] = x[i] - origin[i];
+        for (const Coordinates& e : basis) {
+            const double c = dot(r, e);
+            for (std::size_t i = 0; i < r.size(); ++i) r[i] -= c * e[i];
+        }
+        return std::sqrt(dot(r, r));
+    }
 };
 
-Frame unitFrame(const std::vector<std::vector<double>>& vertices) {
-    const std::size_t d = vertices[0].size();
-    Frame f{std::vector<double>(d, 0.0), std::vector<double>(d, 1.0)};
-    for (std::size_t i = 0; i < d; ++i) {
-        double lo = vertices[0][i], hi = lo;
-        for (const auto& v : vertices) {
-            lo = std::min(lo, v[i]);
-            hi = std::max(hi, v[i]);
-        }
-        f.shift[i] = (lo + hi) / 2;
-        if (hi > lo) f.scale[i] = hi - lo;
-    }
-    return f;
-}
+// The measure of one face within its own affine hull.
+struct Piece {
+    double volume = 0;
+    Coordinates centroid;
+    Span span;
+};
 
-double determinant(std::vector<std::vector<double>> m) {
-    const std::size_t d = m.size();
-    double det = 1;
-    for (std::size_t c = 0; c < d; ++c) {
-        std::size_t pivot = c;
-        for (std::size_t r = c + 1; r < d; ++r)
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        if (m[pivot][c] == 0) return 0;
-        if (pivot != c) {
-            std::swap(m[pivot], m[c]);
-            det = -det;
-        }
-        det *= m[c][c];
-        for (std::size_t r = c + 1; r < d; ++r) {
-            const double factor = m[r][c] / m[c][c];
-            for (std::size_t k = c; k < d; ++k) m[r][k] -= factor * m[c][k];
-        }
-    }
-    return det;
-}
+// Sums cones from one apex over the facets of a j-dimensional face.
+class Cones {
+public:
+    Cones(Coordinates apex, std::int32_t j) : apex_(std::move(apex)), j_(j), moment_(apex_.size(), 0.0) {}
 
-// Sums the cones from qhull's interior point over every simplicial facet.
-void sumCones(qhT* qh, std::size_t d, PolytopeMeasure& m) {
-    const double* apex = qh->interior_point;
-    double factorial = 1;
-    for (std::size_t i = 2; i <= d; ++i) factorial *= double(i);
-    std::vector<double> moment(d, 0.0);
-    facetT* facet;
-    vertexT *vertex, **vertexp;
-    FORALLfacets {
-        std::vector<std::vector<double>> rows;
-        std::vector<double> sum(apex, apex + d);
-        FOREACHvertex_(facet->vertices) {
-            std::vector<double> row(d);
+    // The centroid of a cone lies j / (j + 1) of the way from its apex to its base's centroid.
+    void add(double height, const Piece& base) {
+        if (!(base.volume > 0)) return;
+        const double volume = height * base.volume / double(j_);
+        const double share = double(j_) / double(j_ + 1);
+        for (std::size_t i = 0; i < apex_.size(); ++i)
+            moment_[i] += volume * (apex_[i] + share * (base.centroid[i] - apex_[i]));
+        volume_ += volume;
+    }
+
+    void finish(Piece& piece) const {
+        piece.volume = volume_;
+        piece.centroid = moment_;
+        for (double& c : piece.centroid) c = volume_ > 0 ? c / volume_ : 0;
+    }
+
+private:
+    Coordinates apex_;
+    std::int32_t j_;
+    Coordinates moment_;
+    double volume_ = 0;
+};
+
+class FaceMeasure {
+public:
+    explicit FaceMeasure(const Polytope& p) : p_(p) {
+        double widest = 0;
+        for (std::int32_t i = 0; i < p.d; ++i) {
+            double lo = p.vertices[0][i], hi = lo;
+            for (const Coordinates& v : p.vertices) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+            widest = std::max(widest, hi - lo);
+        }
+        // Vertices closer to each other's hull than this add nothing measurable.
+        tolerance_ = 1e-10 * widest;
+    }
+
+    // The measure of a j-face within its affine hull; siblings are the other
+    // facets of the face it is a facet of. Each facet of this face is its
+    // intersection with a sibling, as every (j - 1)-face of a polytope lies in
+    // exactly two of its j-faces. The cones start at the face's first vertex,
+    // so the facets through that vertex need no measure.
+    Piece measure(const VertexSet& face, std::int32_t j, const std::vector<VertexSet>& siblings) const {
+        Piece piece;
+        piece.span = spanOf(face);
+        if (std::int32_t(piece.span.basis.size()) != j) return piece;
+        if (j == 1) return edgeMeasure(face, std::move(piece));
+        const std::vector<VertexSet> subs = subFaces(face, j, siblings);
+        const Coordinates& apex = p_.vertices[face[0]];
+        Cones cones(apex, j);
+        // A face's intersection with itself is no facet of it, so the list serves as its own siblings.
+        for (const VertexSet& sub : subs) {
+            if (sub[0] == face[0]) continue;
+            const Piece base = measure(sub, j - 1, subs);
+            cones.add(base.span.distanceTo(apex), base);
+        }
+        cones.finish(piece);
+        return piece;
+    }
+
+    Coordinates meanOf(const VertexSet& face) const {
+        Coordinates c(std::size_t(p_.d), 0.0);
+        for (std::size_t v : face)
+            for (std::int32_t i = 0; i < p_.d; ++i) c[i] += p_.vertices[v][i];
+        for (double& x : c) x /= double(face.size());
+        return c;
+    }
+
+private:
+    // Gram-Schmidt on the differences to the first vertex, taking the largest
+    // remainder first so that near-dependent vertices are the ones left out.
+    Span spanOf(const VertexSet& face) const {
+        const std::size_t d = std::size_t(p_.d);
+        Span span;
+        span.origin = p_.vertices[face[0]];
+        std::vector<double> rest(face.size() * d), norms(face.size(), 0.0);
+        for (std::size_t r = 0; r < face.size(); ++r)
             for (std::size_t i = 0; i < d; ++i) {
-                row[i] = vertex->point[i] - apex[i];
-                sum[i] += vertex->point[i];
+                rest[r * d + i] = p_.vertices[face[r]][i] - span.origin[i];
+                norms[r] += rest[r * d + i] * rest[r * d + i];
             }
-            rows.push_back(std::move(row));
+        while (span.basis.size() < d) {
+            const std::size_t best = std::size_t(std::max_element(norms.begin(), norms.end()) - norms.begin());
+            const double length = std::sqrt(norms[best]);
+            if (!(length > tolerance_)) break;
+            Coordinates e(rest.begin() + std::ptrdiff_t(best * d), rest.begin() + std::ptrdiff_t(best * d + d));
+            for (double& c : e) c /= length;
+            for (std::size_t r = 0; r < face.size(); ++r) {
+                double* x = &rest[r * d];
+                double c = 0;
+                for (std::size_t i = 0; i < d; ++i) c += x[i] * e[i];
+                norms[r] = 0;
+                for (std::size_t i = 0; i < d; ++i) x[i] -= c * e[i], norms[r] += x[i] * x[i];
+            }
+            span.basis.push_back(std::move(e));
         }
-        if (rows.size() != d) continue;
-        const double volume = std::fabs(determinant(rows)) / factorial;
-        m.volume += volume;
-        for (std::size_t i = 0; i < d; ++i) moment[i] += volume * sum[i] / double(d + 1);
+        return span;
     }
-    m.barycentre = moment;
-}
 
-void closeFile(std::FILE* f) {
-    if (f) std::fclose(f);
+    Piece edgeMeasure(const VertexSet& face, Piece piece) const {
+        const Coordinates& e = piece.span.basis[0];
+        double lo = 0, hi = 0;
+        for (std::size_t v : face) {
+            double t = 0;
+            for (std::int32_t i = 0; i < p_.d; ++i) t += (p_.vertices[v][i] - piece.span.origin[i]) * e[i];
+            lo = std::min(lo, t), hi = std::max(hi, t);
+        }
+        piece.volume = hi - lo;
+        piece.centroid = piece.span.origin;
+        for (std::int32_t i = 0; i < p_.d; ++i) piece.centroid[i] += e[i] * (lo + hi) / 2;
+        return piece;
+    }
+
+    // Intersections with too few vertices to span j - 1 dimensions are no facets.
+    std::vector<VertexSet> subFaces(const VertexSet& face, std::int32_t j, const std::vector<VertexSet>& siblings) const {
+        std::vector<VertexSet> subs;
+        for (const VertexSet& sibling : siblings) {
+            VertexSet common;
+            std::set_intersection(face.begin(), face.end(), sibling.begin(), sibling.end(), std::back_inserter(common));
+            if (std::int32_t(common.size()) >= j && common.size() < face.size()) subs.push_back(std::move(common));
+        }
+        std::sort(subs.begin(), subs.end());
+        subs.erase(std::unique(subs.begin(), subs.end()), subs.end());
+        return subs;
+    }
+
+    const Polytope& p_;
+    double tolerance_ = 0;
+};
+
+// The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
+std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
+                                                   std::int32_t d) {
+    std::vector<std::vector<std::size_t>> incident(vertexCount);
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (std::size_t v : faces[f]) incident[v].push_back(f);
+    std::vector<std::vector<std::size_t>> neighbours(faces.size());
+    std::vector<std::size_t> shared(faces.size(), 0);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        std::vector<std::size_t> touched;
+        for (std::size_t v : faces[f])
+            for (std::size_t g : incident[v])
+                if (g != f && shared[g]++ == 0) touched.push_back(g);
+        for (std::size_t g : touched) {
+            if (std::int64_t(shared[g]) >= d - 1) neighbours[f].push_back(g);
+            shared[g] = 0;
+        }
+    }
+    return neighbours;
 }
 
 } // namespace
 
-PolytopeMeasure measureHull(const std::vector<std::vector<double>>& vertices) {
+PolytopeMeasure measurePolytope(const Polytope& p) {
     PolytopeMeasure m;
-    if (vertices.empty()) return m;
-    const std::size_t d = vertices[0].size();
-    if (d < 2 || vertices.size() <= d) return m;
-    const Frame frame = unitFrame(vertices);
-    std::vector<coordT> coords;
-    for (const auto& v : vertices)
-        for (std::size_t i = 0; i < d; ++i) coords.push_back((v[i] - frame.shift[i]) / frame.scale[i]);
-
-    std::unique_ptr<std::FILE, void (*)(std::FILE*)> quiet(std::fopen("/dev/null", "w"), closeFile);
-    qhT qhStorage;
-    qhT* qh = &qhStorage;
-    QHULL_LIB_CHECK
-    qh_zero(qh, quiet.get());
-    char flags[] = "qhull Qt";
-    const int exitCode = qh_new_qhull(qh, int(d), int(vertices.size()), coords.data(), False, flags, nullptr,
-                                      quiet.get());
-    if (exitCode == 0) {
-        sumCones(qh, d, m);
-        m.known = m.volume > 0;
+    if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
+    std::vector<VertexSet> faces;
+    for (const PolytopeFace& f : p.faces) {
+        faces.push_back(f.vertices);
+        std::sort(faces.back().begin(), faces.back().end());
     }
-    qh_freeqhull(qh, !qh_ALL);
-    int curlong = 0, totlong = 0;
-    qh_memfreeshort(qh, &curlong, &totlong);
-    if (!m.known) return PolytopeMeasure{};
-
-    double jacobian = 1;
-    for (std::size_t i = 0; i < d; ++i) jacobian *= frame.scale[i];
-    for (std::size_t i = 0; i < d; ++i) m.barycentre[i] = frame.shift[i] + frame.scale[i] * m.barycentre[i] / m.volume;
-    m.volume *= jacobian;
+    const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d);
+    const FaceMeasure measure(p);
+    VertexSet all(p.vertices.size());
+    for (std::size_t v = 0; v < all.size(); ++v) all[v] = v;
+    const Coordinates apex = measure.meanOf(all);
+    Cones cones(apex, p.d);
+    // The facets' own hyperplanes give the heights; their measure comes from their vertices.
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const double height = p.faces[f].offset - dot(p.faces[f].normal, apex);
+        if (!(height > 0)) return m;
+        std::vector<VertexSet> siblings;
+        for (std::size_t g : neighbours[f]) siblings.push_back(faces[g]);
+        cones.add(height, measure.measure(faces[f], p.d - 1, siblings));
+    }
+    Piece solid;
+    cones.finish(solid);
+    if (!(solid.volume > 0) || !std::isfinite(solid.volume)) return m;
+    m.known = true;
+    m.volume = solid.volume;
+    m.barycentre = solid.centroid;
     return m;
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "run/Polytope.h"
+
 #include <vector>
 
 namespace zregion {
 
 struct PolytopeMeasure {
-    bool known = false;  // false when the vertices span no full-dimensional hull
+    bool known = false;  // false when the facets bound no full-dimensional solid
     double volume = 0;
     std::vector<double> barycentre;  // the centroid of the solid polytope
 };
 
-// Volume and centroid of the convex hull of the vertices, by cones from an
-// interior point over the hull's triangulated facets.
-PolytopeMeasure measureHull(const std::vector<std::vector<double>>& vertices);
+// Volume and centroid of the polytope from its own facets: cones from an
+// interior point over the facets, each facet measured within its hyperplane
+// the same way over its own facets, down to the edges.
+PolytopeMeasure measurePolytope(const Polytope& p);
 
 } // namespace zregion

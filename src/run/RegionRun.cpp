@@ -55,6 +55,8 @@ void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisati
     result.status = run.status;
     if (run.status != RegionStatus::Ok) return;
     result.facets = absoluteFacets(run.facets, run.centre, map);
+    for (std::size_t i = 0; i < result.facets.size() && i < run.vertexIds.size(); ++i)
+        if (run.vertexIds[i].size() == result.facets[i].vertices.size()) result.facets[i].vertexIds = run.vertexIds[i];
 }
 
 // The library's way out of a drifted single-precision walk, as its driver takes it.

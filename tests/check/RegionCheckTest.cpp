@@ -69,7 +69,7 @@ TEST(RegionCheck, ExactRegionsPass) {
     std::vector<PolytopeFacet> diamond;
     const double r = 1 / std::sqrt(2.0);
     for (const auto& [a, b] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}})
-        diamond.push_back(PolytopeFacet{{a * r, b * r}, r, {{a, 0}, {0, b}}, false});
+        diamond.push_back(PolytopeFacet{{a * r, b * r}, r, {{a, 0}, {0, b}}, false, {}});
     const CheckReport d2 = checkRegion(square, 0.5, diamond, {200});
     EXPECT_TRUE(d2.passed) << d2.worstDeviation;
     EXPECT_EQ(d2.directionsChecked, 200u);
@@ -132,7 +132,7 @@ TEST(RegionCheck, NothingToCheckFails) {
 // A one-point facet's normal need not support the region; its vertex must lie in it.
 TEST(RegionCheck, OnePointFacetsCountOnlyWithTheirVertex) {
     std::vector<PolytopeFacet> facets = boxFacets(boxLow, boxHigh);
-    facets.push_back(PolytopeFacet{{0.6, 0.8, 0.0}, 100.0, {{0.0, 2.25, 11.0}}, true});
+    facets.push_back(PolytopeFacet{{0.6, 0.8, 0.0}, 100.0, {{0.0, 2.25, 11.0}}, true, {}});
     EXPECT_TRUE(checkRegion(boxData(boxLow, boxHigh), hullAlpha, facets).passed);
     facets.back().vertices.front()[2] = 12.5;
     const CheckReport outside = checkRegion(boxData(boxLow, boxHigh), hullAlpha, facets);

@@ -1,8 +1,12 @@
 #include "ToolHarness.h"
+#include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <set>
 
 namespace zregion::test {
 namespace {
@@ -46,6 +50,37 @@ TEST(DatOutput, AlphaOptionMatchesTheLibraryOnTheSameAlphaInTheFile) {
     const ToolOutcome r = runToolInProcess({"--raw", "-q", "-a", "0.35", "-o", "mine.dat", "cloud.dat"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(readFile("mine.dat"), expected);
+}
+
+// Points 1e7 + [0, 1]: six significant digits would write every vertex as
+// 1e+07. The precise run's text keeps the library's layout and reads back to
+// the very doubles of the JSON vertex table.
+TEST(DatOutput, PreciseRunWritesCoordinatesThatReadBackExactly) {
+    for (const int d : {2, 3}) {
+        ScratchDirectory dir;
+        TestRandom random(80 + std::uint64_t(d));
+        const int n = 30;
+        std::string text = "0.3 " + std::to_string(d) + " " + std::to_string(n) + "\n";
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < d; ++j) {
+                char number[32];
+                text.append(number, std::to_chars(number, number + sizeof number, 1e7 + random.uniform()).ptr);
+                text += j + 1 < d ? ' ' : '\n';
+            }
+        }
+        writeFile("cloud.dat", text);
+        ASSERT_EQ(runToolInProcess({"-q", "cloud.dat"}).exitCode, 0) << d;
+        ASSERT_EQ(runToolInProcess({"-q", "-o", "r.json", "cloud.dat"}).exitCode, 0) << d;
+        const std::string dat = readFile("Trimmed_region.dat");
+        const std::vector<CoordsList> facets = datFacets(dat);
+        EXPECT_EQ(dat.rfind("The calculated trimmed region: (" + std::to_string(facets.size()) + " facets) \n(", 0), 0u) << d;
+        const nlohmann::json region = nlohmann::json::parse(readFile("r.json"))["regions"][0];
+        const std::set<Coords> table = region["vertices"].get<std::set<Coords>>();
+        std::set<Coords> written;
+        for (const CoordsList& facet : facets) written.insert(facet.begin(), facet.end());
+        EXPECT_GT(table.size(), std::size_t(2 * d)) << d;
+        EXPECT_EQ(written, table) << d;
+    }
 }
 
 TEST(DatOutput, StandardOutputAndStandardInputCarryTheSameText) {

@@ -1,5 +1,9 @@
 #include "ToolHarness.h"
 
+#include "JsonWriter.h"
+#include "run/Polytope.h"
+#include "run/PolytopeMeasure.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -33,11 +37,13 @@ double spreadOf(const CoordsList& points) {
     return s;
 }
 
-CoordsList verticesOf(const Json& region) {
-    CoordsList all;
-    for (const Json& f : region["facets"])
-        for (const Json& v : f["vertices"]) all.push_back(v.get<Coords>());
-    return all;
+CoordsList verticesOf(const Json& region) { return region["vertices"].get<CoordsList>(); }
+
+// The vertices a facet names by index in its region's table.
+CoordsList facetVertices(const Json& region, const Json& facet) {
+    CoordsList v;
+    for (const Json& index : facet["vertices"]) v.push_back(region["vertices"].at(index.get<std::size_t>()).get<Coords>());
+    return v;
 }
 
 bool near(const CoordsList& set, const Coords& v, double tolerance) {
@@ -78,7 +84,17 @@ const Case cases[] = {
     {"four dimensions", 0.55, 4, 16, 34, 1.0},
 };
 
-TEST(JsonOutput, FacetsHoldTheirVerticesAgreeWithDatAndVolumeMatchesQhull) {
+double signedArea(const CoordsList& ring) {
+    double twice = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const Coords& p = ring[i];
+        const Coords& q = ring[(i + 1) % ring.size()];
+        twice += p[0] * q[1] - q[0] * p[1];
+    }
+    return twice / 2;
+}
+
+TEST(JsonOutput, VertexTableFacetsByIndexAgreeWithDatAndVolumeMatchesQhull) {
     for (const Case& c : cases) {
         ScratchDirectory dir;
         const CloudFile cloud = gaussianCloud(c.alpha, c.d, c.n, c.seed, c.scale);
@@ -86,24 +102,34 @@ TEST(JsonOutput, FacetsHoldTheirVerticesAgreeWithDatAndVolumeMatchesQhull) {
         ASSERT_EQ(runToolInProcess({"-q", "cloud.dat"}).exitCode, 0) << c.name;
         const ToolOutcome r = runToolInProcess({"-q", "--format", "json", "-o", "r.json", "cloud.dat"});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
-        const Json region = Json::parse(readFile("r.json"));
+        const Json document = Json::parse(readFile("r.json"));
+        EXPECT_EQ(document["d"], c.d) << c.name;
+        EXPECT_EQ(document["n"], c.n) << c.name;
+        std::vector<std::string> names;
+        for (int i = 1; i <= c.d; ++i) names.push_back("x" + std::to_string(i));
+        EXPECT_EQ(document["columns"].get<std::vector<std::string>>(), names) << c.name;
+        ASSERT_EQ(document["regions"].size(), 1u) << c.name;
+        const Json& region = document["regions"][0];
         EXPECT_DOUBLE_EQ(region["alpha"].get<double>(), c.alpha) << c.name;
-        EXPECT_EQ(region["d"], c.d) << c.name;
-        EXPECT_EQ(region["n"], c.n) << c.name;
-        ASSERT_EQ(region["centre"].size(), std::size_t(c.d)) << c.name;
 
         const double spread = spreadOf(cloud.points);
         const double tight = 1e-9 * spread;
         const CoordsList vertices = verticesOf(region);
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            for (std::size_t j = i + 1; j < vertices.size(); ++j)
+                EXPECT_GT(maxDistance(vertices[i], vertices[j]), tight) << c.name << ": a vertex twice in the table";
         ASSERT_FALSE(region["facets"].empty()) << c.name;
+        std::vector<bool> used(vertices.size(), false);
         for (const Json& f : region["facets"]) {
             const Coords normal = f["normal"].get<Coords>();
             const double offset = f["offset"].get<double>();
             EXPECT_NEAR(dot(normal, normal), 1.0, 1e-12) << c.name;
             EXPECT_GE(f["vertices"].size(), std::size_t(c.d)) << c.name;
-            for (const Json& v : f["vertices"]) EXPECT_NEAR(dot(normal, v.get<Coords>()), offset, tight) << c.name;
+            for (const Json& index : f["vertices"]) used.at(index.get<std::size_t>()) = true;
+            for (const Coords& v : facetVertices(region, f)) EXPECT_NEAR(dot(normal, v), offset, tight) << c.name;
             for (const Coords& v : vertices) EXPECT_LE(dot(normal, v), offset + tight) << c.name;
         }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << c.name << ": a vertex in no facet";
 
         // The dat text rounds to 6 significant digits of a float.
         CoordsList datVertices;
@@ -125,6 +151,12 @@ TEST(JsonOutput, FacetsHoldTheirVerticesAgreeWithDatAndVolumeMatchesQhull) {
             const Coords expected = polygonCentroid(vertices);
             EXPECT_NEAR(barycentre[0], expected[0], tight) << c.name;
             EXPECT_NEAR(barycentre[1], expected[1], tight) << c.name;
+            const CoordsList ring = region["polygon"].get<CoordsList>();
+            ASSERT_EQ(ring.size(), vertices.size()) << c.name;
+            for (const Coords& v : vertices) EXPECT_TRUE(near(ring, v, 0)) << c.name;
+            EXPECT_NEAR(signedArea(ring), region["volume"].get<double>(), 1e-9 * volume) << c.name << ": not counter-clockwise";
+        } else {
+            EXPECT_FALSE(region.contains("polygon")) << c.name;
         }
     }
 }
@@ -135,7 +167,7 @@ TEST(JsonOutput, VerticesAreDistinctWithinAFacetAndOnePointFacetsAreLeftOut) {
     writeFile("cloud.dat", gaussianCloud(0.3, 3, 30, 35).text);
     ASSERT_EQ(runToolInProcess({"-q", "cloud.dat"}).exitCode, 0);
     ASSERT_EQ(runToolInProcess({"-q", "-o", "r.json", "cloud.dat"}).exitCode, 0);
-    const Json region = Json::parse(readFile("r.json"));
+    const Json region = Json::parse(readFile("r.json"))["regions"][0];
     std::size_t onePoint = 0;
     for (const auto& facet : datFacets(readFile("Trimmed_region.dat"))) {
         const bool single = std::all_of(facet.begin(), facet.end(),
@@ -145,7 +177,7 @@ TEST(JsonOutput, VerticesAreDistinctWithinAFacetAndOnePointFacetsAreLeftOut) {
     EXPECT_GT(onePoint, 0u);
     EXPECT_EQ(region["facets"].size(), datFacets(readFile("Trimmed_region.dat")).size() - onePoint);
     for (const Json& f : region["facets"]) {
-        const CoordsList v = f["vertices"].get<CoordsList>();
+        const CoordsList v = facetVertices(region, f);
         for (std::size_t i = 0; i < v.size(); ++i)
             for (std::size_t j = i + 1; j < v.size(); ++j) EXPECT_GT(maxDistance(v[i], v[j]), 1e-9);
     }
@@ -159,6 +191,8 @@ TEST(JsonOutput, SeveralDepthLevelsGiveNestedRegionsInOneDocument) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(dir.listing(), (std::vector<std::string>{"all.json", "cloud.dat"}));
     const Json all = Json::parse(readFile("all.json"));
+    EXPECT_EQ(all["d"], 3);
+    EXPECT_EQ(all["n"], 30);
     ASSERT_EQ(all["regions"].size(), 3u);
     std::size_t pairs = 0;
     for (const Json& outer : all["regions"]) {
@@ -186,6 +220,26 @@ TEST(JsonOutput, SeveralDepthLevelsInDatGiveOneFileEachAsSingleRunsWould) {
         ASSERT_EQ(runToolInProcess({"-q", "-a", level, "-o", "single.dat", "cloud.dat"}).exitCode, 0);
         EXPECT_EQ(readFile(name), readFile("single.dat")) << name;
     }
+}
+
+// The names given go into "columns"; bytes that are no UTF-8 become U+FFFD
+// instead of an invalid document.
+TEST(JsonOutput, ColumnNamesAreWrittenAsGivenAndAlwaysAsValidText) {
+    Sample s;
+    s.alpha = 0.3;
+    s.d = 2;
+    s.n = 30;
+    s.points = gaussianCloud(0.3, 2, 30, 38).points;
+    cli::RegionReport report{0.3, computeRegion(s, RunOptions{}), {}, {}};
+    ASSERT_EQ(report.result.status, RegionStatus::Ok);
+    report.polytope = buildPolytope(report.result);
+    report.measure = measurePolytope(report.polytope);
+    const std::string text = cli::regionsAsJson({report}, {"height, in \"cm\"", "weight\xff"});
+    const Json document = Json::parse(text);
+    EXPECT_EQ(document["columns"][0], "height, in \"cm\"");
+    EXPECT_EQ(document["columns"][1], "weight\xef\xbf\xbd");
+    EXPECT_EQ(document["regions"][0]["vertices"].size(), report.polytope.vertices.size());
+    EXPECT_DOUBLE_EQ(document["regions"][0]["volume"].get<double>(), report.measure.volume);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ToolHarness.h"
 
+#include "MeshWriter.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,8 +17,13 @@ struct Mesh {
     std::vector<std::vector<std::size_t>> faces;
 };
 
+// Comment lines start with '#' and run to the end of the line.
 Mesh readOff(const std::string& text) {
-    std::istringstream is(text);
+    std::istringstream lines(text);
+    std::string line, body;
+    while (std::getline(lines, line))
+        if (line.empty() || line[0] != '#') body += line + "\n";
+    std::istringstream is(body);
     std::string magic;
     std::size_t v = 0, f = 0, e = 0;
     is >> magic >> v >> f >> e;
@@ -132,6 +139,31 @@ TEST(MeshOutput, FacesArePlanarOutwardAndCloseTheSurface) {
         const Mesh mesh = std::string(c.format) == "off" ? readOff(text) : readObj(text);
         expectClosedOutwardPlanarMesh(mesh, c.name);
     }
+}
+
+// Both formats name the depth level and which column each axis shows; a
+// name cannot break the comment's line.
+TEST(MeshOutput, CommentsNameTheDepthLevelAndTheColumns) {
+    Polytope tetrahedron;
+    tetrahedron.d = 3;
+    tetrahedron.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tetrahedron.faces = {{{0, 0, -1}, 0, {0, 2, 1}}, {{0, -1, 0}, 0, {0, 1, 3}}, {{-1, 0, 0}, 0, {0, 3, 2}},
+                         {{0.57735026918962573, 0.57735026918962573, 0.57735026918962573}, 0.57735026918962573, {1, 2, 3}}};
+    const std::vector<std::string> names{"height", "weight\n(kg)", "age"};
+    const std::string off = cli::polytopeAsOff(tetrahedron, 0.25, names);
+    const std::string obj = cli::polytopeAsObj(tetrahedron, 0.25, names);
+    for (const std::string& text : {off, obj}) {
+        EXPECT_NE(text.find("# trimmed region at depth alpha 0.25\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("# columns: x = height, y = weight (kg), z = age\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(off.rfind("OFF\n", 0), 0u);
+    expectClosedOutwardPlanarMesh(readOff(off), "off");
+    expectClosedOutwardPlanarMesh(readObj(obj), "obj");
+
+    ScratchDirectory dir;
+    writeFile("cloud.dat", gaussianCloud(0.3, 3, 20, 44).text);
+    ASSERT_EQ(runTool({"-q", "-o", "r.off", "cloud.dat"}).exitCode, 0);
+    EXPECT_NE(readFile("r.off").find("# columns: x = x1, y = x2, z = x3\n"), std::string::npos);
 }
 
 } // namespace

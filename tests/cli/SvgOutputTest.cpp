@@ -196,9 +196,11 @@ TEST(SvgOutput, SolidShowsOnlyTheFacesThatCanBeSeen) {
     writeFile("cloud.dat", gaussianCloud(0.3, 3, 60, 61).text);
     ASSERT_EQ(runTool({"-q", "-o", "r.off", "--svg", "r.svg", "cloud.dat"}).exitCode, 0);
     std::istringstream off(readFile("r.off"));
-    std::string magic;
+    std::string line;
+    // The counts follow the magic word and the comment lines.
+    while (std::getline(off, line) && (line == "OFF" || line.rfind('#', 0) == 0)) {}
     std::size_t vertices = 0, faces = 0;
-    off >> magic >> vertices >> faces;
+    std::istringstream(line) >> vertices >> faces;
     ASSERT_GT(faces, 100u);
     const std::size_t polygons = countOf(readFile("r.svg"), "<polygon");
     EXPECT_LT(polygons, faces * 6 / 10) << polygons << " polygons for " << faces << " faces";

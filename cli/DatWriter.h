@@ -1,0 +1,15 @@
+#pragma once
+
+#include "run/RegionRun.h"
+
+#include <ostream>
+
+namespace zregion::cli {
+
+// The region in the library's result layout. A single-precision run gives the
+// library's bytes; a precise run writes each coordinate as the shortest text
+// that reads back to the same double, so the layout stays and no digit of the
+// result is lost.
+void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os);
+
+} // namespace zregion::cli

@@ -1,0 +1,64 @@
+#include "region/RegionCalculator.h"
+
+#include <algorithm>
+
+namespace zregion {
+namespace {
+
+// SplitMix64: distinct, well mixed tags for the point indices, so that sums
+// of tags tell sets of points apart.
+std::uint64_t mixed(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::uint64_t fullTag(std::int32_t point) { return mixed(std::uint64_t(point) * 2); }
+std::uint64_t partialTag(std::int32_t point) { return mixed(std::uint64_t(point) * 2 + 1); }
+
+} // namespace
+
+// Follows the assembly's passes: the m-subsets S of the defining set in
+// lexicographic order of list positions, and within a pass the remaining
+// members r in list order. The points of weight 1 are those below, S, and r
+// as well when the weight left for position k is a whole 1.
+template <class T>
+std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const {
+    const std::int32_t m = k - facet.belowCount;
+    if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d) return {};
+    const double w = double(weightTotal());
+    const std::size_t t = fullWeightCount();
+    const bool lastWeighsOne = w - double(t) == 1.0;
+    const std::size_t weighingOne = t + (lastWeighsOne ? 1 : 0);
+    // Outside these the vertices are not the weighted means this replay describes.
+    if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return {};
+    if (!lastWeighsOne && t != std::size_t(k)) return {};
+    const bool restWeighsOne = weighingOne == std::size_t(k) + 1;
+
+    const IndexList order = facet.ordering(n);
+    std::uint64_t below = 0;
+    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += fullTag(order[i]);
+    std::vector<VertexId> ids;
+    std::vector<bool> selected(std::size_t(d), false);
+    for (std::int32_t i = 0; i < m; ++i) selected[i] = true;
+    do {
+        std::uint64_t full = below;
+        for (std::int32_t c = 0; c < d; ++c)
+            if (selected[c]) full += fullTag(facet.defset[c]);
+        for (std::int32_t c = 0; c < d; ++c) {
+            if (selected[c]) continue;
+            const std::int32_t r = facet.defset[c];
+            if (restWeighsOne)
+                ids.push_back(VertexId{full + fullTag(r), 0});
+            else
+                ids.push_back(VertexId{full, lastWeighsOne ? 0 : partialTag(r)});
+        }
+    } while (std::prev_permutation(selected.begin(), selected.end()));
+    return ids;
+}
+
+template std::vector<VertexId> RegionCalculator<float>::vertexIds(const FacetT&) const;
+template std::vector<VertexId> RegionCalculator<double>::vertexIds(const FacetT&) const;
+
+} // namespace zregion

@@ -1,0 +1,197 @@
+#include "run/PolytopeMeasure.h"
+
+#include "geometry/SeededRandom.h"
+#include "support/HullMeasure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zregion {
+namespace {
+
+using Coords = std::vector<double>;
+using CoordsList = std::vector<Coords>;
+
+struct Halfspace {
+    Coords normal;  // any length; scaled to unit here
+    double offset;
+};
+
+// The polytope of these vertices and facet hyperplanes: each facet holds the
+// vertices on its hyperplane, in no particular order.
+Polytope polytopeOf(const CoordsList& vertices, const std::vector<Halfspace>& halfspaces, const Coords& shift) {
+    Polytope p;
+    p.d = std::int32_t(vertices.front().size());
+    for (Coords v : vertices) {
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] += shift[i];
+        p.vertices.push_back(v);
+    }
+    for (const Halfspace& h : halfspaces) {
+        double length = 0;
+        for (double c : h.normal) length += c * c;
+        length = std::sqrt(length);
+        PolytopeFace f;
+        for (double c : h.normal) f.normal.push_back(c / length);
+        f.offset = h.offset / length;
+        for (std::size_t i = 0; i < shift.size(); ++i) f.offset += f.normal[i] * shift[i];
+        for (std::size_t v = p.vertices.size(); v-- > 0;) {
+            double height = -f.offset;
+            for (std::size_t i = 0; i < shift.size(); ++i) height += f.normal[i] * p.vertices[v][i];
+            if (std::fabs(height) <= 1e-9 * (1 + std::fabs(f.offset))) f.vertices.push_back(v);
+        }
+        p.faces.push_back(f);
+    }
+    return p;
+}
+
+// The box [0, size[0]] x ... with its 2d facets.
+Polytope box(const Coords& size, const Coords& shift) {
+    const std::size_t d = size.size();
+    CoordsList vertices;
+    for (std::size_t code = 0; code < (std::size_t(1) << d); ++code) {
+        Coords v(d);
+        for (std::size_t i = 0; i < d; ++i) v[i] = (code >> i & 1) ? size[i] : 0.0;
+        vertices.push_back(v);
+    }
+    std::vector<Halfspace> faces;
+    for (std::size_t i = 0; i < d; ++i) {
+        Coords n(d, 0.0);
+        n[i] = 1;
+        faces.push_back({n, size[i]});
+        n[i] = -1;
+        faces.push_back({n, 0});
+    }
+    return polytopeOf(vertices, faces, shift);
+}
+
+// The simplex of the origin and side times the unit vectors.
+Polytope cornerSimplex(std::size_t d, double side, const Coords& shift) {
+    CoordsList vertices{Coords(d, 0.0)};
+    std::vector<Halfspace> faces{{Coords(d, 1.0), side}};
+    for (std::size_t i = 0; i < d; ++i) {
+        Coords e(d, 0.0);
+        e[i] = side;
+        vertices.push_back(e);
+        e[i] = -1;
+        faces.push_back({e, 0});
+    }
+    return polytopeOf(vertices, faces, shift);
+}
+
+// The convex hull of the unit vectors and their opposites: 2^d simplices as facets.
+Polytope crossPolytope(std::size_t d, const Coords& shift) {
+    CoordsList vertices;
+    for (std::size_t i = 0; i < d; ++i)
+        for (double s : {1.0, -1.0}) {
+            Coords e(d, 0.0);
+            e[i] = s;
+            vertices.push_back(e);
+        }
+    std::vector<Halfspace> faces;
+    for (std::size_t code = 0; code < (std::size_t(1) << d); ++code) {
+        Coords n(d);
+        for (std::size_t i = 0; i < d; ++i) n[i] = (code >> i & 1) ? -1.0 : 1.0;
+        faces.push_back({n, 1});
+    }
+    return polytopeOf(vertices, faces, shift);
+}
+
+// A pyramid of height 3 over the square [0, 2]^2: its apex lies on four facets.
+Polytope squarePyramid(const Coords& shift) {
+    const CoordsList vertices{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}, {1, 1, 3}};
+    const std::vector<Halfspace> faces{
+        {{0, 0, -1}, 0}, {{3, 0, 1}, 6}, {{-3, 0, 1}, 0}, {{0, 3, 1}, 6}, {{0, -3, 1}, 0},
+    };
+    return polytopeOf(vertices, faces, shift);
+}
+
+Coords plus(Coords a, const Coords& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+    return a;
+}
+
+TEST(PolytopeMeasure, KnownShapesHaveTheirExactVolumeAndCentroid) {
+    struct Case {
+        const char* name;
+        Polytope polytope;
+        double volume;
+        Coords centroid;
+    };
+    const Coords far3{1e6, -2e6, 3e6};
+    const Case cases[] = {
+        {"square", box({2, 1}, {1, -1}), 2, {2, -0.5}},
+        {"box far from the origin", box({2, 3, 5}, far3), 30, plus({1, 1.5, 2.5}, far3)},
+        {"tesseract", box({1, 1, 1, 1}, {0, 0, 0, 0}), 1, {0.5, 0.5, 0.5, 0.5}},
+        {"five-cube", box({1, 2, 1, 1, 1}, {0, 0, 0, 0, 0}), 2, {0.5, 1, 0.5, 0.5, 0.5}},
+        {"triangle", cornerSimplex(2, 3, {0, 0}), 4.5, {1, 1}},
+        {"tetrahedron", cornerSimplex(3, 2, {1, 1, 1}), 8.0 / 6, {1.5, 1.5, 1.5}},
+        {"simplex in 5-D", cornerSimplex(5, 1, {0, 0, 0, 0, 0}), 1.0 / 120, Coords(5, 1.0 / 6)},
+        {"octahedron", crossPolytope(3, {0, 0, 0}), 8.0 / 6, {0, 0, 0}},
+        {"cross-polytope in 4-D", crossPolytope(4, {1, 2, 3, 4}), 16.0 / 24, {1, 2, 3, 4}},
+        {"square pyramid", squarePyramid({0, 0, 0}), 4, {1, 1, 0.75}},
+    };
+    for (const Case& c : cases) {
+        const PolytopeMeasure m = measurePolytope(c.polytope);
+        ASSERT_TRUE(m.known) << c.name;
+        EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume) << c.name;
+        ASSERT_EQ(m.barycentre.size(), c.centroid.size()) << c.name;
+        for (std::size_t i = 0; i < c.centroid.size(); ++i)
+            EXPECT_NEAR(m.barycentre[i], c.centroid[i], 1e-9 * (1 + std::fabs(c.centroid[i]))) << c.name;
+    }
+}
+
+TEST(PolytopeMeasure, TooFewFacetsOrAFlatSetMeasureNothing) {
+    Polytope open = box({1, 1, 1}, {0, 0, 0});
+    open.faces.resize(3);
+    EXPECT_FALSE(measurePolytope(open).known);
+    EXPECT_FALSE(measurePolytope(Polytope{}).known);
+    // A square in space listed as if it were a solid: every facet height is zero.
+    Polytope flat = box({1, 1, 0}, {0, 0, 0});
+    EXPECT_FALSE(measurePolytope(flat).known);
+}
+
+CoordsList gaussianCloud(int d, int n, std::uint64_t seed) {
+    SeededRandom random(seed);
+    CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
+    for (Coords& x : points) {
+        const double shared = random.normal();
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = random.normal() + 0.4 * shared + double(i);
+    }
+    return points;
+}
+
+// Computed regions from d = 2 to 5 against qhull's hull of their vertices.
+TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
+    struct Case {
+        const char* name;
+        int d, n;
+        double alpha;
+        std::uint64_t seed;
+    };
+    const Case cases[] = {
+        {"plane", 2, 40, 0.3, 71},       {"space", 3, 40, 0.25, 72},         {"space, deep", 3, 30, 0.7, 73},
+        {"four dimensions", 4, 18, 0.4, 74}, {"five dimensions", 5, 12, 0.35, 75}, {"five, whole n alpha", 5, 10, 0.3, 76},
+    };
+    for (const Case& c : cases) {
+        Sample s;
+        s.alpha = c.alpha;
+        s.alphaRaw = float(c.alpha);
+        s.d = c.d;
+        s.n = c.n;
+        s.points = gaussianCloud(c.d, c.n, c.seed);
+        const RunResult r = computeRegion(s, RunOptions{});
+        ASSERT_EQ(r.status, RegionStatus::Ok) << c.name;
+        const Polytope p = buildPolytope(r);
+        const PolytopeMeasure m = measurePolytope(p);
+        const test::HullMeasure hull = test::qhullMeasure(p.vertices);
+        ASSERT_TRUE(m.known) << c.name;
+        ASSERT_TRUE(hull.ok) << c.name;
+        EXPECT_NEAR(m.volume, hull.volume, 1e-9 * hull.volume) << c.name;
+        for (int i = 0; i < c.d; ++i) EXPECT_NEAR(m.barycentre[i], hull.centroid[i], 1e-9) << c.name;
+    }
+}
+
+} // namespace
+} // namespace zregion
