@@ -50,13 +50,18 @@ void noteTies(RunResult& result, const CalculatorRun<T>& run, bool repeatedValue
     result.tiesFound = run.crowdedFacets > 0 || run.ratioTies > 0 || result.noFirstFacetFromTies;
 }
 
+// The ids of a facet's vertices travel with it when there is one per vertex.
+void attachVertexIds(std::vector<PolytopeFacet>& facets, const std::vector<std::vector<VertexId>>& ids) {
+    for (std::size_t i = 0; i < facets.size() && i < ids.size(); ++i)
+        if (ids[i].size() == facets[i].vertices.size()) facets[i].vertexIds = ids[i];
+}
+
 template <class T>
 void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisation& map) {
     result.status = run.status;
     if (run.status != RegionStatus::Ok) return;
     result.facets = absoluteFacets(run.facets, run.centre, map);
-    for (std::size_t i = 0; i < result.facets.size() && i < run.vertexIds.size(); ++i)
-        if (run.vertexIds[i].size() == result.facets[i].vertices.size()) result.facets[i].vertexIds = run.vertexIds[i];
+    attachVertexIds(result.facets, run.vertexIds);
 }
 
 // The library's way out of a drifted single-precision walk, as its driver takes it.
@@ -102,7 +107,10 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
         runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), options.progress, true,
                          false, options.threads);
     result.status = run.status;
-    if (run.status == RegionStatus::Ok) result.facets = takeAbsoluteFacets(run.facets, run.centre, map);
+    if (run.status == RegionStatus::Ok) {
+        result.facets = takeAbsoluteFacets(run.facets, run.centre, map);
+        attachVertexIds(result.facets, run.vertexIds);
+    }
     noteTies(result, run, hasRepeatedValues(data));
 }
 

@@ -42,6 +42,10 @@ Sample sampleOf(const CoordsList& points, double alpha) {
 RunResult regionOf(const CoordsList& points, double alpha) {
     const RunResult r = computeRegion(sampleOf(points, alpha), RunOptions{});
     EXPECT_EQ(r.status, RegionStatus::Ok);
+    // The precise run names the points behind every vertex, so merging goes by them.
+    const auto unnamed = std::count_if(r.facets.begin(), r.facets.end(),
+                                       [](const PolytopeFacet& f) { return f.vertexIds.size() != f.vertices.size(); });
+    EXPECT_EQ(unnamed, 0) << "facets whose vertices carry no ids";
     return r;
 }
 
