@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <sstream>
 
 namespace zregion::test {
 namespace {
@@ -219,6 +221,87 @@ TEST(JsonOutput, SeveralDepthLevelsInDatGiveOneFileEachAsSingleRunsWould) {
         ASSERT_TRUE(fileExists(name)) << name;
         ASSERT_EQ(runToolInProcess({"-q", "-a", level, "-o", "single.dat", "cloud.dat"}).exitCode, 0);
         EXPECT_EQ(readFile(name), readFile("single.dat")) << name;
+    }
+}
+
+std::string numberText(double x) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+
+// The points as rows of a table, shifted by offset, every number in full.
+std::string tableText(const CoordsList& points, const std::string& header, char separator, double offset) {
+    std::string text = header.empty() ? "" : header + "\n";
+    for (const Coords& x : points)
+        for (std::size_t i = 0; i < x.size(); ++i) text += numberText(x[i] + offset) + (i + 1 < x.size() ? separator : '\n');
+    return text;
+}
+
+// The vertex and face counts in an OFF text's count line.
+std::pair<std::size_t, std::size_t> offCounts(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line) && (line == "OFF" || line.rfind('#', 0) == 0)) {}
+    std::size_t vertices = 0, faces = 0;
+    std::istringstream(line) >> vertices >> faces;
+    return {vertices, faces};
+}
+
+// At 1e8 the coordinates carry rounding of 1e-8 while the region spans about
+// 1: a vertex is the points it averages, so none merge and none split.
+TEST(JsonOutput, FarFromTheOriginTheVerticesAreThoseOfTheSameDataNearIt) {
+    ScratchDirectory dir;
+    const CoordsList points = gaussianCloud(0.3, 3, 40, 39, 0.3).points;
+    std::vector<Json> regions;
+    std::vector<std::pair<std::size_t, std::size_t>> meshes;
+    for (const double offset : {0.0, 1e8}) {
+        writeFile("cloud.txt", tableText(points, "", ' ', offset));
+        ASSERT_EQ(runToolInProcess({"-q", "-a", "0.3", "-o", "r.json", "cloud.txt"}).exitCode, 0) << offset;
+        ASSERT_EQ(runToolInProcess({"-q", "-a", "0.3", "-o", "r.off", "cloud.txt"}).exitCode, 0) << offset;
+        regions.push_back(Json::parse(readFile("r.json"))["regions"][0]);
+        meshes.push_back(offCounts(readFile("r.off")));
+    }
+    const CoordsList close = verticesOf(regions[0]);
+    const CoordsList far = verticesOf(regions[1]);
+    ASSERT_GT(close.size(), 100u);
+    EXPECT_EQ(far.size(), close.size());
+    EXPECT_EQ(regions[1]["facets"].size(), regions[0]["facets"].size());
+    EXPECT_EQ(meshes[1], meshes[0]);
+    EXPECT_EQ(meshes[1].first, far.size());
+    for (Coords v : far) {
+        for (double& c : v) c -= 1e8;
+        EXPECT_TRUE(near(close, v, 1e-6)) << "a vertex far out with no twin near the origin";
+    }
+}
+
+// The names of a table's header, or those --labels gives, name the
+// coordinates in the JSON document and in the mesh comments.
+TEST(JsonOutput, ColumnNamesComeFromTheHeaderOrFromLabels) {
+    ScratchDirectory dir;
+    const CoordsList points = gaussianCloud(0.3, 3, 20, 40).points;
+    struct Case {
+        const char* name;
+        std::string table;
+        std::vector<std::string> extra;
+        std::vector<std::string> columns;
+    };
+    const Case cases[] = {
+        {"header", tableText(points, "height,weight,age", ',', 0), {}, {"height", "weight", "age"}},
+        {"labels", tableText(points, "", ',', 0), {"--labels", "h,w,a"}, {"h", "w", "a"}},
+        {"neither", tableText(points, "", ',', 0), {}, {"x1", "x2", "x3"}},
+    };
+    for (const Case& c : cases) {
+        writeFile("t.csv", c.table);
+        for (const char* out : {"r.json", "r.obj"}) {
+            std::vector<std::string> arguments{"-q", "-a", "0.3", "-o", out};
+            arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+            arguments.push_back("t.csv");
+            const ToolOutcome r = runToolInProcess(arguments);
+            ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        }
+        EXPECT_EQ(Json::parse(readFile("r.json"))["columns"].get<std::vector<std::string>>(), c.columns) << c.name;
+        const std::string comment = "# columns: x = " + c.columns[0] + ", y = " + c.columns[1] + ", z = " + c.columns[2] + "\n";
+        EXPECT_NE(readFile("r.obj").find(comment), std::string::npos) << c.name;
     }
 }
 

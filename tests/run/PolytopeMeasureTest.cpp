@@ -162,17 +162,40 @@ CoordsList gaussianCloud(int d, int n, std::uint64_t seed) {
     return points;
 }
 
-// Computed regions from d = 2 to 5 against qhull's hull of their vertices.
+// Three tight clusters of points far apart: thin facets beside wide ones.
+CoordsList clusteredCloud(int d, int n, std::uint64_t seed) {
+    SeededRandom random(seed);
+    CoordsList centres(3, Coords(std::size_t(d), 0.0));
+    for (Coords& c : centres)
+        for (double& x : c) x = 4 * random.normal();
+    CoordsList points;
+    for (int i = 0; i < n; ++i) {
+        Coords x = centres[std::size_t(i) % centres.size()];
+        for (double& c : x) c += 0.05 * random.normal();
+        points.push_back(x);
+    }
+    return points;
+}
+
+// Computed regions from d = 2 to 6 against qhull's hull of their vertices.
 TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
     struct Case {
         const char* name;
         int d, n;
         double alpha;
         std::uint64_t seed;
+        bool clustered;
     };
     const Case cases[] = {
-        {"plane", 2, 40, 0.3, 71},       {"space", 3, 40, 0.25, 72},         {"space, deep", 3, 30, 0.7, 73},
-        {"four dimensions", 4, 18, 0.4, 74}, {"five dimensions", 5, 12, 0.35, 75}, {"five, whole n alpha", 5, 10, 0.3, 76},
+        {"plane", 2, 40, 0.3, 71, false},
+        {"space", 3, 40, 0.25, 72, false},
+        {"space, deep", 3, 30, 0.7, 73, false},
+        {"four dimensions", 4, 18, 0.4, 74, false},
+        {"five dimensions", 5, 12, 0.35, 75, false},
+        {"five, whole n alpha", 5, 10, 0.3, 76, false},
+        {"five, clustered, n 8", 5, 8, 0.3, 78, true},
+        {"five, clustered, n 12", 5, 12, 0.45, 79, true},
+        {"six dimensions", 6, 10, 0.35, 80, false},
     };
     for (const Case& c : cases) {
         Sample s;
@@ -180,7 +203,7 @@ TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
         s.alphaRaw = float(c.alpha);
         s.d = c.d;
         s.n = c.n;
-        s.points = gaussianCloud(c.d, c.n, c.seed);
+        s.points = c.clustered ? clusteredCloud(c.d, c.n, c.seed) : gaussianCloud(c.d, c.n, c.seed);
         const RunResult r = computeRegion(s, RunOptions{});
         ASSERT_EQ(r.status, RegionStatus::Ok) << c.name;
         const Polytope p = buildPolytope(r);
