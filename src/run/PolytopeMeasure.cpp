@@ -82,10 +82,11 @@ public:
     }
 
     // The measure of a j-face within its affine hull; siblings are the other
-    // facets of the face it is a facet of. Each facet of this face is its
-    // intersection with a sibling, as every (j - 1)-face of a polytope lies in
-    // exactly two of its j-faces. The cones start at the face's first vertex,
-    // so the facets through that vertex need no measure.
+    // facets of the (j + 1)-face it is a facet of. Each facet of this face is
+    // a ridge of that parent, and a ridge of a polytope lies in exactly two of
+    // its facets, so it is this face's intersection with one sibling. The
+    // cones start at the face's first vertex, so the facets through that
+    // vertex need no measure.
     Piece measure(const VertexSet& face, std::int32_t j, const std::vector<VertexSet>& siblings) const {
         Piece piece;
         piece.span = spanOf(face);
