@@ -100,7 +100,8 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     run.joggleSeed = options.joggleSeed;
     run.threads = levelThreads;
     const RunResult r = computeRegion(sample, run);
-    const bool joggled = options.joggleSeed.has_value();
+    // Ties are joggled unless a seed was given, which joggles before anything.
+    const bool joggled = r.largestJoggle > 0;
     Region region;
     if (r.status != RegionStatus::Ok)
         region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));

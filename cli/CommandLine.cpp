@@ -35,7 +35,7 @@ const char* const footer =
     "                                            three nested regions and their picture\n"
     "  zregion --format json -o r.json cloud.dat\n"
     "  zregion --raw cloud.dat                   the library's single-precision result\n"
-    "  zregion --joggle --check grid.dat         data with ties, verified afterwards\n"
+    "  zregion --joggle=7 --check grid.dat       data with ties joggled from seed 7, verified afterwards\n"
     "\nExit status: 0 success, 2 bad input or usage, 1 no region could be computed\n"
     "(the data do not span d dimensions, no first facet, the region is one point, ...).\n";
 
@@ -154,10 +154,15 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
     app.add_flag("--raw", o.raw,
                  "Computes in single precision on the data as given, exactly as the library does; the dat\n"
                  "output is then byte-identical to the library's.  Example: --raw cloud.dat");
-    app.add_flag("--joggle", raw.joggle,
-                 "Moves every coordinate by a tiny random amount drawn from SEED (default 1), so that data\n"
-                 "with ties (repeated values, grids) get a region.  Example: --joggle or --joggle=7")
-        ->type_name("[=SEED]");
+    CLI::Option* joggle =
+        app.add_flag("--joggle", raw.joggle,
+                     "Moves every coordinate by a tiny random amount drawn from SEED (default 1) before the\n"
+                     "computation. Without it, data with ties (repeated values, duplicates, grids) are joggled\n"
+                     "from seed 1 when they need it, and standard error says so.  Example: --joggle or --joggle=7")
+            ->type_name("[=SEED]");
+    app.add_flag("--no-joggle", o.noJoggle,
+                 "Refuses data with ties instead of joggling them.  Example: --no-joggle")
+        ->excludes(joggle);
     app.add_flag("--check", o.check,
                  "Verifies the region against the support function of the data and exits with 1 when it\n"
                  "deviates more than the documented bound.  Example: --check");

@@ -34,6 +34,8 @@ struct ToolOptions {
     std::optional<std::uint64_t> joggleSeed;
     // Threads for the computation; 0: every core. Outputs do not depend on it.
     unsigned threads = 0;
+    // Refuse data with ties instead of joggling them.
+    bool noJoggle = false;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,

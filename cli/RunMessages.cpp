@@ -54,6 +54,8 @@ std::string facetCheckText(const FacetOffsetReport& c) {
 } // namespace
 
 std::string failureText(const RunResult& r, bool joggled, std::string_view remedy) {
+    if (r.status == RegionStatus::TiesMet && r.largestJoggle > 0)
+        return "the data hold ties that a joggle did not break (" + joggleText(r) + ")";
     if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);
     std::string text = statusText(r.status);
     if (r.status == RegionStatus::FacetCheckFailed) return text + ": " + facetCheckText(r.facetCheck);
@@ -104,11 +106,35 @@ std::string tieRefusal(std::string_view remedy) {
            std::string(remedy);
 }
 
+namespace {
+
+std::string joggleCauseText(const RunResult& r) {
+    char text[160];
+    switch (r.joggleCause) {
+    case JoggleCause::Duplicates: return "the data hold duplicated points, which tie: joggled before the computation; ";
+    case JoggleCause::RepeatedValues:
+        return "the data repeat coordinate values (as rounded data and counts do), which makes ties likely: joggled "
+               "before the computation; ";
+    case JoggleCause::TieMet:
+        std::snprintf(text, sizeof text,
+                      "the computation met a tie (more than d data points on one facet's hyperplane) after %zu facets "
+                      "and %.3g s: restarted on joggled data; ",
+                      r.facetsBeforeTie, r.abandonedSeconds);
+        return text;
+    case JoggleCause::None:
+    case JoggleCause::Asked: break;
+    }
+    return "joggled: ";
+}
+
+} // namespace
+
 std::string joggleText(const RunResult& r) {
     if (!(r.largestJoggle > 0)) return "";
     char move[64];
     std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
-    return std::string("joggled: the largest move of a coordinate is ") + move;
+    return joggleCauseText(r) + "the largest move of a coordinate is " + move +
+           ", and the region is right within that move";
 }
 
 std::string checkText(const CheckReport& c) {

@@ -38,7 +38,7 @@ std::vector<std::string> tieWarnings(const RunResult& result);
 // Why a region computed across ties is not vouched for.
 std::string tieRefusal(std::string_view remedy = toolJoggle);
 
-// The size of the joggle's largest move; empty without a joggle.
+// Why the data were joggled and the size of the largest move; empty without a joggle.
 std::string joggleText(const RunResult& result);
 
 std::string checkText(const CheckReport& check);

@@ -66,6 +66,7 @@ public:
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
         options.threads = o_.threads;
+        options.joggleTies = !o_.noJoggle;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
@@ -74,7 +75,7 @@ public:
         const RunResult& r = report.result;
         if (r.status != RegionStatus::Flat) reportWarnings(r);
         if (r.status != RegionStatus::Ok)
-            throw ComputationError(levelLabel(level.value) + failureText(r, o_.joggleSeed.has_value()));
+            throw ComputationError(levelLabel(level.value) + failureText(r, r.largestJoggle > 0));
         refuseTies(r, level);
         if (o_.check) checkLevel(sample, report);
         // The dat text lists the computation's facets as they are; only the
@@ -102,9 +103,10 @@ private:
     }
 
     // The double-precision computation cannot vouch for a region built across
-    // ties; the library's own computation goes on regardless, as it always did.
+    // ties (it joggles them unless told not to); the library's own
+    // computation goes on regardless, as it always did.
     void refuseTies(const RunResult& r, const DepthLevel& level) {
-        if (!r.tiesFound || o_.joggleSeed) return;
+        if (!r.tiesFound || r.largestJoggle > 0) return;
         const std::string text = levelLabel(level.value) + tieRefusal();
         if (!o_.raw) throw ComputationError(text);
         warn(text);

@@ -34,11 +34,22 @@ void RegionCalculator<T>::enumerateFacets() {
     settings.phases.endPhase();
 }
 
+// Once a facet is refused nothing more is admitted and the queue is empty,
+// so the exploration ends with the facet it is turning.
+template <class T>
+bool RegionCalculator<T>::admissible(const FacetT& f) {
+    if (status != RegionStatus::Ok) return false;
+    if (!settings.freeOfTies || settings.freeOfTies(points, f)) return true;
+    status = RegionStatus::TiesMet;
+    pendingFacets.clear();
+    return false;
+}
+
 // Records f, queues it, and queues its opposite-side twin when the twin's
 // defining block covers position k as well.
 template <class T>
 void RegionCalculator<T>::admit(const FacetT& f) {
-    if (!passesAudit(f)) return;
+    if (!passesAudit(f) || !admissible(f)) return;
     seenFacets.insert(f);
     pendingFacets.push_back(f);
     const std::int32_t lo = std::min(k, n - 1 - k);
@@ -143,6 +154,7 @@ void RegionCalculator<T>::completeSkippedRidges() {
 
 #define ZREGION_EXPLORATION_INSTANCES(T)                                                  \
     template void RegionCalculator<T>::enumerateFacets();                                 \
+    template bool RegionCalculator<T>::admissible(const FacetT&);                         \
     template void RegionCalculator<T>::admit(const FacetT&);                              \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
     template void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>&, Walk); \

@@ -45,6 +45,11 @@ struct RegionSettings {
     // Threads for the rotations and the assembly; 0 means every core. The
     // facets and every number in them are the same for any count.
     unsigned threads = 1;
+    // Asked about every facet the walk admits, with the points its indices
+    // name; a false answer (the facet's hyperplane holds more than its d
+    // points) ends the walk with status TiesMet and no facets, instead of
+    // enumerating across the tie. Unset, nothing is asked.
+    std::function<bool(const BasicPointSet<T>&, const BasicFacet<T>&)> freeOfTies;
 };
 
 // The state of one computation of a trimmed region, generic over the number
@@ -116,6 +121,7 @@ private:
     void setUpFirstFacet(FacetT& ffacet);
 
     bool passesAudit(const FacetT& f);
+    bool admissible(const FacetT& f);
     void admit(const FacetT& f);
     void exploreQueue(Walk walk);
     void completeSkippedRidges();

@@ -19,7 +19,7 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
-                               unsigned threads) {
+                               unsigned threads, bool stopAtTies) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
@@ -27,6 +27,15 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
     settings.threads = threads;
+    // The points are the same set at every call, only reordered, so the tolerance is found once.
+    std::size_t asked = 0;
+    if (stopAtTies)
+        settings.freeOfTies = [&asked, tolerance = -1.0](const BasicPointSet<T>& points,
+                                                         const BasicFacet<T>& f) mutable {
+            ++asked;
+            if (tolerance < 0) tolerance = crowdingTolerance(points);
+            return !isCrowded(f, points, tolerance);
+        };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
@@ -37,6 +46,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
+    if (run.status == RegionStatus::TiesMet) run.facetsBeforeTie = asked - 1;
     if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
     return run;
 }
@@ -46,9 +56,9 @@ template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vecto
 template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
-                                                   const ProgressCallback&, bool, bool, unsigned);
+                                                   const ProgressCallback&, bool, bool, unsigned, bool);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool, unsigned);
+                                                     bool, unsigned, bool);
 
 } // namespace zregion

@@ -21,6 +21,8 @@ struct CalculatorRun {
     std::size_t ratioTies = 0;
     // Facets whose hyperplane holds more points than their d.
     std::size_t crowdedFacets = 0;
+    // Facets admitted before the walk stopped at a tie (status TiesMet).
+    std::size_t facetsBeforeTie = 0;
     // What the calculator's rank test found (0 when an earlier test failed).
     std::int32_t spannedDimension = 0;
 };
@@ -29,11 +31,13 @@ template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
 // The library's driver, step by step, in the number type T; auditFacets
-// checks every facet as the walk admits it (RegionSettings::auditFacets).
+// checks every facet as the walk admits it (RegionSettings::auditFacets),
+// and with stopAtTies the walk ends with status TiesMet at the first facet
+// whose hyperplane holds more than d points.
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1);
+                               unsigned threads = 1, bool stopAtTies = false);
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -41,9 +45,9 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned);
+                                                          bool, bool, unsigned, bool);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool, bool, unsigned);
+                                                            const ProgressCallback&, bool, bool, unsigned, bool);
 
 } // namespace zregion

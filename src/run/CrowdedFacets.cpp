@@ -11,21 +11,26 @@ namespace zregion {
 
 namespace {
 
-// A point lies on a facet's hyperplane when it is this close, relative to the
-// size of the centred data: far below any genuine gap, above rounding.
+// Exact ties of standardised data lie within 1e-16 of the size (measured on
+// rounded tables and rotated grids); a joggle moves points by 1e-5 of it, so
+// a tolerance of 1e-12 meets a tie it made in about one tied facet of 1e7.
 template <class T>
-constexpr double onPlaneTolerance() {
-    return sizeof(T) == sizeof(float) ? 1e-6 : 1e-10;
+constexpr double relativeTolerance() {
+    return sizeof(T) == sizeof(float) ? 1e-6 : 1e-12;
 }
 
+} // namespace
+
 template <class T>
-double largestCoordinate(const BasicPointSet<T>& points) {
+double crowdingTolerance(const BasicPointSet<T>& points) {
     double largest = 0;
     for (const auto& p : points)
         for (T c : p.coords) largest = std::max(largest, std::fabs(double(c)));
-    return largest;
+    return relativeTolerance<T>() * largest;
 }
 
+// Stops at the first point beyond the facet's own d: a walk asks this of
+// every facet it admits.
 template <class T>
 bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, double tolerance) {
     if (facet.defset.empty() || facet.onePoint) return false;
@@ -38,17 +43,15 @@ bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, doubl
         double s = 0;
         for (std::size_t j = 0; j < p.coords.size(); ++j)
             s += double(facet.normal.coords[j]) * (double(p.coords[j]) - double(base[j]));
-        if (std::fabs(s) <= bound) ++onPlane;
+        if (std::fabs(s) <= bound && ++onPlane > facet.dim) return true;
     }
-    return onPlane > facet.dim;
+    return false;
 }
-
-} // namespace
 
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
                                unsigned threads) {
-    const double tolerance = onPlaneTolerance<T>() * largestCoordinate(points);
+    const double tolerance = crowdingTolerance(points);
     std::vector<const BasicFacet<T>*> all;
     all.reserve(facets.size());
     for (const auto& f : facets) all.push_back(&f);
@@ -63,6 +66,10 @@ std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<B
     return total;
 }
 
+template double crowdingTolerance<float>(const BasicPointSet<float>&);
+template double crowdingTolerance<double>(const BasicPointSet<double>&);
+template bool isCrowded<float>(const BasicFacet<float>&, const BasicPointSet<float>&, double);
+template bool isCrowded<double>(const BasicFacet<double>&, const BasicPointSet<double>&, double);
 template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&,
                                                unsigned);
 template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::list<BasicFacet<double>>&,

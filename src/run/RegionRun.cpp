@@ -14,6 +14,7 @@
 #include <chrono>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace zregion {
 
@@ -26,6 +27,8 @@ using PointList = std::vector<Coordinates>;
 // single-precision resolution, ten times the tie bound at the standard range,
 // and small beside the coarsest resolution of rounded data.
 constexpr double joggleLimit = 1e-5;
+// The seed of a joggle the run decides on itself.
+constexpr std::uint64_t tieJoggleSeed = 1;
 
 PointList rawAsDouble(const Sample& sample) {
     PointList points;
@@ -47,7 +50,8 @@ void noteTies(RunResult& result, const CalculatorRun<T>& run, bool repeatedValue
     result.crowdedFacets = run.crowdedFacets;
     result.ratioTies = run.ratioTies;
     result.noFirstFacetFromTies = run.status == RegionStatus::NoFirstFacet && repeatedValues;
-    result.tiesFound = run.crowdedFacets > 0 || run.ratioTies > 0 || result.noFirstFacetFromTies;
+    result.tiesFound = run.crowdedFacets > 0 || run.ratioTies > 0 || result.noFirstFacetFromTies ||
+                       run.status == RegionStatus::TiesMet;
 }
 
 // The ids of a facet's vertices travel with it when there is one per vertex.
@@ -103,15 +107,17 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
-    CalculatorRun<T> run =
-        runCalculator<T>(T(result.alpha), result.d, result.n, calculatorPoints<T>(mapped, result.d), options.progress, true,
-                         false, options.threads);
+    const bool stopAtTies = std::is_same_v<T, double>;
+    CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
+                                            calculatorPoints<T>(mapped, result.d), options.progress, true, false,
+                                            options.threads, stopAtTies);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) {
         result.facets = takeAbsoluteFacets(run.facets, run.centre, map);
         attachVertexIds(result.facets, run.vertexIds);
     }
     noteTies(result, run, hasRepeatedValues(data));
+    result.facetsBeforeTie = run.facetsBeforeTie;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -130,11 +136,50 @@ void verifyFacets(RunResult& result, const PointList& data) {
     result.facets.clear();
 }
 
-void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed) {
+void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed, JoggleCause cause) {
     JoggledPoints joggled = joggle(data, seed, joggleLimit);
     data = std::move(joggled.points);
     result.largestJoggle = joggled.largestMove;
     result.joggleFraction = joggled.largestFraction;
+    result.joggleCause = cause;
+}
+
+// The ties a look at the data shows: a copy of a point, or two points
+// sharing a value in one coordinate.
+JoggleCause visibleTies(const RunResult& result, const PointList& data) {
+    if (!result.duplicates.empty()) return JoggleCause::Duplicates;
+    if (hasRepeatedValues(data)) return JoggleCause::RepeatedValues;
+    return JoggleCause::None;
+}
+
+template <class T>
+void walk(RunResult& result, const PointList& data, const RunOptions& options) {
+    const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
+                                                    : Standardisation::identity(std::size_t(result.d));
+    runMapped<T>(result, data, map, options);
+}
+
+// Double precision settles ties itself unless told to refuse them: a joggle
+// before the walk when the data show them, else a second walk on joggled data
+// once the first met one. A joggled walk is never restarted.
+void runPrecise(RunResult& result, const PointList& data, const RunOptions& options) {
+    PointList points = data;
+    const JoggleCause visible = options.joggleTies ? visibleTies(result, data) : JoggleCause::None;
+    if (options.joggleSeed)
+        applyJoggle(result, points, *options.joggleSeed, JoggleCause::Asked);
+    else if (visible != JoggleCause::None)
+        applyJoggle(result, points, tieJoggleSeed, visible);
+    const auto start = std::chrono::steady_clock::now();
+    walk<double>(result, points, options);
+    if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
+        const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
+        result.abandonedSeconds = secondsSince(start);
+        result.facets.clear();
+        applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
+        walk<double>(result, points, options);
+        result.facetsBeforeTie = before;
+    }
+    verifyFacets(result, points);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
@@ -152,14 +197,11 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     result.status = found.status;
     result.spannedDimension = found.spannedDimension;
     if (result.status != RegionStatus::Ok) return;
-    if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed);
-    const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
-                                                    : Standardisation::identity(std::size_t(sample.d));
     if (options.precise) {
-        runMapped<double>(result, data, map, options);
-        verifyFacets(result, data);
+        runPrecise(result, data, options);
     } else {
-        runMapped<float>(result, data, map, options);
+        if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed, JoggleCause::Asked);
+        walk<float>(result, data, options);
     }
     result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }

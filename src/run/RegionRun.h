@@ -14,6 +14,15 @@
 
 namespace zregion {
 
+// Why the points were joggled before the computation that gave the result.
+enum class JoggleCause {
+    None,
+    Asked,           // RunOptions::joggleSeed
+    Duplicates,      // a point repeats another
+    RepeatedValues,  // two points share a value in one coordinate, as rounded data do
+    TieMet,          // the walk met a facet with more than d points on its hyperplane and was restarted
+};
+
 struct RunOptions {
     // Double precision; false runs the float computation of the library.
     bool precise = true;
@@ -21,6 +30,12 @@ struct RunOptions {
     bool standardise = true;
     // Moves every coordinate by a small random amount drawn from this seed.
     std::optional<std::uint64_t> joggleSeed;
+    // In double precision, data with ties are joggled from seed 1 unless a
+    // seed is given: before the walk when duplicates or repeated coordinate
+    // values show the ties, otherwise once the walk meets the first one,
+    // where it stops; the walk is restarted at most once. False refuses
+    // them instead, with status TiesMet.
+    bool joggleTies = true;
     ProgressCallback progress;
     // Threads for the computation; 0 means every core. The result is the
     // same for any count.
@@ -46,6 +61,11 @@ struct RunResult {
     // The affine dimension the points span (d when they are not flat; 0 when
     // the data failed a test before the rank test).
     std::int32_t spannedDimension = 0;
+    JoggleCause joggleCause = JoggleCause::None;
+    // For a restarted run: the facets the abandoned walk had admitted before
+    // the tie, and the seconds it took.
+    std::size_t facetsBeforeTie = 0;
+    double abandonedSeconds = 0;
     // The largest coordinate move of the joggle, 0 without it.
     double largestJoggle = 0;
     // The same as a fraction of the moved coordinate's range (CheckSettings::pointMove).

@@ -123,7 +123,6 @@ test_that("bad input stops with the tool's message", {
     list(x = x, alpha = 0, words = "alpha must lie in (0, 1]"),
     list(x = x, alpha = 1.5, words = "alpha must lie in (0, 1]"),
     list(x = x, alpha = NA_real_, words = "alpha must lie in (0, 1]"),
-    list(x = round(gaussian(40, 3, 2)), alpha = 0.5, words = "rerun with a joggle seed"),
     list(x = data.frame(a = 1:5, b = letters[1:5]), alpha = 0.5, words = "not numeric: b"),
     list(x = "points", alpha = 0.5, words = "numeric matrix or data frame"))
   for (case in cases) expect_error(trimmed_region(case$x, case$alpha), case$words, fixed = TRUE)
@@ -133,6 +132,13 @@ test_that("bad input stops with the tool's message", {
   done <- run_tool(data)
   message <- tryCatch(trimmed_region(flat, 0.5), error = conditionMessage)
   expect_equal(paste0("zregion: ", message), done$stderr)
+})
+
+test_that("ties are joggled by default and said", {
+  x <- round(gaussian(40, 3, 2))
+  plain <- trimmed_region(x, 0.5)
+  expect_true(any(grepl("joggled before the computation", plain$warnings, fixed = TRUE)))
+  expect_identical(plain$vertices, trimmed_region(x, 0.5, joggle = 1)$vertices)
 })
 
 test_that("a joggle seed breaks ties and is reported", {

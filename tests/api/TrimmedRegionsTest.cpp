@@ -56,7 +56,6 @@ TEST(TrimmedRegionsTest, EveryFailureIsAStatusWithTheToolsSentence) {
         {"alpha not a number", test::normalPoints(20, 3, 1), 3, nan, Status::DepthOutOfRange, "(0, 1]"},
         {"alpha one", test::normalPoints(20, 3, 1), 3, 1.0, Status::SinglePoint, "the mean of the data"},
         {"flat", flatPoints(), 3, 0.5, Status::Flat, "they span 2 of the d = 3"},
-        {"ties", tiedPoints(), 3, 0.5, Status::Ties, "rerun with a joggle seed"},
     };
     for (const Case& c : cases) {
         const std::vector<Region> regions = trimmedRegions(c.points, c.d, std::vector<double>{c.alpha});
@@ -139,15 +138,25 @@ bool anyWarning(const Region& r, const std::string& words) {
     return false;
 }
 
-// Rounded data: refused with the ties as numbers, then computed with a
-// joggle that reports its move and the repeated rows as numbers and words.
+// Without a seed, the rounded points are joggled from seed 1 before the
+// computation, and the warning and the facts say why and by how much.
+TEST(TrimmedRegionsTest, TiesAreJoggledByDefaultAndReported) {
+    const std::vector<double> points = tiedPoints();
+    const Region plain = trimmedRegions(points, 3, std::vector<double>{0.5}).at(0);
+    ASSERT_EQ(plain.status, Status::Ok) << plain.message;
+    EXPECT_GT(plain.facts.largestJoggle, 0);
+    EXPECT_FALSE(plain.facts.duplicates.empty());
+    RegionOptions seedOne;
+    seedOne.joggleSeed = 1;
+    EXPECT_EQ(plain.vertices, trimmedRegions(points, 3, std::vector<double>{0.5}, seedOne).at(0).vertices);
+    EXPECT_TRUE(anyWarning(plain, "joggled before the computation"));
+    EXPECT_TRUE(anyWarning(plain, "largest move of a coordinate is"));
+}
+
+// A seed joggles before the computation, repeatably, and reports its move
+// and the repeated rows as numbers and words.
 TEST(TrimmedRegionsTest, AJoggleSeedBreaksTiesRepeatablyAndIsReported) {
     const std::vector<double> points = tiedPoints();
-    const Region refused = trimmedRegions(points, 3, std::vector<double>{0.5}).at(0);
-    ASSERT_EQ(refused.status, Status::Ties) << refused.message;
-    EXPECT_GT(refused.facts.crowdedFacets + refused.facts.tiedTurns, 0u);
-    EXPECT_FALSE(refused.facts.duplicates.empty());
-
     RegionOptions options;
     options.joggleSeed = 4;
     const Region a = trimmedRegions(points, 3, std::vector<double>{0.5}, options).at(0);
@@ -157,7 +166,6 @@ TEST(TrimmedRegionsTest, AJoggleSeedBreaksTiesRepeatablyAndIsReported) {
     EXPECT_GT(a.facts.largestJoggle, 0);
     EXPECT_TRUE(anyWarning(a, "joggled: "));
     ASSERT_FALSE(a.facts.duplicates.empty());
-    EXPECT_EQ(a.facts.duplicates, refused.facts.duplicates);
     for (const auto& [first, copy] : a.facts.duplicates) {
         ASSERT_LT(first, copy);
         for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(points[3 * first + j], points[3 * copy + j]) << first << ", " << copy;

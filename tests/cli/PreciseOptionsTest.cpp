@@ -1,7 +1,10 @@
 #include "ToolHarness.h"
+#include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 
 namespace zregion::test {
@@ -25,19 +28,57 @@ TEST(PreciseOptions, CheckPassesOnARegionAndSaysSo) {
     EXPECT_TRUE(fileExists("Trimmed_region.dat"));
 }
 
-TEST(PreciseOptions, GridNeedsTheJoggleAndPassesTheCheckWithIt) {
-    ScratchDirectory dir;
-    writeFile("grid.dat", gridCloud());
-    const ToolOutcome refused = runToolInProcess({"grid.dat"});
-    EXPECT_EQ(refused.exitCode, 1) << refused.err;
-    EXPECT_NE(refused.err.find("--joggle"), std::string::npos) << refused.err;
-    EXPECT_FALSE(fileExists("Trimmed_region.dat"));
+// Rounded measurements and counts: joggled by default, said so on standard
+// error with the size of the move, and right within it by the check.
+TEST(PreciseOptions, RoundedAndCountDataGetTheirRegionByDefault) {
+    test::TestRandom random(17);
+    std::ostringstream rounded, counted;
+    rounded << "0.5 3 40\n";
+    for (int i = 0; i < 40; ++i)
+        rounded << std::fixed << std::setprecision(1) << 5 + 2 * random.normal() << ' ' << 3 + random.normal() << ' '
+                << 1 + 0.5 * random.normal() << '\n';
+    counted << "0.3 3 60\n";
+    for (int i = 0; i < 60; ++i) counted << random.integer(0, 8) << ' ' << random.integer(0, 5) << ' ' << random.integer(0, 12) << '\n';
+    const std::pair<const char*, std::string> cases[] = {{"one decimal, 40 x 3", rounded.str()},
+                                                         {"counts, 60 x 3", counted.str()},
+                                                         {"grid 3^3", gridCloud()}};
+    for (const auto& [name, text] : cases) {
+        ScratchDirectory dir;
+        writeFile("tied.dat", text);
+        const ToolOutcome r = runToolInProcess({"--check", "tied.dat"});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
+        EXPECT_NE(r.err.find("joggled before the computation"), std::string::npos) << name << ": " << r.err;
+        EXPECT_NE(r.err.find("largest move of a coordinate is"), std::string::npos) << name << ": " << r.err;
+        EXPECT_NE(r.err.find("check passed"), std::string::npos) << name << ": " << r.err;
+        EXPECT_TRUE(fileExists("Trimmed_region.dat")) << name;
 
-    const ToolOutcome joggled = runToolInProcess({"--joggle", "--check", "grid.dat"});
-    EXPECT_EQ(joggled.exitCode, 0) << joggled.err;
-    EXPECT_NE(joggled.err.find("largest move"), std::string::npos) << joggled.err;
-    EXPECT_NE(joggled.err.find("check passed"), std::string::npos) << joggled.err;
-    EXPECT_TRUE(fileExists("Trimmed_region.dat"));
+        const ToolOutcome refused = runToolInProcess({"--no-joggle", "-o", "refused.dat", "tied.dat"});
+        EXPECT_EQ(refused.exitCode, 1) << name << ": " << refused.err;
+        EXPECT_NE(refused.err.find("--joggle"), std::string::npos) << name << ": " << refused.err;
+        EXPECT_FALSE(fileExists("refused.dat")) << name;
+    }
+}
+
+// Ties that only the walk can see: it stops at the first, says so, and the
+// joggled region passes the check.
+TEST(PreciseOptions, ATieMetInTheWalkRestartsItOnJoggledData) {
+    ScratchDirectory dir;
+    std::ostringstream os;
+    os << std::setprecision(17) << "0.4 2 36\n";
+    for (int x = 0; x < 6; ++x)
+        for (int y = 0; y < 6; ++y)
+            os << std::cos(0.3) * x - std::sin(0.3) * y << ' ' << std::sin(0.3) * x + std::cos(0.3) * y << '\n';
+    writeFile("turned.dat", os.str());
+    const ToolOutcome r = runToolInProcess({"--check", "turned.dat"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("met a tie"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("restarted on joggled data"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("check passed"), std::string::npos) << r.err;
+
+    const ToolOutcome seeded = runToolInProcess({"--joggle=7", "--check", "turned.dat"});
+    EXPECT_EQ(seeded.exitCode, 0) << seeded.err;
+    EXPECT_EQ(seeded.err.find("restarted"), std::string::npos) << seeded.err;
+    EXPECT_NE(seeded.err.find("joggled: the largest move"), std::string::npos) << seeded.err;
 }
 
 TEST(PreciseOptions, DuplicatedPointsAreNamedByTheirLines) {

@@ -162,7 +162,6 @@ BAD = [
     ("alpha above one", lambda: gaussian(20, 3, 1), 1.5, "alpha must lie in (0, 1]"),
     ("alpha not a number", lambda: gaussian(20, 3, 1), float("nan"), "alpha must lie in (0, 1]"),
     ("one dimension", lambda: gaussian(20, 1, 1), 0.5, "the dimension must be at least 2"),
-    ("ties", lambda: np.round(gaussian(40, 3, 2)), 0.5, "rerun with a joggle seed"),
     ("vector", lambda: gaussian(20, 3, 1)[:, 0], 0.5, "2-dimensional array"),
 ]
 
@@ -194,6 +193,13 @@ def test_bad_options_raise():
             zregion.region(points, 0.5, **kwargs)
     with pytest.raises(ValueError, match="alpha 2: "):
         zregion.regions(points, [0.5, 2.0])
+
+
+def test_ties_are_joggled_by_default_and_said():
+    points = np.round(gaussian(40, 3, 2))
+    plain = zregion.region(points, 0.5)
+    assert any("joggled before the computation" in w for w in plain.warnings)
+    np.testing.assert_array_equal(plain.vertices, zregion.region(points, 0.5, joggle=1).vertices)
 
 
 def test_joggle_breaks_ties_and_says_so():

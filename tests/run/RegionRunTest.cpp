@@ -237,44 +237,114 @@ TEST(RegionRun, PreciseRegionHoldsAbsoluteCoordinates) {
     }
 }
 
-// Grids and rounded measurements hold exact ties: with a joggle the region
-// is right within the joggle's size; without it the run says so.
-TEST(RegionRun, TiedDataNeedTheJoggle) {
+// Integer counts: small values drawn from a fixed seed, with repeated
+// points among them.
+CoordsList counts(int d, int n, std::uint64_t seed) {
+    test::TestRandom random(seed);
+    CoordsList points(static_cast<std::size_t>(n), Coords(static_cast<std::size_t>(d), 0.0));
+    for (Coords& x : points)
+        for (double& c : x) c = random.integer(0, 6);
+    return points;
+}
+
+// A grid turned by a rotation with irrational entries: no coordinate value
+// repeats, yet every line or plane of the grid holds more than d points, so
+// only the walk can meet the ties.
+CoordsList turnedGrid(int d, int m) {
+    CoordsList points = grid(d, m);
+    const double a = 0.3, b = 0.7;
+    for (Coords& x : points) {
+        const double u = std::cos(a) * x[0] - std::sin(a) * x[1];
+        const double v = std::sin(a) * x[0] + std::cos(a) * x[1];
+        x[0] = u;
+        x[1] = v;
+        if (d == 3) {
+            const double w = std::sin(b) * x[1] + std::cos(b) * x[2];
+            x[1] = std::cos(b) * x[1] - std::sin(b) * x[2];
+            const double t = std::cos(b) * x[0] - std::sin(b) * w;
+            x[2] = std::sin(b) * x[0] + std::cos(b) * w;
+            x[0] = t;
+        }
+    }
+    return points;
+}
+
+// A region computed from joggled points is right within the move: a
+// coordinate moved by f of its range moves a support value by at most
+// sqrt(d) f of the largest range, which is at most twice the spread.
+void expectRightWithinTheMove(const std::string& name, const Sample& sample, const RunResult& result) {
+    ASSERT_EQ(result.status, RegionStatus::Ok) << name << ": " << statusName(result.status);
+    EXPECT_GT(result.joggleFraction, 0) << name;
+    EXPECT_LT(result.joggleFraction, 1e-3) << name;
+    EXPECT_TRUE(result.facetCheck.passed) << name;
+    test::OracleOptions joggleBound = preciseJudgement();
+    joggleBound.tolerance = 2 * std::sqrt(double(sample.d)) * result.joggleFraction + 1e-7;
+    // The joggle splits each tied face into nearly coplanar facets, so the
+    // facets match neither the hull's nor the d-point hyperplanes of the tied data.
+    joggleBound.hyperplaneLimit = 0;
+    joggleBound.checkHull = false;
+    const test::OracleReport report =
+        test::checkRegion(name, sample.points, result.alpha, test::judgedFacets(result.facets), joggleBound);
+    EXPECT_TRUE(report.ok) << report.message;
+}
+
+// Grids, rounded measurements and counts hold exact ties. By default the run
+// joggles them: before the walk when the data show them, after the first
+// tie the walk meets otherwise. Told not to, it refuses them.
+TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
     struct Case {
         const char* name;
         CoordsList points;
         double alpha;
+        JoggleCause cause;
     };
     const Case cases[] = {
-        {"grid 4^3, alpha 0.25", grid(3, 4), 0.25},
-        {"grid 4^3, alpha 0.5", grid(3, 4), 0.5},
-        {"grid 3^3, alpha 0.7", grid(3, 3), 0.7},
-        {"rounded gauss d 3", roundedGauss(3, 40, 61, 2.0), 0.3},
-        {"rounded gauss d 4", roundedGauss(4, 24, 62, 1.5), 0.5},
+        {"grid 4^3, alpha 0.25", grid(3, 4), 0.25, JoggleCause::RepeatedValues},
+        {"grid 3^3, alpha 0.7", grid(3, 3), 0.7, JoggleCause::RepeatedValues},
+        {"rounded gauss d 3", roundedGauss(3, 40, 61, 2.0), 0.3, JoggleCause::Duplicates},
+        {"rounded gauss d 4", roundedGauss(4, 24, 62, 1.5), 0.5, JoggleCause::RepeatedValues},
+        {"counts d 3", counts(3, 60, 63), 0.3, JoggleCause::Duplicates},
+        {"turned grid 6^2", turnedGrid(2, 6), 0.4, JoggleCause::TieMet},
+        {"turned grid 4^3", turnedGrid(3, 4), 0.3, JoggleCause::TieMet},
     };
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
-        const RunResult plain = computeRegion(sample, RunOptions{});
-        EXPECT_TRUE(plain.status == RegionStatus::NoFirstFacet || plain.tiesFound)
-            << c.name << ": " << statusName(plain.status) << ", " << plain.facets.size() << " facets";
+        const RunResult result = computeRegion(sample, RunOptions{});
+        EXPECT_EQ(int(result.joggleCause), int(c.cause)) << c.name;
+        expectRightWithinTheMove(c.name, sample, result);
+        // The abandoned walk stopped at its first tie, long before the region's end.
+        if (c.cause == JoggleCause::TieMet) {
+            EXPECT_LT(result.facetsBeforeTie, result.facets.size() / 4) << c.name;
+        }
 
-        RunOptions joggled;
-        joggled.joggleSeed = 7;
-        const RunResult result = computeRegion(sample, joggled);
-        ASSERT_EQ(result.status, RegionStatus::Ok) << c.name;
-        EXPECT_GT(result.joggleFraction, 0) << c.name;
-        EXPECT_LT(result.joggleFraction, 1e-3) << c.name;
-        // A coordinate moved by f of its range moves a support value by at most
-        // sqrt(d) f of the largest range, which is at most twice the spread.
-        test::OracleOptions joggleBound = preciseJudgement();
-        joggleBound.tolerance = 2 * std::sqrt(double(sample.d)) * result.joggleFraction + 1e-7;
-        // The joggle splits each tied face into nearly coplanar facets, so the
-        // facets match neither the hull's nor the d-point hyperplanes of the tied data.
-        joggleBound.hyperplaneLimit = 0;
-        joggleBound.checkHull = false;
-        const test::OracleReport report =
-            test::checkRegion(c.name, sample.points, result.alpha, test::judgedFacets(result.facets), joggleBound);
-        EXPECT_TRUE(report.ok) << report.message;
+        RunOptions refuse;
+        refuse.joggleTies = false;
+        const RunResult refused = computeRegion(sample, refuse);
+        EXPECT_EQ(refused.largestJoggle, 0.0) << c.name;
+        EXPECT_TRUE(refused.tiesFound) << c.name << ": " << statusName(refused.status);
+        EXPECT_NE(refused.status, RegionStatus::FacetCheckFailed) << c.name;
+
+        RunOptions asked;
+        asked.joggleSeed = 7;
+        const RunResult seeded = computeRegion(sample, asked);
+        EXPECT_EQ(seeded.joggleCause, JoggleCause::Asked) << c.name;
+        expectRightWithinTheMove(c.name, sample, seeded);
+    }
+}
+
+// Data in general position are never joggled, and the tie test of the walk
+// changes nothing in their region.
+TEST(RegionRun, DataWithoutTiesAreNotJoggled) {
+    for (int d = 2; d <= 4; ++d) {
+        const Sample sample = sampleOf(cloud(d, 12 + 4 * d, 90 + std::uint64_t(d)), 0.35);
+        const RunResult plain = computeRegion(sample, RunOptions{});
+        RunOptions refuse;
+        refuse.joggleTies = false;
+        const RunResult strict = computeRegion(sample, refuse);
+        ASSERT_EQ(plain.status, RegionStatus::Ok) << "d " << d;
+        EXPECT_EQ(plain.joggleCause, JoggleCause::None) << "d " << d;
+        EXPECT_EQ(plain.largestJoggle, 0.0) << "d " << d;
+        EXPECT_EQ(textOf(plain.region), textOf(strict.region)) << "d " << d;
     }
 }
 
@@ -292,7 +362,9 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     EXPECT_NE(first.largestJoggle, other.largestJoggle);
     // Every coordinate ranges over 2, so the largest move is twice the largest fraction.
     EXPECT_DOUBLE_EQ(first.largestJoggle, 2 * first.joggleFraction);
-    EXPECT_EQ(computeRegion(sample, RunOptions{}).largestJoggle, 0.0);
+    // The run's own joggle is the one of seed 1.
+    options.joggleSeed = 1;
+    EXPECT_EQ(textOf(computeRegion(sample, RunOptions{}).region), textOf(computeRegion(sample, options).region));
 }
 
 // Every later copy is paired with the first occurrence of its point, in the
