@@ -71,7 +71,10 @@ void requirePreciseRegionPasses(const Sample& sample) {
                    " with " + std::to_string(twoThreads.facets.size()) + " facets, " + statusName(r.status) +
                    " with " + std::to_string(r.facets.size()));
     if (r.status != RegionStatus::Ok || r.tiesFound) return;
-    const CheckReport check = checkRegion(sample.points, r.alpha, r.facets);
+    // Tied data are joggled, and their region is right within the move.
+    CheckSettings settings;
+    settings.pointMove = r.joggleFraction;
+    const CheckReport check = checkRegion(sample.points, r.alpha, r.facets, settings);
     if (!check.passed)
         fuzz::fail("a precise region that fails its check: worst deviation " + std::to_string(check.worstDeviation));
 }
