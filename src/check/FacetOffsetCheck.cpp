@@ -1,6 +1,7 @@
 #include "check/FacetOffsetCheck.h"
 
 #include "check/SupportFunction.h"
+#include "geometry/WorkerPool.h"
 #include "geometry/WeightTotal.h"
 
 #include <algorithm>
@@ -70,10 +71,36 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, dou
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }
 
+void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, double w,
+                Coordinates& projection, FacetOffsetReport& report) {
+    bool failed = false;
+    if (!isFinite(f, frame.d)) {
+        ++report.notFinite;
+        failed = true;
+    } else if (!f.onePoint) {
+        const double deviation = offsetDeviation(frame, f, w, projection);
+        report.worstDeviation = std::max(report.worstDeviation, deviation);
+        failed = !(deviation <= report.bound);
+        if (failed) ++report.offsetFailures;
+        ++report.facetsChecked;
+    }
+    if (failed) report.firstFailure = std::min(report.firstFailure, i);
+}
+
+// Counts add up, the worst deviation and the first failure are the extremes:
+// the same whichever thread checked which facet.
+void addPart(FacetOffsetReport& report, const FacetOffsetReport& part) {
+    report.worstDeviation = std::max(report.worstDeviation, part.worstDeviation);
+    report.facetsChecked += part.facetsChecked;
+    report.notFinite += part.notFinite;
+    report.offsetFailures += part.offsetFailures;
+    report.firstFailure = std::min(report.firstFailure, part.firstFailure);
+}
+
 } // namespace
 
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound) {
+                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads) {
     FacetOffsetReport report;
     report.bound = bound;
     const std::size_t d = points.empty() ? 0 : points.front().size();
@@ -83,22 +110,13 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     }
     const PackedFrame frame = packedFrameOf(points, d);
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
-    Coordinates projection;
-    for (std::size_t i = 0; i < facets.size(); ++i) {
-        const PolytopeFacet& f = facets[i];
-        bool failed = false;
-        if (!isFinite(f, d)) {
-            ++report.notFinite;
-            failed = true;
-        } else if (!f.onePoint) {
-            const double deviation = offsetDeviation(frame, f, w, projection);
-            report.worstDeviation = std::max(report.worstDeviation, deviation);
-            failed = !(deviation <= bound);
-            if (failed) ++report.offsetFailures;
-            ++report.facetsChecked;
-        }
-        if (failed && report.firstFailure == std::numeric_limits<std::size_t>::max()) report.firstFailure = i;
-    }
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    std::vector<FacetOffsetReport> parts(workers.size(), report);
+    std::vector<Coordinates> projections(workers.size());
+    workers.forEach(facets.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i) checkFacet(frame, facets[i], i, w, projections[worker], parts[worker]);
+    });
+    for (const FacetOffsetReport& part : parts) addPart(report, part);
     if (report.notFinite > 0) report.worstDeviation = std::numeric_limits<double>::infinity();
     report.passed = report.notFinite == 0 && report.offsetFailures == 0 && report.facetsChecked > 0;
     return report;

@@ -29,8 +29,9 @@ struct FacetOffsetReport {
 };
 
 // An empty facet list fails. Facets that are one point are tested for finite
-// numbers only, as checkRegion does.
+// numbers only, as checkRegion does. The threads (0: every core) share the
+// facets; the report is the same for any count.
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound);
+                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1);
 
 } // namespace zregion

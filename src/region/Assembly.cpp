@@ -77,18 +77,41 @@ void RegionCalculator<T>::assembleFacet(FacetT& F, IndexList& bp) const {
 
 // Facets are assembled independently of each other, so the threads share them.
 template <class T>
+void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>& all) {
+    WorkerPool& workers = pool();
+    std::vector<IndexList> orderings(workers.size());
+    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i) assembleFacet(*all[i], orderings[worker]);
+    });
+}
+
+template <class T>
 std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
     // Without facets there may be no valid dimension to make working arrays for.
     if (facets.empty()) return {};
     std::vector<FacetT*> all;
     all.reserve(facets.size());
     for (FacetT& F : facets) all.push_back(&F);
-    WorkerPool& workers = pool();
-    std::vector<IndexList> orderings(workers.size());
-    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        for (std::size_t i = begin; i < end; ++i) assembleFacet(*all[i], orderings[worker]);
-    });
+    assembleAll(all);
     return std::move(facets);
+}
+
+template <class T>
+void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take) {
+    constexpr std::size_t blockFacets = 8192;
+    std::vector<FacetT> block;
+    std::vector<FacetT*> all;
+    while (!facets.empty()) {
+        block.clear();
+        while (!facets.empty() && block.size() < blockFacets) {
+            block.push_back(std::move(facets.front()));
+            facets.pop_front();
+        }
+        all.clear();
+        for (FacetT& F : block) all.push_back(&F);
+        assembleAll(all);
+        take(block);
+    }
 }
 
 template <class T>
@@ -103,6 +126,8 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
     template std::vector<T> RegionCalculator<T>::sumOfPositions(const IndexList&, std::size_t) const;       \
     template void RegionCalculator<T>::assembleFacet(FacetT&, IndexList&) const;                            \
     template std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets();                           \
+    template void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>&);                            \
+    template void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>&);  \
     template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
 ZREGION_ASSEMBLY_INSTANCES(float)
 ZREGION_ASSEMBLY_INSTANCES(double)

@@ -26,6 +26,8 @@ void RegionCalculator<T>::enumerateFacets() {
             exploreQueue(Walk::First);
             if (status == RegionStatus::Ok) completeSkippedRidges();
             if (status != RegionStatus::Ok) facets.clear();
+            // Only the walk asks which facets were seen.
+            seenFacets = SeenFacetSet(n);
             return;
         }
         status = RegionStatus::NoFirstFacet;

@@ -9,7 +9,7 @@
 #include "region/RegionStatus.h"
 #include "region/RidgeTurn.h"
 #include "region/SeenFacetSet.h"
-#include "region/WorkerPool.h"
+#include "geometry/WorkerPool.h"
 
 #include <cstddef>
 #include <deque>
@@ -93,6 +93,10 @@ public:
     std::list<FacetT> assembleFacets();
     // The same, but the list is moved out: the calculator is left without facets.
     std::list<FacetT> takeAssembledFacets();
+    // The same in blocks taken from the front of the list: each block is
+    // assembled, handed to take and dropped, so that the facets never hold all
+    // their vertices at once. The list is left empty.
+    void assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take);
 
     std::vector<T> computeExtreme(const IndexList& order) const;
     Rows<T> differenceBundle(const IndexList& indexList) const;
@@ -148,6 +152,7 @@ private:
     std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
     void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
     void assembleFacet(FacetT& F, IndexList& bp) const;
+    void assembleAll(const std::vector<FacetT*>& all);
     bool isOnePoint(const FacetT& facet) const;
     void reportProgress(std::size_t queued) const;
 

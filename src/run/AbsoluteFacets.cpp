@@ -58,6 +58,12 @@ std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, 
     return result;
 }
 
+template <class T>
+void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
+                          const Standardisation& map, std::vector<PolytopeFacet>& out) {
+    for (const auto& f : block) out.push_back(absoluteFacet(f, centre, map));
+}
+
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d) {
     TrimmedRegion region;
     region.centre = Point(d);
@@ -77,6 +83,10 @@ TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, s
     return region;
 }
 
+template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
+                                          const Standardisation&, std::vector<PolytopeFacet>&);
+template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,
+                                           const Standardisation&, std::vector<PolytopeFacet>&);
 template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<BasicFacet<float>>&,
                                                               const BasicPoint<float>&, const Standardisation&);
 template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,

@@ -24,6 +24,11 @@ template <class T>
 std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
                                               const Standardisation& map);
 
+// The same for a block of assembled facets, appended to out.
+template <class T>
+void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
+                          const Standardisation& map, std::vector<PolytopeFacet>& out);
+
 // Absolute coordinates rounded to float, and a centre of -0.0, whose
 // addition changes no value: the writers then print the absolute values.
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d);
@@ -33,6 +38,10 @@ extern template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<B
 extern template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
                                                                       const BasicPoint<double>&,
                                                                       const Standardisation&);
+extern template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
+                                                 const Standardisation&, std::vector<PolytopeFacet>&);
+extern template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,
+                                                  const Standardisation&, std::vector<PolytopeFacet>&);
 extern template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
                                                                  const BasicPoint<float>&, const Standardisation&);
 extern template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,

@@ -19,7 +19,7 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
-                               unsigned threads, bool stopAtTies) {
+                               unsigned threads, bool stopAtTies, const AssembledBlock<T>& take) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
@@ -40,14 +40,22 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     CalculatorRun<T> run;
     run.centre = calculator.centre;
     calculator.enumerateFacets();
-    run.facets = calculator.takeAssembledFacets();
-    run.vertexIds.reserve(run.facets.size());
-    for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     if (run.status == RegionStatus::TiesMet) run.facetsBeforeTie = asked - 1;
-    if (run.status == RegionStatus::Ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
+    const bool ok = run.status == RegionStatus::Ok;
+    if (take) {
+        calculator.assembleInBlocks([&](std::vector<BasicFacet<T>>& block) {
+            if (ok) run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
+            take(block, calculator);
+        });
+        return run;
+    }
+    run.facets = calculator.takeAssembledFacets();
+    run.vertexIds.reserve(run.facets.size());
+    for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
+    if (ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
     return run;
 }
 
@@ -56,9 +64,10 @@ template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vecto
 template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
-                                                   const ProgressCallback&, bool, bool, unsigned, bool);
+                                                   const ProgressCallback&, bool, bool, unsigned, bool,
+                                                   const AssembledBlock<float>&);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool, unsigned, bool);
+                                                     bool, unsigned, bool, const AssembledBlock<double>&);
 
 } // namespace zregion

@@ -27,6 +27,11 @@ struct CalculatorRun {
     std::int32_t spannedDimension = 0;
 };
 
+// Takes each block of assembled facets, with the calculator whose points,
+// weights and vertex ids they refer to; the run then keeps no facets of its own.
+template <class T>
+using AssembledBlock = std::function<void(std::vector<BasicFacet<T>>& block, const RegionCalculator<T>& calculator)>;
+
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
@@ -37,7 +42,7 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1, bool stopAtTies = false);
+                               unsigned threads = 1, bool stopAtTies = false, const AssembledBlock<T>& take = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -45,9 +50,10 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned, bool);
+                                                          bool, bool, unsigned, bool, const AssembledBlock<float>&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool, bool, unsigned, bool);
+                                                            const ProgressCallback&, bool, bool, unsigned, bool,
+                                                            const AssembledBlock<double>&);
 
 } // namespace zregion

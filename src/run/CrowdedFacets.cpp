@@ -1,6 +1,6 @@
 #include "run/CrowdedFacets.h"
 
-#include "region/WorkerPool.h"
+#include "geometry/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,12 +49,8 @@ bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, doubl
 }
 
 template <class T>
-std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
-                               unsigned threads) {
+std::size_t countCrowded(const BasicPointSet<T>& points, const std::vector<const BasicFacet<T>*>& all, unsigned threads) {
     const double tolerance = crowdingTolerance(points);
-    std::vector<const BasicFacet<T>*> all;
-    all.reserve(facets.size());
-    for (const auto& f : facets) all.push_back(&f);
     WorkerPool workers(threads == 0 ? availableThreads() : threads);
     std::vector<std::size_t> crowded(workers.size(), 0);
     workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
@@ -66,12 +62,34 @@ std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<B
     return total;
 }
 
+template <class T>
+std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
+                               unsigned threads) {
+    std::vector<const BasicFacet<T>*> all;
+    all.reserve(facets.size());
+    for (const auto& f : facets) all.push_back(&f);
+    return countCrowded(points, all, threads);
+}
+
+template <class T>
+std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::vector<BasicFacet<T>>& facets,
+                               unsigned threads) {
+    std::vector<const BasicFacet<T>*> all;
+    all.reserve(facets.size());
+    for (const auto& f : facets) all.push_back(&f);
+    return countCrowded(points, all, threads);
+}
+
 template double crowdingTolerance<float>(const BasicPointSet<float>&);
 template double crowdingTolerance<double>(const BasicPointSet<double>&);
 template bool isCrowded<float>(const BasicFacet<float>&, const BasicPointSet<float>&, double);
 template bool isCrowded<double>(const BasicFacet<double>&, const BasicPointSet<double>&, double);
 template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&,
                                                unsigned);
+template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::vector<BasicFacet<float>>&,
+                                               unsigned);
+template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::vector<BasicFacet<double>>&,
+                                                unsigned);
 template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::list<BasicFacet<double>>&,
                                                 unsigned);
 

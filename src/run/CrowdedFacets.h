@@ -23,6 +23,9 @@ bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, doubl
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
                                unsigned threads = 1);
+template <class T>
+std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::vector<BasicFacet<T>>& facets,
+                               unsigned threads = 1);
 
 extern template double crowdingTolerance<float>(const BasicPointSet<float>&);
 extern template double crowdingTolerance<double>(const BasicPointSet<double>&);
@@ -32,5 +35,9 @@ extern template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>
                                                       unsigned);
 extern template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&,
                                                        const std::list<BasicFacet<double>>&, unsigned);
+extern template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&,
+                                                      const std::vector<BasicFacet<float>>&, unsigned);
+extern template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&,
+                                                       const std::vector<BasicFacet<double>>&, unsigned);
 
 } // namespace zregion

@@ -108,14 +108,23 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
     const bool stopAtTies = std::is_same_v<T, double>;
-    CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
-                                            calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                            options.threads, stopAtTies);
+    // The facets are taken in their absolute form a block at a time, so that
+    // the calculator's form of them never holds all their vertices.
+    std::vector<PolytopeFacet> absolute;
+    const AssembledBlock<T> take = [&](std::vector<BasicFacet<T>>& block, const RegionCalculator<T>& calculator) {
+        if (absolute.empty()) absolute.reserve(block.size() + calculator.facets.size());
+        const std::size_t first = absolute.size();
+        appendAbsoluteFacets(block, calculator.centre, map, absolute);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            std::vector<VertexId> ids = calculator.vertexIds(block[i]);
+            if (ids.size() == absolute[first + i].vertices.size()) absolute[first + i].vertexIds = std::move(ids);
+        }
+    };
+    const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
+                                                  calculatorPoints<T>(mapped, result.d), options.progress, true, false,
+                                                  options.threads, stopAtTies, take);
     result.status = run.status;
-    if (run.status == RegionStatus::Ok) {
-        result.facets = takeAbsoluteFacets(run.facets, run.centre, map);
-        attachVertexIds(result.facets, run.vertexIds);
-    }
+    if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
     result.facetsBeforeTie = run.facetsBeforeTie;
 }
@@ -125,10 +134,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data) {
+void verifyFacets(RunResult& result, const PointList& data, unsigned threads) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound);
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, threads);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -179,7 +188,7 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         walk<double>(result, points, options);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points);
+    verifyFacets(result, points, options.threads);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
@@ -203,7 +212,8 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
         if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed, JoggleCause::Asked);
         walk<float>(result, data, options);
     }
-    result.region = regionOfAbsoluteFacets(result.facets, sample.d);
+    // Only the single-precision text is the library's writer's; the precise one is written from the facets.
+    if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
 } // namespace

@@ -213,12 +213,16 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
     }
 }
 
-// A precise region is written as absolute coordinates rounded to float
-// beside a centre of -0.0, whose addition leaves every value as it is.
-TEST(RegionRun, PreciseRegionHoldsAbsoluteCoordinates) {
+// A single-precision region of standardised data is written as absolute
+// coordinates rounded to float beside a centre of -0.0, whose addition leaves
+// every value as it is. A precise region's text comes from its facets alone.
+TEST(RegionRun, SinglePrecisionRegionHoldsAbsoluteCoordinates) {
     const Sample sample = sampleOf(cloud(3, 20, 51, 3.0, 100.0), 0.3);
-    const RunResult result = computeRegion(sample, RunOptions{});
+    RunOptions single;
+    single.precise = false;
+    const RunResult result = computeRegion(sample, single);
     ASSERT_EQ(result.status, RegionStatus::Ok);
+    EXPECT_TRUE(computeRegion(sample, RunOptions{}).region.facets.empty());
     for (float c : result.region.centre.coords) {
         EXPECT_EQ(c, 0.0f);
         EXPECT_TRUE(std::signbit(c));

@@ -1,4 +1,4 @@
-#include "region/WorkerPool.h"
+#include "geometry/WorkerPool.h"
 
 #include <algorithm>
 #include <utility>
