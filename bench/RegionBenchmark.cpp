@@ -45,8 +45,11 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // Single-precision normals can drift into an enumeration far larger than
 // the region; past these limits a computation is abandoned and reported so.
-constexpr std::size_t facetLimit = 1000000;
-constexpr double secondsLimit = 30.0;
+// The large clouds, which have millions of facets, get larger limits.
+struct Limits {
+    std::size_t facets = 1000000;
+    double seconds = 30.0;
+};
 
 struct GaveUp {
     std::size_t facets;
@@ -54,12 +57,12 @@ struct GaveUp {
 };
 
 template <class T>
-RegionSettings<T> limitedSettings(Clock::time_point start) {
+RegionSettings<T> limitedSettings(Clock::time_point start, Limits limits) {
     RegionSettings<T> settings;
-    settings.progress = [start](std::size_t finished, std::size_t queued) {
+    settings.progress = [start, limits](std::size_t finished, std::size_t queued) {
         if (finished % 1024 != 0) return;
         const double seconds = secondsSince(start);
-        if (finished + queued > facetLimit || seconds > secondsLimit) throw GaveUp{finished + queued, seconds};
+        if (finished + queued > limits.facets || seconds > limits.seconds) throw GaveUp{finished + queued, seconds};
     };
     return settings;
 }
@@ -102,10 +105,13 @@ struct PhaseTimes {
 // enumeration, the assembly and, for the library's float results, the text
 // of the result file.
 template <class T>
-PhaseTimes computeOnce(const std::vector<BasicPoint<T>>& points, T alpha, int d, int n) {
+PhaseTimes computeOnce(const std::vector<BasicPoint<T>>& points, T alpha, int d, int n, unsigned threads = 1,
+                       Limits limits = {}) {
     PhaseTimes times;
     auto start = Clock::now();
-    RegionCalculator<T> calc(alpha, d, n, points, limitedSettings<T>(start));
+    RegionSettings<T> settings = limitedSettings<T>(start, limits);
+    settings.threads = threads;
+    RegionCalculator<T> calc(alpha, d, n, points, settings);
     calc.settings.phases = timingHook();
     times.prepare = secondsSince(start);
 
@@ -130,7 +136,7 @@ PhaseTimes computeOnce(const std::vector<BasicPoint<T>>& points, T alpha, int d,
 }
 
 template <class T>
-void BM_Region(benchmark::State& state) {
+void runRegion(benchmark::State& state, unsigned threads, Limits limits) {
     const int d = int(state.range(0));
     const int n = int(state.range(1));
     const float alpha = float(state.range(2)) / 100.0f;
@@ -138,7 +144,7 @@ void BM_Region(benchmark::State& state) {
     PhaseTimes total;
     for (auto _ : state) {
         try {
-            const PhaseTimes once = computeOnce<T>(points, T(alpha), d, n);
+            const PhaseTimes once = computeOnce<T>(points, T(alpha), d, n, threads, limits);
             total.prepare += once.prepare;
             total.search += once.search;
             total.explore += once.explore;
@@ -163,6 +169,17 @@ void BM_Region(benchmark::State& state) {
     state.counters["write_ms"] = 1e3 * total.write / runs;
 }
 
+template <class T>
+void BM_Region(benchmark::State& state) {
+    runRegion<T>(state, 1, Limits{});
+}
+
+// A large cloud on the thread count of the fourth argument (0: every core).
+template <class T>
+void BM_RegionThreads(benchmark::State& state) {
+    runRegion<T>(state, unsigned(state.range(3)), Limits{8000000, 600.0});
+}
+
 void regionArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"d", "n", "alpha%"})
         ->ArgsProduct({{3, 4, 5}, {20, 50, 100}, {10, 50}})
@@ -170,9 +187,19 @@ void regionArguments(benchmark::internal::Benchmark* b) {
         ->UseRealTime();
 }
 
+// Hundreds to a thousand points, on one thread and on every core, once each.
+void largeArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"d", "n", "alpha%", "threads"})
+        ->ArgsProduct({{3}, {500, 1000}, {50}, {1, 0}})
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
 // float is what the library runs; double is the tool's precise mode.
 BENCHMARK_TEMPLATE(BM_Region, float)->Apply(regionArguments);
 BENCHMARK_TEMPLATE(BM_Region, double)->Apply(regionArguments);
+BENCHMARK_TEMPLATE(BM_RegionThreads, double)->Apply(largeArguments);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 # a second build of the tool (an older commit) when one is given, and qhull's
 # qconvex for the hull cases (n * alpha < 1).
 # Usage: scripts/bench-tool.sh [path/to/zregion] [path/to/older/zregion] [case-filter]
-# Every run is limited to 12 GB of address space and 600 s.
+# Every run is limited to 600 s and to MEMORY_LIMIT bytes of address space
+# (default 6.5 GB, below the 7 GB at which a shared machine may end a process).
 set -euo pipefail
 
 tool=${1:-build/zregion}
@@ -13,6 +14,7 @@ filter=${3:-.}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cores=$(nproc)
+memoryLimit=${MEMORY_LIMIT:-6500000000}
 
 # Data from fixed seeds: Gaussian clouds, a one-decimal table of 150 rows
 # and 4 columns in three groups, and uniform points in a cube or on a sphere.
@@ -60,27 +62,52 @@ cases=(
   "hull d5 cube n1000|hull_cube_d5|"
 )
 
-# Prints "seconds peakMB facets" of one run, or "- - failed".
+# Wall-clock seconds since a start taken with "date +%s%N", to the millisecond.
+secondsSince() {
+    local now
+    now=$(date +%s%N)
+    awk -v a="$1" -v b="$now" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+
+# Prints "seconds peakMB facets" of one run, or "- - failed" (a run over the
+# address-space limit, the time limit, or one that the machine's watchdog ended).
 measure() {
-    local out=$work/out
+    local out=$work/out start s
     rm -f "$out"
-    if /usr/bin/time -f "%e %M" -o "$work/time" timeout 600 prlimit --as=12000000000 -- "$@" -q -o "$out" >/dev/null 2>&1; then
+    start=$(date +%s%N)
+    if /usr/bin/time -f "%M" -o "$work/time" timeout 600 prlimit --as="$memoryLimit" -- "$@" -q -o "$out" >/dev/null 2>&1; then
+        s=$(secondsSince "$start")
         local facets
         if head -c 1 "$out" | grep -q '{'; then facets=$(grep -c '"normal"' "$out"); else facets=$(head -1 "$out" | tr -dc '0-9'); fi
-        read -r s kb <"$work/time"
-        printf "%s %d %s" "$s" $((kb / 1024)) "$facets"
+        printf "%s %d %s" "$s" $(($(tail -1 "$work/time") / 1024)) "$facets"
     else
         printf -- "- - failed"
     fi
 }
 
+# The best of five runs: a hull of 1000 points takes milliseconds.
 qconvexTime() {
-    /usr/bin/time -f "%e" -o "$work/qtime" qconvex Qt s <"$1" >/dev/null 2>&1 && cat "$work/qtime" || echo "-"
+    local best="" start s
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s%N)
+        qconvex Qt s <"$1" >/dev/null 2>&1 || { echo "-"; return; }
+        s=$(secondsSince "$start")
+        best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    done
+    echo "$best"
 }
 
-printf "| case | facets | %s | this, 1 thread | this, %d threads | peak MB (1 / %d) | qconvex |\n" \
-    "${older:+older, s (peak MB)}" "$cores" "$cores"
-printf "|---|---|%s---|---|---|---|\n" "${older:+---|}"
+# The older build's time over this one's gives the speed-ups.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.1fx", a / b; else print "-" }'; }
+
+if [[ -n "$older" ]]; then
+    printf "| case | facets | older: s (peak MB) | this, 1 thread: s | this, %d threads: s | speed-up (1 / %d) | peak MB (1 / %d) | bytes per facet | qconvex s |\n" \
+        "$cores" "$cores" "$cores"
+    printf "|---|---|---|---|---|---|---|---|---|\n"
+else
+    printf "| case | facets | this, 1 thread: s | this, %d threads: s | peak MB (1 / %d) | bytes per facet | qconvex s |\n" "$cores" "$cores"
+    printf "|---|---|---|---|---|---|---|\n"
+fi
 for c in "${cases[@]}"; do
     IFS='|' read -r name file options <<<"$c"
     [[ "$name" =~ $filter ]] || continue
@@ -89,13 +116,15 @@ for c in "${cases[@]}"; do
     read -r s1 m1 facets <<<"$(measure "$tool" --threads 1 $options "$data")"
     # shellcheck disable=SC2086
     read -r sn mn _ <<<"$(measure "$tool" --threads "$cores" $options "$data")"
-    oldCell=""
+    perFacet=$(awk -v m="$m1" -v f="$facets" 'BEGIN { if (f + 0 > 0 && m + 0 > 0) printf "%d", m * 1048576 / f; else print "-" }')
+    q="-"
+    [[ "$file" == hull_* ]] && q="$(qconvexTime "$work/$file.qh")"
     if [[ -n "$older" ]]; then
         # shellcheck disable=SC2086
         read -r so mo _ <<<"$(measure "$older" $options "$data")"
-        oldCell="$so s ($mo) | "
+        printf "| %s | %s | %s (%s) | %s | %s | %s / %s | %s / %s | %s | %s |\n" "$name" "$facets" "$so" "$mo" "$s1" "$sn" \
+            "$(ratio "$so" "$s1")" "$(ratio "$so" "$sn")" "$m1" "$mn" "$perFacet" "$q"
+    else
+        printf "| %s | %s | %s | %s | %s / %s | %s | %s |\n" "$name" "$facets" "$s1" "$sn" "$m1" "$mn" "$perFacet" "$q"
     fi
-    q="-"
-    [[ "$file" == hull_* ]] && q="$(qconvexTime "$work/$file.qh") s"
-    printf "| %s | %s | %s%s s | %s s | %s / %s | %s |\n" "$name" "$facets" "$oldCell" "$s1" "$sn" "$m1" "$mn" "$q"
 done
