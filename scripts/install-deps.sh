@@ -11,6 +11,7 @@ packages=(
   libcli11-dev        # command-line parsing of the tool
   nlohmann-json3-dev  # JSON output of the tool
   libqhull-dev        # convex hulls for the tests: the facet oracle and an independent volume
+  qhull-bin           # qconvex, the tool benchmark's reference for the hull case
   help2man            # the tool's man page, made from its --help
   python3-dev pybind11-dev python3-numpy  # the Python module
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
