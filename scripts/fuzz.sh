@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of tests/fuzz with clang and runs them side by
 # side, one core each, for FUZZ_SECONDS (default 180). The committed seeds
 # stay as they are; what the fuzzers add goes to build/fuzz/corpus/<target>,
-# findings to build/fuzz/findings/<target>. Prints executions and coverage.
+# findings to build/fuzz/findings/<target>. Prints executions, coverage and
+# the findings of this run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,9 @@ cmake --build "$build" -j "$jobs" --target $(for t in $targets; do printf 'fuzz_
 # terabytes of shadow memory. libFuzzer's own limits stop an input that takes
 # more than 2 GB of memory (and report it as a finding).
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+# Findings of earlier runs stay where they are; the table counts this run's.
+started="$build/.fuzz-started"
+touch "$started"
 for t in $targets; do
   mkdir -p "$build/corpus/$t" "$build/findings/$t"
   "$build/fuzz_$t" "$build/corpus/$t" "$seeds/corpus/$t" -dict="$seeds/dictionary.txt" \
@@ -34,6 +38,6 @@ for t in $targets; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo '?')
   ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || echo '?')
-  found=$(find "$build/findings/$t" -type f | wc -l)
+  found=$(find "$build/findings/$t" -type f -newer "$started" | wc -l)
   printf '%-22s %8s %12s %8s %8s %s\n' "$t" "$seconds" "$runs" "$cov" "$ft" "$found"
 done
