@@ -22,6 +22,14 @@ bool computable(std::int64_t n, std::int64_t d) {
 
 namespace {
 
+// Set once the scratch directory exists, so that a finding can remove it too.
+const std::string* createdScratch = nullptr;
+
+void removeScratch() {
+    std::error_code ignored;
+    if (createdScratch) std::filesystem::remove_all(*createdScratch, ignored);
+}
+
 std::string makeScratch() {
     const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/zregion-fuzz-XXXXXX";
@@ -40,10 +48,8 @@ protected:
 const std::string& scratchDirectory() {
     static const std::string dir = makeScratch();
     static const bool registered = [] {
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratchDirectory(), ignored);
-        });
+        createdScratch = &dir;
+        std::atexit(removeScratch);
         return true;
     }();
     (void)registered;
@@ -91,6 +97,8 @@ std::string libraryResult(const std::string& dir) {
 void fail(const std::string& what) {
     std::fprintf(::stdout, "fuzz finding: %s\n", what.c_str());
     std::fflush(::stdout);
+    // abort() skips the exit handlers; libFuzzer keeps the input from memory.
+    removeScratch();
     std::abort();
 }
 
