@@ -129,6 +129,11 @@ std::string joggleCauseText(const RunResult& r) {
 
 } // namespace
 
+std::string fallbackText() {
+    return "the single-precision walk drifted (a facet failed its double-precision test), so the region was "
+           "computed in double precision and rounded to float, as the library does";
+}
+
 std::string joggleText(const RunResult& r) {
     if (!(r.largestJoggle > 0)) return "";
     char move[64];

@@ -41,6 +41,10 @@ std::string tieRefusal(std::string_view remedy = toolJoggle);
 // Why the data were joggled and the size of the largest move; empty without a joggle.
 std::string joggleText(const RunResult& result);
 
+// A raw run whose single-precision walk drifted and whose region was
+// computed in double precision instead, as the library computes it then.
+std::string fallbackText();
+
 std::string checkText(const CheckReport& check);
 
 } // namespace zregion::cli

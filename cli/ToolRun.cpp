@@ -77,6 +77,7 @@ public:
         if (r.status != RegionStatus::Ok)
             throw ComputationError(levelLabel(level.value) + failureText(r, r.largestJoggle > 0));
         refuseTies(r, level);
+        if (r.recomputedInDouble && !o_.quiet) std::cerr << "zregion: " << label << fallbackText() << "\n";
         if (o_.check) checkLevel(sample, report);
         // The dat text lists the computation's facets as they are; only the
         // other outputs and the picture need the distinct vertices.

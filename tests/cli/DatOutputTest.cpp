@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace zregion::test {
@@ -38,6 +40,41 @@ TEST(DatOutput, RawRunIsByteIdenticalToTheLibrary) {
         EXPECT_EQ(readFile("Trimmed_region.dat"), expected) << c.name;
         EXPECT_TRUE(r.err.empty()) << c.name << ": " << r.err;
     }
+}
+
+// Six-digit points in the unit cube of four dimensions: the single-precision
+// walk drifts on them, and the library computes their region in double
+// precision instead.
+std::string driftingCloud() {
+    std::string text = "0.4 4 30\n";
+    for (int i = 0; i < 30; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const double v = std::fmod(std::abs(std::sin(i * 12.9898 + j * 78.233) * 43758.5453), 1.0);
+            char field[32];
+            std::snprintf(field, sizeof field, j < 3 ? "%.6f " : "%.6f\n", v);
+            text += field;
+        }
+    }
+    return text;
+}
+
+TEST(DatOutput, RawRunSaysWhenItsWalkDriftedAndWritesWhatTheLibraryWrites) {
+    ScratchDirectory dir;
+    writeFile("cloud.dat", driftingCloud());
+    const std::string expected = libraryResult("cloud.dat");
+    ASSERT_FALSE(expected.empty());
+    const ToolOutcome r = runToolInProcess({"--raw", "cloud.dat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile("Trimmed_region.dat"), expected);
+    EXPECT_NE(r.err.find("alpha 0.4: the single-precision walk drifted"), std::string::npos) << r.err;
+    const ToolOutcome quiet = runToolInProcess({"--raw", "-q", "cloud.dat"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err.find("drifted"), std::string::npos) << quiet.err;
+    // Where the walk stays right, the tool says nothing of the kind.
+    writeFile("right.dat", gaussianCloud(0.3, 2, 40, 11).text);
+    const ToolOutcome right = runToolInProcess({"--raw", "right.dat"});
+    EXPECT_EQ(right.exitCode, 0);
+    EXPECT_EQ(right.err.find("drifted"), std::string::npos) << right.err;
 }
 
 // The float the library reads from "0.35" is what the tool uses for -a 0.35.
