@@ -92,10 +92,12 @@ private:
         return list.empty() ? std::to_string(width_) + " fields, counted from 1" : list;
     }
 
-    std::size_t resolveColumn(const std::string& spec) const {
-        if (const auto named = columnNamed(spec)) return *named;
-        if (isCount(spec) && std::stoul(spec) >= 1 && std::stoul(spec) <= width_) return std::stoul(spec) - 1;
-        throw InputError(visibleText(source_.name()) + ": --columns names " + quotedText(spec) +
+    // A column given by its header name or by its place, counted from 1.
+    std::size_t resolveColumn(const std::string& wanted) const {
+        if (const auto named = columnNamed(wanted)) return *named;
+        const std::size_t place = isCount(wanted) ? std::stoul(wanted) : 0;
+        if (place >= 1 && place <= width_) return place - 1;
+        throw InputError(visibleText(source_.name()) + ": --columns names " + quotedText(wanted) +
                          ", which the table does not have; its columns are " + columnList());
     }
 
@@ -104,10 +106,10 @@ private:
             for (std::size_t i = result_.table.rowNames ? 1 : 0; i < width_; ++i) chosen_.push_back(i);
             return;
         }
-        for (const std::string& spec : options_.columns) {
-            const std::size_t i = resolveColumn(spec);
+        for (const std::string& wanted : options_.columns) {
+            const std::size_t i = resolveColumn(wanted);
             if (std::find(chosen_.begin(), chosen_.end(), i) != chosen_.end())
-                throw InputError(visibleText(source_.name()) + ": --columns names the column " + quotedText(spec) +
+                throw InputError(visibleText(source_.name()) + ": --columns names the column " + quotedText(wanted) +
                                  " twice");
             chosen_.push_back(i);
         }
