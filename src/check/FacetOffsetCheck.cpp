@@ -1,6 +1,7 @@
 #include "check/FacetOffsetCheck.h"
 
 #include "check/SupportFunction.h"
+#include "check/UnitFrame.h"
 #include "geometry/WorkerPool.h"
 #include "geometry/WeightTotal.h"
 
@@ -13,30 +14,20 @@ namespace {
 
 using Coordinates = std::vector<double>;
 
-// The points as x' = (x - centre) / range, one after another, so that every
-// facet's projections run over one contiguous array.
+// The points in the unit frame, one after another, so that every facet's
+// projections run over one contiguous array.
 struct PackedFrame {
     std::size_t d = 0;
-    Coordinates centre;
-    Coordinates range;
+    UnitFrame unit;
     Coordinates coords;
 };
 
 PackedFrame packedFrameOf(const std::vector<Coordinates>& points, std::size_t d) {
-    PackedFrame frame{d, Coordinates(d, 0.0), Coordinates(d, 1.0), {}};
-    for (std::size_t j = 0; j < d && !points.empty(); ++j) {
-        double lo = points.front()[j], hi = lo;
-        for (const Coordinates& x : points) {
-            lo = std::min(lo, x[j]);
-            hi = std::max(hi, x[j]);
-        }
-        frame.centre[j] = lo + (hi - lo) / 2;
-        // A coordinate without extent keeps its unit, so the map stays defined.
-        if (hi - lo > 0) frame.range[j] = hi - lo;
-    }
+    PackedFrame frame{d, UnitFrame::of(points, d), {}};
     frame.coords.reserve(points.size() * d);
     for (const Coordinates& x : points)
-        for (std::size_t j = 0; j < d; ++j) frame.coords.push_back((x[j] - frame.centre[j]) / frame.range[j]);
+        for (std::size_t j = 0; j < d; ++j)
+            frame.coords.push_back((x[j] - frame.unit.centre[j]) / frame.unit.range[j]);
     return frame;
 }
 
@@ -54,8 +45,8 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, dou
     Coordinates normal(frame.d);
     double offset = facet.offset, length = 0;
     for (std::size_t j = 0; j < frame.d; ++j) {
-        normal[j] = facet.normal[j] * frame.range[j];
-        offset -= facet.normal[j] * frame.centre[j];
+        normal[j] = facet.normal[j] * frame.unit.range[j];
+        offset -= facet.normal[j] * frame.unit.centre[j];
         length += normal[j] * normal[j];
     }
     length = std::sqrt(length);

@@ -3,6 +3,7 @@
 #include "geometry/ProjectionTree.h"
 #include "geometry/SeededRandom.h"
 #include "check/SupportFunction.h"
+#include "check/UnitFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +14,6 @@ namespace zregion {
 namespace {
 
 using Coordinates = std::vector<double>;
-
-// The affine map x' = (x - centre) / range, coordinate by coordinate.
-struct CheckFrame {
-    Coordinates centre;
-    Coordinates range;
-
-    Coordinates map(const Coordinates& x) const {
-        Coordinates y(centre.size());
-        for (std::size_t j = 0; j < y.size() && j < x.size(); ++j) y[j] = (x[j] - centre[j]) / range[j];
-        return y;
-    }
-};
 
 // A hyperplane u . x = b with a unit normal, in the frame.
 struct FrameHyperplane {
@@ -43,24 +32,8 @@ void worsen(double& worst, double deviation) {
     worst = std::max(worst, std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation);
 }
 
-// A coordinate without extent keeps its unit, so the map stays defined.
-CheckFrame frameOf(const std::vector<Coordinates>& points, std::size_t d) {
-    CheckFrame frame{Coordinates(d, 0.0), Coordinates(d, 1.0)};
-    if (points.empty()) return frame;
-    for (std::size_t j = 0; j < d; ++j) {
-        double lo = points.front()[j], hi = lo;
-        for (const Coordinates& x : points) {
-            lo = std::min(lo, x[j]);
-            hi = std::max(hi, x[j]);
-        }
-        frame.centre[j] = lo + (hi - lo) / 2;
-        if (hi - lo > 0) frame.range[j] = hi - lo;
-    }
-    return frame;
-}
-
 // u . x = b becomes (u * range) . x' = b - u . centre, then is made unit again.
-FrameHyperplane hyperplaneInFrame(const CheckFrame& frame, const PolytopeFacet& facet) {
+FrameHyperplane hyperplaneInFrame(const UnitFrame& frame, const PolytopeFacet& facet) {
     FrameHyperplane h{Coordinates(frame.centre.size(), 0.0), facet.offset};
     for (std::size_t j = 0; j < h.normal.size() && j < facet.normal.size(); ++j) {
         h.normal[j] = facet.normal[j] * frame.range[j];
@@ -72,7 +45,7 @@ FrameHyperplane hyperplaneInFrame(const CheckFrame& frame, const PolytopeFacet& 
     return h;
 }
 
-std::vector<Coordinates> distinctVerticesInFrame(const CheckFrame& frame, const std::vector<PolytopeFacet>& facets) {
+std::vector<Coordinates> distinctVerticesInFrame(const UnitFrame& frame, const std::vector<PolytopeFacet>& facets) {
     std::vector<Coordinates> vertices;
     for (const PolytopeFacet& f : facets)
         for (const Coordinates& v : f.vertices) vertices.push_back(frame.map(v));
@@ -83,7 +56,7 @@ std::vector<Coordinates> distinctVerticesInFrame(const CheckFrame& frame, const 
 
 // The facet's vertices on its hyperplane, and the hyperplane at the data's
 // support value in its normal: then it touches the region from outside.
-void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFacet& facet, const CheckFrame& frame,
+void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFacet& facet, const UnitFrame& frame,
                 const std::vector<Coordinates>& framePoints, double alpha) {
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
     for (const Coordinates& v : facet.vertices)
@@ -141,7 +114,7 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
         report.worstDeviation = std::numeric_limits<double>::infinity();
         return report;
     }
-    const CheckFrame frame = frameOf(points, d);
+    const UnitFrame frame = UnitFrame::of(points, d);
     std::vector<Coordinates> framePoints;
     framePoints.reserve(points.size());
     for (const Coordinates& x : points) framePoints.push_back(frame.map(x));
