@@ -62,22 +62,26 @@ std::size_t countCrowded(const BasicPointSet<T>& points, const std::vector<const
     return total;
 }
 
+// The facets by address, whichever container holds them, so the threads can
+// share them out by index.
+template <class Facets>
+std::vector<const typename Facets::value_type*> addressesOf(const Facets& facets) {
+    std::vector<const typename Facets::value_type*> all;
+    all.reserve(facets.size());
+    for (const auto& f : facets) all.push_back(&f);
+    return all;
+}
+
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
                                unsigned threads) {
-    std::vector<const BasicFacet<T>*> all;
-    all.reserve(facets.size());
-    for (const auto& f : facets) all.push_back(&f);
-    return countCrowded(points, all, threads);
+    return countCrowded(points, addressesOf(facets), threads);
 }
 
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::vector<BasicFacet<T>>& facets,
                                unsigned threads) {
-    std::vector<const BasicFacet<T>*> all;
-    all.reserve(facets.size());
-    for (const auto& f : facets) all.push_back(&f);
-    return countCrowded(points, all, threads);
+    return countCrowded(points, addressesOf(facets), threads);
 }
 
 template double crowdingTolerance<float>(const BasicPointSet<float>&);
