@@ -44,10 +44,12 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     if (run.status == RegionStatus::TiesMet) run.facetsBeforeTie = asked - 1;
-    const bool ok = run.status == RegionStatus::Ok;
+    // A walk that stops at ties has tested every facet it admitted (a twin
+    // shares its original's hyperplane), so none of its facets is crowded.
+    const bool countCrowding = run.status == RegionStatus::Ok && !stopAtTies;
     if (take) {
         calculator.assembleInBlocks([&](std::vector<BasicFacet<T>>& block) {
-            if (ok) run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
+            if (countCrowding) run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
             take(block, calculator);
         });
         return run;
@@ -55,7 +57,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.facets = calculator.takeAssembledFacets();
     run.vertexIds.reserve(run.facets.size());
     for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
-    if (ok) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
+    if (countCrowding) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
     return run;
 }
 
