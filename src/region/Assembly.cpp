@@ -47,25 +47,30 @@ bool RegionCalculator<T>::isOnePoint(const FacetT& facet) const {
 // Every way the defining set can share the weight of the points on the
 // hyperplane gives a vertex: m members take full weight, one more the rest.
 template <class T>
-void RegionCalculator<T>::assembleFacet(FacetT& F, IndexList& bp) const {
+void RegionCalculator<T>::assembleInto(FacetT& F, FacetVertices<T>& out) const {
+    out.coords.clear();
     const std::int32_t m = k - F.belowCount;
     if (m < 0 || m > d - 1) return;
     F.onePoint = isOnePoint(F);
-    bp = F.ordering(n);
+    IndexList& bp = out.order;
+    F.orderingInto(n, bp);
     // Every vertex of F starts with the same points below, in the same order.
-    const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), fullWeightCount());
+    const std::size_t full = fullWeightCount();
+    const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), full);
     const std::vector<T> belowSum = sumOfPositions(bp, shared);
-    IndexList ds(static_cast<std::size_t>(m));
+    const auto addVertex = [&] {
+        out.coords.resize(out.coords.size() + std::size_t(d));
+        extremeInto(bp, belowSum.data(), shared, full, out.coords.data() + out.coords.size() - std::size_t(d));
+    };
+    IndexList& ds = out.combination;
+    ds.resize(static_cast<std::size_t>(m));
     for (std::int32_t i = 0; i < m; ++i) ds[i] = i;
     while (true) {
         placeDefiningSet(bp, F, ds);
-        BasicExtremePoint<T> newvert(d);
-        newvert.coords = extremeFrom(bp, belowSum, shared);
-        F.vertices.push_back(newvert);
+        addVertex();
         for (std::int32_t j = k + 1; j < F.belowCount + d; ++j) {
             std::swap(bp[j], bp[k]);
-            newvert.coords = extremeFrom(bp, belowSum, shared);
-            F.vertices.push_back(newvert);
+            addVertex();
             std::swap(bp[j], bp[k]);
         }
         if (F.belowCount >= k) break;
@@ -75,13 +80,23 @@ void RegionCalculator<T>::assembleFacet(FacetT& F, IndexList& bp) const {
     }
 }
 
+template <class T>
+void RegionCalculator<T>::assembleFacet(FacetT& F, FacetVertices<T>& scratch) const {
+    assembleInto(F, scratch);
+    for (std::size_t v = 0; v < scratch.count(d); ++v) {
+        BasicExtremePoint<T> vertex(d);
+        std::copy_n(scratch.coords.begin() + std::ptrdiff_t(v * std::size_t(d)), d, vertex.coords.begin());
+        F.vertices.push_back(std::move(vertex));
+    }
+}
+
 // Facets are assembled independently of each other, so the threads share them.
 template <class T>
 void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>& all) {
     WorkerPool& workers = pool();
-    std::vector<IndexList> orderings(workers.size());
+    std::vector<FacetVertices<T>> scratch(workers.size());
     workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        for (std::size_t i = begin; i < end; ++i) assembleFacet(*all[i], orderings[worker]);
+        for (std::size_t i = begin; i < end; ++i) assembleFacet(*all[i], scratch[worker]);
     });
 }
 
@@ -97,20 +112,30 @@ std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
 }
 
 template <class T>
-void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take) {
+void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take,
+                                           const VertexSink& sink) {
     constexpr std::size_t blockFacets = 8192;
+    if (facets.empty()) return;
+    WorkerPool& workers = pool();
+    std::vector<FacetVertices<T>> scratch(workers.size());
     std::vector<FacetT> block;
-    std::vector<FacetT*> all;
+    std::size_t first = 0;
     while (!facets.empty()) {
         block.clear();
         while (!facets.empty() && block.size() < blockFacets) {
             block.push_back(std::move(facets.front()));
             facets.pop_front();
         }
-        all.clear();
-        for (FacetT& F : block) all.push_back(&F);
-        assembleAll(all);
-        take(block);
+        workers.forEach(block.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+            FacetVertices<T>& s = scratch[worker];
+            for (std::size_t i = begin; i < end; ++i) {
+                assembleInto(block[i], s);
+                vertexIdsInto(block[i], s);
+                sink(block[i], first + i, s);
+            }
+        });
+        if (take) take(block);
+        first += block.size();
     }
 }
 
@@ -124,10 +149,12 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
     template void RegionCalculator<T>::placeDefiningSet(IndexList&, const FacetT&, const IndexList&) const; \
     template bool RegionCalculator<T>::isOnePoint(const FacetT&) const;                                     \
     template std::vector<T> RegionCalculator<T>::sumOfPositions(const IndexList&, std::size_t) const;       \
-    template void RegionCalculator<T>::assembleFacet(FacetT&, IndexList&) const;                            \
+    template void RegionCalculator<T>::assembleInto(FacetT&, FacetVertices<T>&) const;                      \
+    template void RegionCalculator<T>::assembleFacet(FacetT&, FacetVertices<T>&) const;                     \
     template std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets();                           \
     template void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>&);                            \
-    template void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>&);  \
+    template void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>&,   \
+                                                        const VertexSink&);                                 \
     template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
 ZREGION_ASSEMBLY_INSTANCES(float)
 ZREGION_ASSEMBLY_INSTANCES(double)

@@ -26,21 +26,28 @@ std::size_t RegionCalculator<T>::fullWeightCount() const {
 // so the assembly can share the sum of a facet's points below.
 template <class T>
 std::vector<T> RegionCalculator<T>::extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const {
+    std::vector<T> extreme(std::size_t(std::max(d, 0)));
+    extremeInto(order, sum.data(), from, fullWeightCount(), extreme.data());
+    return extreme;
+}
+
+// The same with the count of full weights t given, into d numbers at out.
+template <class T>
+void RegionCalculator<T>::extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t,
+                                      T* out) const {
     const double w = double(weightTotal());
-    const std::size_t t = std::min(fullWeightCount(), order.size());
-    PointT extreme(d);
-    extreme.coords = std::move(sum);
+    t = std::min(t, order.size());
+    std::copy_n(sum, d, out);
     for (std::size_t i = from; i < t; ++i) {
         const PointT& x = points[order[i]];
-        for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(double(extreme[j]) + double(x[j]));
+        for (std::int32_t j = 0; j < d; ++j) out[j] = stored<T>(double(out[j]) + double(x[j]));
     }
     if (t < order.size()) {
         const PointT& x = points[order[t]];
         const double partial = w - double(t);
-        for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(partial * double(x[j]) + double(extreme[j]));
+        for (std::int32_t j = 0; j < d; ++j) out[j] = stored<T>(partial * double(x[j]) + double(out[j]));
     }
-    for (std::int32_t j = 0; j < d; ++j) extreme[j] = stored<T>(double(extreme[j]) / w);
-    return extreme.coords;
+    for (std::int32_t j = 0; j < d; ++j) out[j] = stored<T>(double(out[j]) / w);
 }
 
 // Rows of differences to the first member; the last row stays empty for the
@@ -63,6 +70,7 @@ Rows<T> RegionCalculator<T>::differenceBundle(const IndexList& indexList) const 
     template std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList&) const; \
     template std::size_t RegionCalculator<T>::fullWeightCount() const;                  \
     template std::vector<T> RegionCalculator<T>::extremeFrom(const IndexList&, std::vector<T>, std::size_t) const; \
+    template void RegionCalculator<T>::extremeInto(const IndexList&, const T*, std::size_t, std::size_t, T*) const; \
     template Rows<T> RegionCalculator<T>::differenceBundle(const IndexList&) const;
 ZREGION_EXTREME_INSTANCES(float)
 ZREGION_EXTREME_INSTANCES(double)

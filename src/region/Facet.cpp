@@ -1,5 +1,7 @@
 #include "region/Facet.h"
 
+#include <algorithm>
+
 namespace zregion {
 
 template <class T>
@@ -9,21 +11,41 @@ Bits BasicFacet<T>::defsetBits(std::int32_t n) const {
     return hmap;
 }
 
-// The scheme test comes first, so with the facet's invariants every cursor
-// ends exactly where the next block begins.
 template <class T>
 IndexList BasicFacet<T>::ordering(std::int32_t n) const {
-    IndexList arbind(static_cast<std::size_t>(n), 0);
-    const Bits hmap = defsetBits(n);
+    IndexList order;
+    orderingInto(n, order);
+    return order;
+}
+
+// The members in index order are the middle block itself, so they are placed
+// first and met in turn while the points are swept. The scheme test comes
+// first, so with the facet's invariants every cursor ends exactly where the
+// next block begins.
+template <class T>
+void BasicFacet<T>::orderingInto(std::int32_t n, IndexList& order) const {
+    order.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
+    const std::int32_t on = std::clamp(belowCount, 0, std::max(n, 0));
+    std::int32_t members = 0;
+    for (std::int32_t i : defset)
+        if (i >= 0 && i < n && on + members < n && !scheme.test(std::size_t(i))) order[std::size_t(on + members++)] = i;
+    const auto first = order.begin() + on;
+    std::sort(first, first + members);
+    members = std::int32_t(std::unique(first, first + members) - first);
+    std::int32_t met = 0;
     std::int32_t below = 0;
-    std::int32_t on = belowCount;
     std::int32_t above = belowCount + dim;
     for (std::int32_t p = 0; p < n; ++p) {
-        std::int32_t& cursor = scheme.test(p) ? above : (hmap.test(p) ? on : below);
-        if (cursor >= 0 && cursor < n) arbind[cursor] = p;
-        ++cursor;
+        if (scheme.test(p)) {
+            if (above >= 0 && above < n) order[std::size_t(above)] = p;
+            ++above;
+        } else if (met < members && order[std::size_t(on + met)] == p) {
+            ++met;
+        } else {
+            if (below >= 0 && below < on) order[std::size_t(below)] = p;
+            ++below;
+        }
     }
-    return arbind;
 }
 
 template class BasicFacet<float>;

@@ -41,6 +41,8 @@ public:
 
     // Points below in index order, then the defset members in index order, then the points above.
     IndexList ordering(std::int32_t n) const;
+    // The same into a reused array.
+    void orderingInto(std::int32_t n, IndexList& order) const;
     Bits defsetBits(std::int32_t n) const;
 
     void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());

@@ -4,6 +4,7 @@
 #include "geometry/VertexId.h"
 #include "region/Facet.h"
 #include "region/FacetAudit.h"
+#include "region/FacetVertices.h"
 #include "region/PhaseHook.h"
 #include "region/RatioScan.h"
 #include "region/RegionStatus.h"
@@ -93,10 +94,14 @@ public:
     std::list<FacetT> assembleFacets();
     // The same, but the list is moved out: the calculator is left without facets.
     std::list<FacetT> takeAssembledFacets();
-    // The same in blocks taken from the front of the list: each block is
-    // assembled, handed to take and dropped, so that the facets never hold all
+    // Called on the worker threads with each facet, its place in the list and
+    // its vertices with their ids, which the facet itself does not keep.
+    using VertexSink = std::function<void(const FacetT& facet, std::size_t place, const FacetVertices<T>& vertices)>;
+    // Assembles the facets in blocks taken from the front of the list: each
+    // facet goes to sink, then its block to take (when set) on the calling
+    // thread, and the block is dropped, so that the facets never hold all
     // their vertices at once. The list is left empty.
-    void assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take);
+    void assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take, const VertexSink& sink);
 
     std::vector<T> computeExtreme(const IndexList& order) const;
     Rows<T> differenceBundle(const IndexList& indexList) const;
@@ -108,6 +113,8 @@ public:
     // The identity of every vertex the assembly gives the facet, in the same
     // order; empty when the facet gets no vertices.
     std::vector<VertexId> vertexIds(const FacetT& facet) const;
+    // The same into s.ids, from the ordering the assembly left in s.order.
+    void vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const;
 
 private:
     // Which ridges of a facet a walk turns about.
@@ -149,9 +156,11 @@ private:
 
     std::size_t fullWeightCount() const;
     std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
+    void extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t, T* out) const;
     std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
     void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
-    void assembleFacet(FacetT& F, IndexList& bp) const;
+    void assembleInto(FacetT& F, FacetVertices<T>& out) const;
+    void assembleFacet(FacetT& F, FacetVertices<T>& scratch) const;
     void assembleAll(const std::vector<FacetT*>& all);
     bool isOnePoint(const FacetT& facet) const;
     void reportProgress(std::size_t queued) const;

@@ -25,23 +25,34 @@ std::uint64_t partialTag(std::int32_t point) { return mixed(std::uint64_t(point)
 // as well when the weight left for position k is a whole 1.
 template <class T>
 std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const {
+    FacetVertices<T> s;
+    facet.orderingInto(n, s.order);
+    vertexIdsInto(facet, s);
+    return s.ids;
+}
+
+// The points below come from the facet's ordering in s, which the assembly
+// leaves with them in place.
+template <class T>
+void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const {
+    std::vector<VertexId>& ids = s.ids;
+    ids.clear();
     const std::int32_t m = k - facet.belowCount;
-    if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d) return {};
+    if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d) return;
     const double w = double(weightTotal());
     const std::size_t t = fullWeightCount();
     const bool lastWeighsOne = w - double(t) == 1.0;
     const std::size_t weighingOne = t + (lastWeighsOne ? 1 : 0);
     // Outside these the vertices are not the weighted means this replay describes.
-    if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return {};
-    if (!lastWeighsOne && t != std::size_t(k)) return {};
+    if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return;
+    if (!lastWeighsOne && t != std::size_t(k)) return;
     const bool restWeighsOne = weighingOne == std::size_t(k) + 1;
 
-    const IndexList order = facet.ordering(n);
     std::uint64_t below = 0;
-    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += fullTag(order[i]);
-    std::vector<VertexId> ids;
-    std::vector<bool> selected(std::size_t(d), false);
-    for (std::int32_t i = 0; i < m; ++i) selected[i] = true;
+    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += fullTag(s.order[std::size_t(i)]);
+    std::vector<char>& selected = s.selected;
+    selected.assign(std::size_t(d), 0);
+    for (std::int32_t i = 0; i < m; ++i) selected[i] = 1;
     do {
         std::uint64_t full = below;
         for (std::int32_t c = 0; c < d; ++c)
@@ -55,10 +66,11 @@ std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const 
                 ids.push_back(VertexId{full, lastWeighsOne ? 0 : partialTag(r)});
         }
     } while (std::prev_permutation(selected.begin(), selected.end()));
-    return ids;
 }
 
 template std::vector<VertexId> RegionCalculator<float>::vertexIds(const FacetT&) const;
 template std::vector<VertexId> RegionCalculator<double>::vertexIds(const FacetT&) const;
+template void RegionCalculator<float>::vertexIdsInto(const FacetT&, FacetVertices<float>&) const;
+template void RegionCalculator<double>::vertexIdsInto(const FacetT&, FacetVertices<double>&) const;
 
 } // namespace zregion

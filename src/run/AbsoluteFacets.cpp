@@ -17,7 +17,7 @@ double dotProduct(const Coordinates& a, const Coordinates& b) {
 // The calculator's vertices minimise the projection on its normal, so the
 // outward normal is the opposite one.
 template <class T>
-PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& centre, const Standardisation& map) {
+PolytopeFacet facetFrame(const BasicFacet<T>& facet, const Standardisation& map) {
     PolytopeFacet result;
     result.onePoint = facet.onePoint;
     Coordinates inward(facet.normal.coords.begin(), facet.normal.coords.end());
@@ -25,17 +25,43 @@ PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& cen
     result.normal = map.restoreNormal(inward);
     const double length = std::sqrt(dotProduct(result.normal, result.normal));
     for (double& c : result.normal) c /= length;
-    for (const auto& v : facet.vertices) {
-        Coordinates y(v.coords.size());
-        for (std::size_t j = 0; j < y.size(); ++j) y[j] = double(v.coords[j]) + double(centre.coords[j]);
-        result.vertices.push_back(map.restorePoint(y));
-    }
+    return result;
+}
+
+template <class T>
+Coordinates restoredVertex(const T* v, const BasicPoint<T>& centre, const Standardisation& map) {
+    Coordinates y(centre.coords.size());
+    for (std::size_t j = 0; j < y.size(); ++j) y[j] = double(v[j]) + double(centre.coords[j]);
+    return map.restorePoint(y);
+}
+
+void setOffset(PolytopeFacet& result) {
     for (const Coordinates& v : result.vertices) result.offset += dotProduct(result.normal, v);
     if (!result.vertices.empty()) result.offset /= double(result.vertices.size());
+}
+
+template <class T>
+PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& centre, const Standardisation& map) {
+    PolytopeFacet result = facetFrame(facet, map);
+    for (const auto& v : facet.vertices) result.vertices.push_back(restoredVertex(v.coords.data(), centre, map));
+    setOffset(result);
     return result;
 }
 
 } // namespace
+
+template <class T>
+PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& vertices, const BasicPoint<T>& centre,
+                            const Standardisation& map) {
+    PolytopeFacet result = facetFrame(facet, map);
+    const std::size_t count = vertices.count(facet.dim);
+    result.vertices.reserve(count);
+    for (std::size_t v = 0; v < count; ++v)
+        result.vertices.push_back(restoredVertex(vertices.coords.data() + v * std::size_t(facet.dim), centre, map));
+    setOffset(result);
+    if (vertices.ids.size() == count) result.vertexIds = vertices.ids;
+    return result;
+}
 
 template <class T>
 std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
@@ -83,6 +109,10 @@ TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, s
     return region;
 }
 
+template PolytopeFacet absoluteFacet<float>(const BasicFacet<float>&, const FacetVertices<float>&,
+                                           const BasicPoint<float>&, const Standardisation&);
+template PolytopeFacet absoluteFacet<double>(const BasicFacet<double>&, const FacetVertices<double>&,
+                                            const BasicPoint<double>&, const Standardisation&);
 template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
                                           const Standardisation&, std::vector<PolytopeFacet>&);
 template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,

@@ -4,6 +4,7 @@
 #include "data/TrimmedRegion.h"
 #include "geometry/Standardisation.h"
 #include "region/Facet.h"
+#include "region/FacetVertices.h"
 
 #include <cstdint>
 #include <list>
@@ -24,6 +25,12 @@ template <class T>
 std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
                                               const Standardisation& map);
 
+// One facet from the vertices the assembly gave it, with their ids when
+// there is one per vertex.
+template <class T>
+PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& vertices, const BasicPoint<T>& centre,
+                            const Standardisation& map);
+
 // The same for a block of assembled facets, appended to out.
 template <class T>
 void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
@@ -38,6 +45,10 @@ extern template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<B
 extern template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
                                                                       const BasicPoint<double>&,
                                                                       const Standardisation&);
+extern template PolytopeFacet absoluteFacet<float>(const BasicFacet<float>&, const FacetVertices<float>&,
+                                                  const BasicPoint<float>&, const Standardisation&);
+extern template PolytopeFacet absoluteFacet<double>(const BasicFacet<double>&, const FacetVertices<double>&,
+                                                   const BasicPoint<double>&, const Standardisation&);
 extern template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
                                                  const Standardisation&, std::vector<PolytopeFacet>&);
 extern template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,

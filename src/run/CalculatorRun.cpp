@@ -19,7 +19,7 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
-                               unsigned threads, bool stopAtTies, const AssembledBlock<T>& take) {
+                               unsigned threads, bool stopAtTies, const AssembledFacets<T>& take) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
@@ -47,11 +47,14 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
     const bool countCrowding = run.status == RegionStatus::Ok && !stopAtTies;
-    if (take) {
-        calculator.assembleInBlocks([&](std::vector<BasicFacet<T>>& block) {
-            if (countCrowding) run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
-            take(block, calculator);
-        });
+    if (take.take) {
+        if (take.start) take.start(calculator.facets.size(), calculator);
+        std::function<void(std::vector<BasicFacet<T>>&)> count;
+        if (countCrowding)
+            count = [&](std::vector<BasicFacet<T>>& block) {
+                run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
+            };
+        calculator.assembleInBlocks(count, take.take);
         return run;
     }
     run.facets = calculator.takeAssembledFacets();
@@ -67,9 +70,9 @@ template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vec
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
                                                    const ProgressCallback&, bool, bool, unsigned, bool,
-                                                   const AssembledBlock<float>&);
+                                                   const AssembledFacets<float>&);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool, unsigned, bool, const AssembledBlock<double>&);
+                                                     bool, unsigned, bool, const AssembledFacets<double>&);
 
 } // namespace zregion

@@ -27,10 +27,14 @@ struct CalculatorRun {
     std::int32_t spannedDimension = 0;
 };
 
-// Takes each block of assembled facets, with the calculator whose points,
-// weights and vertex ids they refer to; the run then keeps no facets of its own.
+// Takes the assembled facets one by one on the calculator's threads, each at
+// its place in the list; start is told first how many there are and the
+// calculator whose centre they refer to. The run then keeps no facets of its own.
 template <class T>
-using AssembledBlock = std::function<void(std::vector<BasicFacet<T>>& block, const RegionCalculator<T>& calculator)>;
+struct AssembledFacets {
+    std::function<void(std::size_t count, const RegionCalculator<T>& calculator)> start;
+    typename RegionCalculator<T>::VertexSink take;
+};
 
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
@@ -42,7 +46,7 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1, bool stopAtTies = false, const AssembledBlock<T>& take = {});
+                               unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -50,10 +54,10 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned, bool, const AssembledBlock<float>&);
+                                                          bool, bool, unsigned, bool, const AssembledFacets<float>&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
                                                             const ProgressCallback&, bool, bool, unsigned, bool,
-                                                            const AssembledBlock<double>&);
+                                                            const AssembledFacets<double>&);
 
 } // namespace zregion

@@ -108,17 +108,18 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
     const bool stopAtTies = std::is_same_v<T, double>;
-    // The facets are taken in their absolute form a block at a time, so that
-    // the calculator's form of them never holds all their vertices.
+    // The facets are taken in their absolute form as they are assembled, on
+    // the calculator's threads, so that the calculator's form of them never
+    // holds their vertices; each lands at its place in the list.
     std::vector<PolytopeFacet> absolute;
-    const AssembledBlock<T> take = [&](std::vector<BasicFacet<T>>& block, const RegionCalculator<T>& calculator) {
-        if (absolute.empty()) absolute.reserve(block.size() + calculator.facets.size());
-        const std::size_t first = absolute.size();
-        appendAbsoluteFacets(block, calculator.centre, map, absolute);
-        for (std::size_t i = 0; i < block.size(); ++i) {
-            std::vector<VertexId> ids = calculator.vertexIds(block[i]);
-            if (ids.size() == absolute[first + i].vertices.size()) absolute[first + i].vertexIds = std::move(ids);
-        }
+    const BasicPoint<T>* centre = nullptr;
+    AssembledFacets<T> take;
+    take.start = [&](std::size_t count, const RegionCalculator<T>& calculator) {
+        absolute.resize(count);
+        centre = &calculator.centre;
+    };
+    take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
+        absolute[place] = absoluteFacet(facet, vertices, *centre, map);
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
