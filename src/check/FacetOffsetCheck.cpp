@@ -1,6 +1,6 @@
 #include "check/FacetOffsetCheck.h"
 
-#include "check/SupportFunction.h"
+#include "check/ProjectionSelection.h"
 #include "check/UnitFrame.h"
 #include "geometry/WorkerPool.h"
 #include "geometry/WeightTotal.h"
@@ -13,6 +13,8 @@ namespace zregion {
 namespace {
 
 using Coordinates = std::vector<double>;
+
+constexpr std::size_t facetBlock = 256;
 
 // The points in the unit frame, one after another, so that every facet's
 // projections run over one contiguous array.
@@ -39,10 +41,17 @@ bool isFinite(const PolytopeFacet& facet, std::size_t d) {
                        [&](const Coordinates& v) { return std::all_of(v.begin(), v.end(), finite); });
 }
 
+// What one worker reuses from facet to facet.
+struct WorkerScratch {
+    ProjectionSelection selection;
+    Coordinates normal;
+};
+
 // u . x = b becomes (u * range) . x' = b - u . centre; the deviation is
 // measured after that normal is made unit.
-double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, double w, Coordinates& projection) {
-    Coordinates normal(frame.d);
+double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, WorkerScratch& scratch) {
+    Coordinates& normal = scratch.normal;
+    normal.resize(frame.d);
     double offset = facet.offset, length = 0;
     for (std::size_t j = 0; j < frame.d; ++j) {
         normal[j] = facet.normal[j] * frame.unit.range[j];
@@ -50,26 +59,18 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, dou
         length += normal[j] * normal[j];
     }
     length = std::sqrt(length);
-    const std::size_t n = frame.coords.size() / std::max<std::size_t>(frame.d, 1);
-    projection.resize(n);
-    const double* x = frame.coords.data();
-    for (std::size_t i = 0; i < n; ++i, x += frame.d) {
-        double s = 0;
-        for (std::size_t j = 0; j < frame.d; ++j) s += normal[j] * x[j];
-        projection[i] = s;
-    }
-    const double deviation = std::fabs(offset - supportOfProjections(projection, w)) / length;
+    const double deviation = std::fabs(offset - scratch.selection.support(normal)) / length;
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }
 
-void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, double w,
-                Coordinates& projection, FacetOffsetReport& report) {
+void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, WorkerScratch& scratch,
+                FacetOffsetReport& report) {
     bool failed = false;
     if (!isFinite(f, frame.d)) {
         ++report.notFinite;
         failed = true;
     } else if (!f.onePoint) {
-        const double deviation = offsetDeviation(frame, f, w, projection);
+        const double deviation = offsetDeviation(frame, f, scratch);
         report.worstDeviation = std::max(report.worstDeviation, deviation);
         failed = !(deviation <= report.bound);
         if (failed) ++report.offsetFailures;
@@ -85,6 +86,7 @@ void addPart(FacetOffsetReport& report, const FacetOffsetReport& part) {
     report.facetsChecked += part.facetsChecked;
     report.notFinite += part.notFinite;
     report.offsetFailures += part.offsetFailures;
+    report.fullSelections += part.fullSelections;
     report.firstFailure = std::min(report.firstFailure, part.firstFailure);
 }
 
@@ -103,11 +105,18 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
     WorkerPool workers(threads == 0 ? availableThreads() : threads);
     std::vector<FacetOffsetReport> parts(workers.size(), report);
-    std::vector<Coordinates> projections(workers.size());
-    workers.forEach(facets.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        for (std::size_t i = begin; i < end; ++i) checkFacet(frame, facets[i], i, w, projections[worker], parts[worker]);
+    std::vector<WorkerScratch> scratch;
+    for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.coords, d, w), {}});
+    // The blocks are the same for any thread count, and every block starts
+    // its selection afresh, so the deviations do not depend on the count.
+    workers.forEach(facets.size(), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        scratch[worker].selection.forget();
+        for (std::size_t i = begin; i < end; ++i) checkFacet(frame, facets[i], i, scratch[worker], parts[worker]);
     });
-    for (const FacetOffsetReport& part : parts) addPart(report, part);
+    for (unsigned k = 0; k < workers.size(); ++k) {
+        parts[k].fullSelections = scratch[k].selection.fullSelections();
+        addPart(report, parts[k]);
+    }
     if (report.notFinite > 0) report.worstDeviation = std::numeric_limits<double>::infinity();
     report.passed = report.notFinite == 0 && report.offsetFailures == 0 && report.facetsChecked > 0;
     return report;

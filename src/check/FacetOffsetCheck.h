@@ -24,6 +24,9 @@ struct FacetOffsetReport {
     std::size_t notFinite = 0;
     // Finite facets whose offset deviates beyond the bound.
     std::size_t offsetFailures = 0;
+    // Facets whose support value took a selection over all the points
+    // rather than a look at the few near the level of a similar facet.
+    std::size_t fullSelections = 0;
     // Position in the facet list of the first facet that failed either way.
     std::size_t firstFailure = std::numeric_limits<std::size_t>::max();
 };

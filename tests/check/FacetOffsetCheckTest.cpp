@@ -107,6 +107,80 @@ TEST(FacetOffsetCheck, RefusesBrokenFacets) {
     }
 }
 
+// Many facets in the order of a walk (small turns, each normal followed by
+// its opposite) at the data's support values: the list passes on one thread
+// and on several with the same report, and a single facet among them moved
+// by ten times the bound, or given a turned normal, fails at its place. An
+// offset moved by a tenth of the bound still passes.
+TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
+    std::mt19937_64 rng(17);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    CoordsList points(400, Coords(3));
+    for (Coords& x : points)
+        for (std::size_t j = 0; j < 3; ++j) x[j] = (j + 1) * 100 + normal(rng) * (j + 1);
+    const double alpha = 0.3;
+    std::vector<PolytopeFacet> facets;
+    Coords u{1.0, 0.0, 0.0};
+    for (int i = 0; i < 600; ++i) {
+        for (double& c : u) c += 0.05 * normal(rng);
+        const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (double& c : u) c /= length;
+        for (const double sense : {1.0, -1.0}) {
+            PolytopeFacet f;
+            for (double c : u) f.normal.push_back(sense * c);
+            f.offset = supportValue(points, alpha, f.normal);
+            f.vertices = {points.front()};
+            facets.push_back(f);
+        }
+    }
+    const FacetOffsetReport one = checkFacetOffsets(points, alpha, facets, 1e-6, 1);
+    const FacetOffsetReport four = checkFacetOffsets(points, alpha, facets, 1e-6, 4);
+    ASSERT_TRUE(one.passed);
+    EXPECT_EQ(one.facetsChecked, facets.size());
+    EXPECT_LT(one.fullSelections, facets.size() / 4);
+    EXPECT_EQ(four.worstDeviation, one.worstDeviation);
+    EXPECT_EQ(four.fullSelections, one.fullSelections);
+
+    // The deviation is measured in units of each coordinate's range.
+    auto spreadAlong = [&](const Coords& n) {
+        double lo = 1e300, hi = -1e300;
+        for (const Coords& x : points) {
+            const double p = n[0] * x[0] + n[1] * x[1] + n[2] * x[2];
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+        return hi - lo;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PolytopeFacet&)> breakFacet;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"offset out by ten bounds", [&](PolytopeFacet& f) { f.offset += 1e-5 * spreadAlong(f.normal); }, false},
+        {"offset in by ten bounds", [&](PolytopeFacet& f) { f.offset -= 1e-5 * spreadAlong(f.normal); }, false},
+        {"offset out by a tenth of the bound", [&](PolytopeFacet& f) { f.offset += 1e-8 * spreadAlong(f.normal); },
+         true},
+        {"normal turned", [](PolytopeFacet& f) {
+             f.normal = {f.normal[0] * 0.995 - f.normal[1] * 0.0998, f.normal[0] * 0.0998 + f.normal[1] * 0.995,
+                         f.normal[2]};
+         }, false},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t wrong : {std::size_t(0), std::size_t(301), std::size_t(958)}) {
+            std::vector<PolytopeFacet> broken = facets;
+            c.breakFacet(broken[wrong]);
+            for (const unsigned threads : {1u, 3u}) {
+                const FacetOffsetReport report = checkFacetOffsets(points, alpha, broken, 1e-6, threads);
+                EXPECT_EQ(report.passed, c.passes) << c.name << ", facet " << wrong;
+                if (!c.passes) {
+                    EXPECT_EQ(report.firstFailure, wrong) << c.name << ", facet " << wrong;
+                }
+            }
+        }
+    }
+}
+
 TEST(FacetOffsetCheck, OnePointFacetsAndEmptyLists) {
     Diamond d = diamond();
     // A facet that is one point bounds nothing; its offset is not judged.

@@ -1,0 +1,74 @@
+#include "check/FacetOffsetCheck.h"
+#include "check/RegionCheck.h"
+#include "run/RegionRun.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace zregion;
+
+// Gaussian points, or points on the unit sphere (every one a vertex of the
+// hull), from a fixed seed.
+Sample cloud(int d, int n, double alpha, bool sphere, std::uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    Sample sample;
+    sample.d = d;
+    sample.n = n;
+    sample.alpha = alpha;
+    sample.alphaRaw = float(alpha);
+    for (int i = 0; i < n; ++i) {
+        std::vector<double> x(static_cast<std::size_t>(d));
+        double length = 0;
+        for (double& c : x) length += (c = normal(rng)) * c;
+        if (sphere)
+            for (double& c : x) c /= std::sqrt(length);
+        sample.rawPoints.emplace_back(x.begin(), x.end());
+        sample.points.push_back(std::move(x));
+    }
+    return sample;
+}
+
+// The facet offset check alone, on one thread, over a region computed once;
+// "full" counts the facets whose support value needed a selection over all
+// the points.
+void BM_FacetCheck(benchmark::State& state) {
+    const int d = int(state.range(0));
+    const int n = int(state.range(1));
+    const double alpha = state.range(2) == 0 ? 0.5 / n : double(state.range(2)) / 100.0;
+    const Sample sample = cloud(d, n, alpha, state.range(2) == 0, 9000u + std::uint64_t(d * 1000 + n));
+    const RunResult region = computeRegion(sample, RunOptions{});
+    if (region.status != RegionStatus::Ok) {
+        state.SkipWithError(statusName(region.status));
+        return;
+    }
+    FacetOffsetReport report;
+    for (auto _ : state) {
+        report = checkFacetOffsets(sample.points, alpha, region.facets, doubleCheckBound, 1);
+        benchmark::DoNotOptimize(report);
+    }
+    if (!report.passed) state.SkipWithError("the region failed its check");
+    state.counters["facets"] = double(region.facets.size());
+    state.counters["full_%"] = 100.0 * double(report.fullSelections) / double(region.facets.size());
+    state.counters["per_facet"] = benchmark::Counter(double(region.facets.size()),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_FacetCheck)
+    ->ArgNames({"d", "n", "alpha%"})
+    ->Args({3, 300, 50})
+    ->Args({3, 300, 10})
+    ->Args({4, 100, 50})
+    ->Args({3, 1000, 0})
+    ->Args({4, 1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace

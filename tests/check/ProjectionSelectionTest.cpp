@@ -1,0 +1,111 @@
+#include "check/ProjectionSelection.h"
+#include "check/SupportFunction.h"
+#include "support/DataGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace zregion {
+namespace {
+
+using test::TestRandom;
+
+std::vector<double> packed(const std::vector<std::vector<double>>& points) {
+    std::vector<double> coords;
+    for (const auto& x : points) coords.insert(coords.end(), x.begin(), x.end());
+    return coords;
+}
+
+// Normals as a facet list brings them: small turns from one to the next,
+// each followed by its opposite (a twin), and now and then a jump.
+std::vector<std::vector<double>> walkOfNormals(std::size_t d, int count, TestRandom& random) {
+    std::vector<std::vector<double>> normals;
+    std::vector<double> u(d);
+    for (double& c : u) c = random.normal();
+    for (int i = 0; i < count; ++i) {
+        const double turn = i % 17 == 0 ? 1.0 : 0.03;
+        for (double& c : u) c += turn * random.normal();
+        normals.push_back(u);
+        std::vector<double> opposite = u;
+        for (double& c : opposite) c = -c;
+        normals.push_back(opposite);
+    }
+    return normals;
+}
+
+// The support value from the selection over all projections, the reference.
+double referenceSupport(const std::vector<std::vector<double>>& points, const std::vector<double>& u, double w) {
+    std::vector<double> projection;
+    for (const auto& x : points) {
+        double s = 0;
+        for (std::size_t j = 0; j < u.size(); ++j) s += u[j] * x[j];
+        projection.push_back(s);
+    }
+    return supportOfProjections(projection, w);
+}
+
+// Every weight total, from below one point to all of them, on data with and
+// without repeated projections: the same value as the full selection, and
+// the split settles most normals of a walk by itself.
+TEST(ProjectionSelection, MatchesTheFullSelection) {
+    struct Case {
+        const char* name;
+        std::size_t d;
+        std::size_t n;
+        double grid;  // coordinates rounded to this step (0: not rounded), which makes ties
+    };
+    const Case cases[] = {
+        {"d2 n40", 2, 40, 0.0},     {"d3 n300", 3, 300, 0.0}, {"d4 n120 grid", 4, 120, 0.25},
+        {"d5 n60", 5, 60, 0.0},     {"d7 n30", 7, 30, 0.0},   {"d3 n200 coarse grid", 3, 200, 1.0},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        TestRandom random(11 + c.n);
+        std::vector<std::vector<double>> points(c.n, std::vector<double>(c.d));
+        for (auto& x : points)
+            for (double& v : x) v = c.grid > 0 ? c.grid * std::round(2 * random.normal() / c.grid) : random.normal();
+        const std::vector<double> coords = packed(points);
+        const auto normals = walkOfNormals(c.d, 150, random);
+        const double n = double(c.n);
+        for (const double w : {0.4, 1.0, 2.5, n / 3, n / 2, n / 2 + 0.5, n - 1.25, n - 1, n, n + 2}) {
+            ProjectionSelection selection(coords, c.d, w);
+            const std::string label = std::string(c.name) + ", w = " + std::to_string(w);
+            for (const auto& u : normals) {
+                ASSERT_NEAR(selection.support(u), referenceSupport(points, u, w), 1e-12) << label;
+            }
+            if (w >= 1 && w < n - 1) EXPECT_LT(selection.fullSelections(), normals.size() / 4) << label;
+            ++ran;
+        }
+    }
+    EXPECT_EQ(ran, 60);
+}
+
+// After forget, a selection gives what a fresh one gives, bit for bit: the
+// check relies on it for a report that does not depend on the thread count.
+TEST(ProjectionSelection, ForgetStartsAfresh) {
+    TestRandom random(3);
+    std::vector<std::vector<double>> points(100, std::vector<double>(3));
+    for (auto& x : points)
+        for (double& v : x) v = random.normal();
+    const std::vector<double> coords = packed(points);
+    const auto first = walkOfNormals(3, 40, random), second = walkOfNormals(3, 40, random);
+    ProjectionSelection used(coords, 3, 37.5), fresh(coords, 3, 37.5);
+    for (const auto& u : first) used.support(u);
+    used.forget();
+    for (const auto& u : second) ASSERT_EQ(used.support(u), fresh.support(u));
+}
+
+TEST(ProjectionSelection, NothingToSelect) {
+    const std::vector<double> none;
+    EXPECT_TRUE(std::isnan(ProjectionSelection(none, 2, 1.0).support({1.0, 0.0})));
+    const std::vector<double> two{0.0, 0.0, 1.0, 2.0};
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 0.0).support({1.0, 0.0})));
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 1.0).support({1.0})));
+    EXPECT_DOUBLE_EQ(ProjectionSelection(two, 2, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
+}
+
+} // namespace
+} // namespace zregion
