@@ -26,7 +26,10 @@ Sample cloud(int d, int n, double alpha, bool sphere, std::uint64_t seed) {
     for (int i = 0; i < n; ++i) {
         std::vector<double> x(static_cast<std::size_t>(d));
         double length = 0;
-        for (double& c : x) length += (c = normal(rng)) * c;
+        for (double& c : x) {
+            c = normal(rng);
+            length += c * c;
+        }
         if (sphere)
             for (double& c : x) c /= std::sqrt(length);
         sample.rawPoints.emplace_back(x.begin(), x.end());
