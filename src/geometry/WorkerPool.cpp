@@ -5,8 +5,11 @@
 
 namespace zregion {
 
-WorkerPool::WorkerPool(unsigned threads) {
-    for (unsigned w = 1; w < std::max(threads, 1u); ++w) helpers.emplace_back([this, w] { helperLoop(w); });
+WorkerPool::WorkerPool(unsigned threads) : threads(std::max(threads, 1u)) {}
+
+void WorkerPool::startHelpers() {
+    helpers.reserve(threads - 1);
+    for (unsigned w = 1; w < threads; ++w) helpers.emplace_back([this, w] { helperLoop(w); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -55,11 +58,12 @@ void WorkerPool::helperLoop(unsigned worker) {
 
 void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& work) {
     // A range of one block is not worth waking the helpers for.
-    if (helpers.empty() || total <= blockSize) {
+    if (threads == 1 || total <= blockSize) {
         for (std::size_t begin = 0; begin < total; begin += std::max<std::size_t>(blockSize, 1))
             work(begin, std::min(total, begin + std::max<std::size_t>(blockSize, 1)), 0);
         return;
     }
+    if (helpers.empty()) startHelpers();
     {
         std::lock_guard<std::mutex> lock(mutex);
         task = &work;

@@ -12,7 +12,9 @@ namespace zregion {
 
 // A fixed set of threads that share out the blocks of one range at a time.
 // The calling thread works too, as worker 0; with one thread nothing is
-// started and every block runs on the caller's thread, in order.
+// started and every block runs on the caller's thread, in order. The other
+// threads start with the first range of more than one block, so a run whose
+// work is small never pays for them.
 class WorkerPool {
 public:
     // Called with a block [begin, end) and the number of the worker running it.
@@ -23,7 +25,7 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    unsigned size() const { return unsigned(helpers.size()) + 1; }
+    unsigned size() const { return threads; }
 
     // Runs task over [0, count) in blocks of at most `block` indices and
     // returns when all are done; the first exception a block threw is
@@ -31,9 +33,11 @@ public:
     void forEach(std::size_t count, std::size_t block, const Task& task);
 
 private:
+    void startHelpers();
     void helperLoop(unsigned worker);
     void runBlocks(unsigned worker);
 
+    unsigned threads = 1;
     std::vector<std::thread> helpers;
     std::mutex mutex;
     std::condition_variable wake;
