@@ -21,6 +21,7 @@ void RegionCalculator<T>::enumerateFacets() {
     if (status == RegionStatus::Ok) {
         FacetT ffacet(d);
         packPoints();
+        if (settings.tieTolerance) onPlaneTolerance = settings.tieTolerance(points);
         if (findFirstFacet(ffacet)) {
             setUpFirstFacet(ffacet);
             exploreQueue(Walk::First);
@@ -36,28 +37,27 @@ void RegionCalculator<T>::enumerateFacets() {
     settings.phases.endPhase();
 }
 
-// Once a facet is refused nothing more is admitted and the queue is empty,
-// so the exploration ends with the facet it is turning.
+// Nothing more is admitted and the queue is emptied, so the exploration
+// ends with the facet it is turning; its facets are then dropped.
 template <class T>
-bool RegionCalculator<T>::admissible(const FacetT& f) {
-    if (status != RegionStatus::Ok) return false;
-    if (!settings.freeOfTies || settings.freeOfTies(points, f)) return true;
+void RegionCalculator<T>::stopAtTie() {
     status = RegionStatus::TiesMet;
+    facetsBeforeTie = finishedOriginals;
     pendingFacets.clear();
-    return false;
 }
 
 // Records f, queues it, and queues its opposite-side twin when the twin's
 // defining block covers position k as well.
 template <class T>
-void RegionCalculator<T>::admit(const FacetT& f) {
-    if (!passesAudit(f) || !admissible(f)) return;
+void RegionCalculator<T>::admit(FacetT f) {
+    if (!passesAudit(f)) return;
     seenFacets.insert(f);
-    pendingFacets.push_back(f);
     const std::int32_t lo = std::min(k, n - 1 - k);
     const std::int32_t hi = std::max(k, n - 1 - k);
-    if (f.belowCount - 1 < lo && f.belowCount + d > hi) {
-        FacetT t = f;
+    const bool twinned = f.belowCount - 1 < lo && f.belowCount + d > hi;
+    pendingFacets.push_back(std::move(f));
+    if (twinned) {
+        FacetT t = pendingFacets.back();
         t.normal.negate();
         t.belowCount = n - t.belowCount - d;
         t.scheme.flip();
@@ -81,22 +81,29 @@ bool RegionCalculator<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk wa
     return false;
 }
 
-// A turn reads only its facet and the points, so the turns of a batch can
-// be computed in any order, on any thread, before any of them is admitted.
+// A turn reads only its facet, the points and the facets seen before the
+// batch, so the turns of a batch can be computed in any order, on any
+// thread, before any of them is admitted. The tie test of a facet uses the
+// offsets its first ridges need anyway; twins share their original's
+// hyperplane and the completion walk's facets were tested when first turned.
 template <class T>
 void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Walk walk) {
     WorkerPool& workers = pool();
     turns.reset(batch.size(), std::size_t(d));
     const bool parallel = workers.size() > 1;
+    const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (parallel) settings.phases.startScan();
     workers.forEach(batch.size(), blockFacets, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = *batch[i];
+            s.forgetOffsets();
+            if (testTies && !f.mirrored) turns.crowded[i] = holdsExtraPoints(f, s) ? 1 : 0;
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
                 if (!turnsAbout(f, e, walk)) continue;
-                const std::size_t s = turns.slot(i, e);
-                turns.turns[s] = turnAboutRidge(f, e, scratch[worker], turns.lowerNormal(s), turns.higherNormal(s),
-                                                !parallel);
+                const std::size_t slot = turns.slot(i, e);
+                turns.turns[slot] =
+                    turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot), !parallel);
             }
         }
     });
@@ -110,9 +117,8 @@ void RegionCalculator<T>::admitTurns(const FacetT& currfacet, std::size_t index)
         const RidgeTurn& turn = turns.turns[s];
         if (!turn.turned) continue;
         if (turn.ratioTie) ++ratioTies;
-        if (turn.lowerCount - 1 < k) admitTurned(currfacet, e, turn.gl, turns.lowerNormal(s), turn.lowerCount, false);
-        if (turn.higherCount + d > k)
-            admitTurned(currfacet, e, turn.gh, turns.higherNormal(s), turn.higherCount, true);
+        if (turn.lowerNew) admitTurned(currfacet, e, turn.gl, turns.lowerNormal(s), turn.lowerCount, false);
+        if (turn.higherNew) admitTurned(currfacet, e, turn.gh, turns.higherNormal(s), turn.higherCount, true);
     }
 }
 
@@ -132,7 +138,12 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
         for (const FacetT& f : batch) view.push_back(&f);
         turnBatch(view, walk);
         for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (turns.crowded[i] && status == RegionStatus::Ok) {
+                stopAtTie();
+                break;
+            }
             admitTurns(batch[i], i);
+            if (!batch[i].mirrored) ++finishedOriginals;
             facets.push_back(std::move(batch[i]));
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
@@ -156,8 +167,8 @@ void RegionCalculator<T>::completeSkippedRidges() {
 
 #define ZREGION_EXPLORATION_INSTANCES(T)                                                  \
     template void RegionCalculator<T>::enumerateFacets();                                 \
-    template bool RegionCalculator<T>::admissible(const FacetT&);                         \
-    template void RegionCalculator<T>::admit(const FacetT&);                              \
+    template void RegionCalculator<T>::stopAtTie();                                       \
+    template void RegionCalculator<T>::admit(FacetT);                                     \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
     template void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>&, Walk); \
     template void RegionCalculator<T>::admitTurns(const FacetT&, std::size_t);            \

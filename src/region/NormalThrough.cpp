@@ -45,22 +45,22 @@ std::vector<T> RegionCalculator<T>::normalThrough(const IndexList& defset) const
 
 // A turned normal carries the rounding of every rotation before it; in
 // double precision the new facet's normal is solved afresh from its defining
-// set, in the sense of the turned one.
+// set, in the sense of the turned one, which it replaces in place.
 template <class T>
-void RegionCalculator<T>::refreshNormal(FacetT& facet) const {
-    BasicDirection<T> fresh(d);
-    fresh.coords = normalThrough(facet.defset);
-    const T sense = dot(fresh, facet.normal);
+void RegionCalculator<T>::refreshNormal(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const {
+    normalInto(defset, s, s.fresh.data());
+    T sense = 0;
+    for (std::int32_t i = 0; i < d; ++i) sense = stored<T>(double(s.fresh[i]) * double(normal[i]) + double(sense));
     if (!std::isfinite(sense) || sense == T(0)) return;
-    if (sense < T(0)) fresh.negate();
-    facet.normal = fresh;
+    for (std::int32_t i = 0; i < d; ++i) normal[i] = sense < T(0) ? stored<T>(double(s.fresh[i]) * -1.0) : s.fresh[i];
 }
 
 template void RegionCalculator<float>::normalInto(const std::int32_t*, RotationScratch<float>&, float*) const;
 template void RegionCalculator<double>::normalInto(const std::int32_t*, RotationScratch<double>&, double*) const;
 template std::vector<float> RegionCalculator<float>::normalThrough(const IndexList&) const;
 template std::vector<double> RegionCalculator<double>::normalThrough(const IndexList&) const;
-template void RegionCalculator<float>::refreshNormal(FacetT&) const;
-template void RegionCalculator<double>::refreshNormal(FacetT&) const;
+template void RegionCalculator<float>::refreshNormal(const std::int32_t*, RotationScratch<float>&, float*) const;
+template void RegionCalculator<double>::refreshNormal(const std::int32_t*, RotationScratch<double>&, double*)
+    const;
 
 } // namespace zregion

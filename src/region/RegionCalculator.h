@@ -46,11 +46,12 @@ struct RegionSettings {
     // Threads for the rotations and the assembly; 0 means every core. The
     // facets and every number in them are the same for any count.
     unsigned threads = 1;
-    // Asked about every facet the walk admits, with the points its indices
-    // name; a false answer (the facet's hyperplane holds more than its d
-    // points) ends the walk with status TiesMet and no facets, instead of
-    // enumerating across the tie. Unset, nothing is asked.
-    std::function<bool(const BasicPointSet<T>&, const BasicFacet<T>&)> freeOfTies;
+    // Gives, from the points in their final order, the distance within which
+    // a point lies on a facet's hyperplane (times the length of its normal).
+    // The first facet in the walk's order whose hyperplane holds more than its
+    // d points then ends the walk with status TiesMet and no facets, instead
+    // of enumerating across the tie. Unset, nothing is tested.
+    std::function<double(const BasicPointSet<T>&)> tieTolerance;
 };
 
 // The state of one computation of a trimmed region, generic over the number
@@ -81,6 +82,8 @@ public:
     // The dimension the points span, set by enumerateFacets once the shape of
     // the data passed; 0 before.
     std::int32_t spannedDimension = 0;
+    // With status TiesMet: the facets found before the tied one, twins not counted.
+    std::size_t facetsBeforeTie = 0;
     // Built once the points have their final order, when auditFacets is set.
     std::optional<FacetAudit<T>> audit;
 
@@ -132,8 +135,8 @@ private:
     void setUpFirstFacet(FacetT& ffacet);
 
     bool passesAudit(const FacetT& f);
-    bool admissible(const FacetT& f);
-    void admit(const FacetT& f);
+    void admit(FacetT f);
+    void stopAtTie();
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
@@ -144,15 +147,19 @@ private:
                              T* higherNormal, bool timeScan) const;
     std::int32_t ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const;
     void rotationVector(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s) const;
+    const T* offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const;
     RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
     void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
     bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;
+    bool isNewCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, RotationScratch<T>& s,
+                        T* normal) const;
+    bool holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const;
     void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, const T* normal,
                      std::int32_t count, bool droppedAbove);
 
     std::vector<T> normalThrough(const IndexList& defset) const;
     void normalInto(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const;
-    void refreshNormal(FacetT& facet) const;
+    void refreshNormal(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const;
 
     std::size_t fullWeightCount() const;
     std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
@@ -170,6 +177,10 @@ private:
     std::unique_ptr<WorkerPool> workers;
     std::vector<RotationScratch<T>> scratch;
     TurnBatch<T> turns;
+    // From settings.tieTolerance when the walk begins; negative: no test.
+    double onPlaneTolerance = -1;
+    // Facets moved to the finished list that are not twins.
+    std::size_t finishedOriginals = 0;
 };
 
 extern template class RegionCalculator<float>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -8,12 +9,16 @@ namespace zregion {
 
 // What turning a facet's hyperplane about one of its ridges gives, before
 // anything is admitted: the point met on the lower and on the higher side
-// and how many points lie below each new facet. The turned normals are kept
-// in the TurnBatch beside it.
+// and how many points lie below each new facet. The normals of the new
+// facets are kept in the TurnBatch beside it.
 struct RidgeTurn {
     bool turned = false;
     // Some later candidate met the turning hyperplane at exactly the ratio taken.
     bool ratioTie = false;
+    // The side's facet covers position k and was not seen before the batch
+    // was turned; only these are offered for admission.
+    bool lowerNew = false;
+    bool higherNew = false;
     std::int32_t gl = -1;
     std::int32_t gh = -1;
     std::int32_t lowerCount = 0;
@@ -21,17 +26,20 @@ struct RidgeTurn {
 };
 
 // The turns of a batch of facets, d ridge slots per facet, with two normals
-// of d coordinates per slot: lower first, then higher.
+// of d coordinates per slot: lower first, then higher; and for each facet
+// whether its hyperplane holds more points than its d.
 template <class T>
 struct TurnBatch {
     std::size_t d = 0;
     std::vector<RidgeTurn> turns;
     std::vector<T> normals;
+    std::vector<char> crowded;
 
     void reset(std::size_t facetCount, std::size_t dim) {
         d = dim;
         turns.assign(facetCount * d, RidgeTurn{});
         normals.resize(facetCount * d * 2 * d);
+        crowded.assign(facetCount, 0);
     }
     std::size_t slot(std::size_t facet, std::size_t entry) const { return facet * d + entry; }
     T* lowerNormal(std::size_t s) { return normals.data() + s * 2 * d; }
@@ -49,7 +57,12 @@ struct RotationScratch {
     std::vector<T> rotvec;
     std::vector<T> vecp;
     std::vector<T> vecn;
+    std::vector<T> fresh;
     std::vector<std::int32_t> defset;
+    // Every point's offset along the current facet's normal from a base
+    // point of the facet; a facet's ridges use at most two base points.
+    std::array<std::vector<T>, 2> offsets;
+    std::array<std::int32_t, 2> offsetBase{-1, -1};
 
     void reserve(std::size_t n, std::size_t d) {
         ratios.resize(n);
@@ -58,8 +71,12 @@ struct RotationScratch {
         rotvec.resize(d);
         vecp.resize(d);
         vecn.resize(d);
+        fresh.resize(d);
         defset.resize(d);
+        for (std::vector<T>& o : offsets) o.resize(n);
     }
+    // The offsets belong to one facet: the next facet computes its own.
+    void forgetOffsets() { offsetBase = {-1, -1}; }
 };
 
 } // namespace zregion

@@ -27,17 +27,33 @@ void RegionCalculator<T>::rotationVector(const FacetT& currfacet, std::size_t dr
     normalInto(s.defset.data(), s, s.rotvec.data());
 }
 
-// The ratio of every point, then the points of the defining set and q struck
-// out as not-a-number, which is never taken.
+// Every ridge but the one without the point the facet gained has that point
+// as its base, so the offsets along the facet's normal are computed at most
+// twice per facet instead of once per ridge.
+template <class T>
+const T* RegionCalculator<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
+    const std::size_t slot = a == currfacet.addedIndex ? 0 : 1;
+    if (s.offsetBase[slot] != a) {
+        offsetsOf(packed.data(), d, n, packed.data() + std::size_t(a) * std::size_t(d),
+                  currfacet.normal.coords.data(), s.offsets[slot].data());
+        s.offsetBase[slot] = a;
+    }
+    return s.offsets[slot].data();
+}
+
+// The ratio of every point but those of the defining set and q, which are
+// never candidates.
 template <class T>
 RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s,
                                              bool timeScan) const {
     if (timeScan) settings.phases.startScan();
+    const T* along = offsetsFrom(currfacet, a, s);
     const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
-    ratiosOf(packed.data(), d, n, xa, currfacet.normal.coords.data(), s.rotvec.data(), s.ratios.data());
-    const T struck = std::numeric_limits<T>::quiet_NaN();
-    for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = struck;
-    if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n) s.ratios[std::size_t(currfacet.droppedIndex)] = struck;
+    ratiosOf(packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
+    const T notCandidate = std::numeric_limits<T>::quiet_NaN();
+    for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
+    if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
+        s.ratios[std::size_t(currfacet.droppedIndex)] = notCandidate;
     const RatioScan<T> scan = takeRatios(s.ratios.data(), n);
     if (timeScan) settings.phases.endScan();
     return scan;
@@ -100,12 +116,39 @@ RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size
     turn.higherCount = currfacet.scheme.test(std::size_t(turn.gh)) ? c : c - 1;
     std::copy_n(negativeIsLower ? s.vecn.begin() : s.vecp.begin(), std::size_t(d), lowerNormal);
     std::copy_n(negativeIsLower ? s.vecp.begin() : s.vecn.begin(), std::size_t(d), higherNormal);
+    turn.lowerNew = turn.lowerCount - 1 < k && isNewCandidate(currfacet, droppedEntry, turn.gl, s, lowerNormal);
+    turn.higherNew = turn.higherCount + d > k && isNewCandidate(currfacet, droppedEntry, turn.gh, s, higherNormal);
     return turn;
 }
 
+// Most facets a turn reaches were seen from another neighbour before the
+// batch, and the set does not change while a batch is turned, so the
+// threads can tell them apart. A new one gets its final normal here too:
+// in double precision it is solved afresh from its defining set.
+template <class T>
+bool RegionCalculator<T>::isNewCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
+                                         RotationScratch<T>& s, T* normal) const {
+    std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
+    s.defset[droppedEntry] = g;
+    if (seenFacets.containsMembers(s.defset.data(), std::size_t(d))) return false;
+    if constexpr (std::is_same_v<T, double>) refreshNormal(s.defset.data(), s, normal);
+    return true;
+}
+
+// The points within the tie tolerance of the facet's hyperplane, the d
+// points of its defining set among them, measured by the offsets its ridges
+// share.
+template <class T>
+bool RegionCalculator<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const {
+    double length = 0;
+    for (T c : f.normal.coords) length += double(c) * double(c);
+    const T* along = offsetsFrom(f, f.addedIndex, s);
+    return countWithin(along, n, onPlaneTolerance * std::sqrt(length)) > d;
+}
+
 // The facet reached by turning: g takes r's place in the defining set, and r
-// goes above or below. It is built in full only when its defining set is
-// new, since most have been seen from another neighbour before.
+// goes above or below. It is built only when no facet of the batch before
+// it reached the same defining set.
 template <class T>
 void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
                                       const T* normal, std::int32_t count, bool droppedAbove) {
@@ -120,7 +163,6 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     FacetT newfacet(d);
     newfacet.defset.assign(members, members + currfacet.defset.size());
     std::copy_n(normal, std::size_t(d), newfacet.normal.coords.begin());
-    if constexpr (std::is_same_v<T, double>) refreshNormal(newfacet);
     newfacet.scheme = currfacet.scheme;
     newfacet.scheme[std::size_t(r)] = droppedAbove;
     newfacet.scheme.reset(std::size_t(g));
@@ -128,18 +170,22 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     newfacet.droppedIndex = r;
     newfacet.addedIndex = g;
     newfacet.mirrored = false;
-    admit(newfacet);
+    admit(std::move(newfacet));
 }
 
 #define ZREGION_ROTATION_INSTANCES(T)                                                                            \
     template std::int32_t RegionCalculator<T>::ridgeBase(const FacetT&, std::size_t) const;                      \
     template void RegionCalculator<T>::rotationVector(const FacetT&, std::size_t, RotationScratch<T>&) const;    \
+    template const T* RegionCalculator<T>::offsetsFrom(const FacetT&, std::int32_t, RotationScratch<T>&) const;  \
     template RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT&, std::int32_t, RotationScratch<T>&, bool) \
         const;                                                                                                   \
     template void RegionCalculator<T>::turnNormal(const T*, const T*, std::int32_t, T, bool, T*) const;          \
     template bool RegionCalculator<T>::negativeSideIsLower(std::int32_t, std::int32_t, const T*) const;          \
     template RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT&, std::size_t, RotationScratch<T>&, T*,  \
                                                            T*, bool) const;                                      \
+    template bool RegionCalculator<T>::isNewCandidate(const FacetT&, std::size_t, std::int32_t,                  \
+                                                      RotationScratch<T>&, T*) const;                            \
+    template bool RegionCalculator<T>::holdsExtraPoints(const FacetT&, RotationScratch<T>&) const;               \
     template void RegionCalculator<T>::admitTurned(const FacetT&, std::size_t, std::int32_t, const T*,           \
                                                    std::int32_t, bool);
 ZREGION_ROTATION_INSTANCES(float)

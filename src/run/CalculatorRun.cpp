@@ -27,15 +27,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
     settings.threads = threads;
-    // The points are the same set at every call, only reordered, so the tolerance is found once.
-    std::size_t asked = 0;
-    if (stopAtTies)
-        settings.freeOfTies = [&asked, tolerance = -1.0](const BasicPointSet<T>& points,
-                                                         const BasicFacet<T>& f) mutable {
-            ++asked;
-            if (tolerance < 0) tolerance = crowdingTolerance(points);
-            return !isCrowded(f, points, tolerance);
-        };
+    if (stopAtTies) settings.tieTolerance = [](const BasicPointSet<T>& points) { return crowdingTolerance(points); };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
@@ -43,7 +35,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
-    if (run.status == RegionStatus::TiesMet) run.facetsBeforeTie = asked - 1;
+    run.facetsBeforeTie = calculator.facetsBeforeTie;
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
     const bool countCrowding = run.status == RegionStatus::Ok && !stopAtTies;

@@ -1,47 +1,88 @@
 #include "region/RegionCalculator.h"
+#include "run/CrowdedFacets.h"
 #include "support/DataGenerator.h"
 #include "RegionCases.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
-#include <list>
+#include <optional>
+#include <vector>
 
 namespace zregion {
 namespace {
 
 using test::CoordsList;
 
-// The walk asks about every facet it admits; the first refusal ends it with
-// status TiesMet and no facets, and nothing is asked after it. An answer
-// that never refuses leaves the walk as it is without the question.
-TEST(FacetAdmission, TheFirstRefusedFacetEndsTheWalk) {
-    const CoordsList data = test::mixedGaussian(3, 24, 41);
-    const auto run = [&](std::size_t refuseAt, std::size_t& asked) {
-        RegionSettings<double> settings;
-        settings.freeOfTies = [&asked, refuseAt](const BasicPointSet<double>&, const BasicFacet<double>&) {
-            return ++asked != refuseAt;
-        };
-        RegionCalculator<double> calculator(0.4, 3, int(data.size()), test::pointsOf<double>(data, 3), settings);
-        calculator.enumerateFacets();
-        const std::list<BasicFacet<double>> facets = calculator.assembleFacets();
-        return std::make_pair(calculator.status, facets);
-    };
-    std::size_t askedOfAll = 0;
-    const auto all = run(0, askedOfAll);
-    ASSERT_EQ(all.first, RegionStatus::Ok);
-    const CalculatorRun<double> plain = test::runCalculator<double>(data, 0.4);
-    ASSERT_EQ(all.second.size(), plain.facets.size());
-    auto facet = plain.facets.begin();
-    for (const BasicFacet<double>& f : all.second) EXPECT_EQ(f.defset, (facet++)->defset);
-    ASSERT_GT(askedOfAll, 20u);
+// The grid {0, ..., m - 1}^2 turned by an irrational angle: no coordinate
+// repeats, yet its lines hold more than two points.
+CoordsList turnedSquareGrid(int m) {
+    CoordsList points = test::gridPoints(2, m);
+    for (auto& x : points) {
+        const double u = std::cos(0.3) * x[0] - std::sin(0.3) * x[1];
+        x[1] = std::sin(0.3) * x[0] + std::cos(0.3) * x[1];
+        x[0] = u;
+    }
+    return points;
+}
 
-    for (const std::size_t refuseAt : {std::size_t(1), std::size_t(5), askedOfAll}) {
-        std::size_t asked = 0;
-        const auto stopped = run(refuseAt, asked);
-        EXPECT_EQ(stopped.first, RegionStatus::TiesMet) << "refused at " << refuseAt;
-        EXPECT_TRUE(stopped.second.empty()) << "refused at " << refuseAt;
-        EXPECT_EQ(asked, refuseAt);
+// Which facet a walk that never stops meets first with more than d points on
+// its hyperplane, counted among the facets before it that are not twins; a
+// walk that stops at ties must end there.
+std::optional<std::size_t> firstCrowdedFacet(const RegionCalculator<double>& walked) {
+    const double tolerance = crowdingTolerance(walked.points);
+    std::size_t originals = 0;
+    for (const BasicFacet<double>& f : walked.facets) {
+        if (f.mirrored) continue;
+        if (isCrowded(f, walked.points, tolerance)) return originals;
+        ++originals;
+    }
+    return std::nullopt;
+}
+
+// The tie test runs while the facets are turned, on any number of threads,
+// yet the walk stops at the same facet as a test of every facet in the
+// order the walk found them, and a walk without ties is left as it is.
+TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
+    struct Case {
+        const char* name;
+        CoordsList points;
+        double alpha;
+        bool tied;
+    };
+    const Case cases[] = {
+        {"grid 4^3", test::gridPoints(3, 4), 0.3, true},
+        {"grid 5^2", test::gridPoints(2, 5), 0.4, true},
+        {"turned grid 7^2", turnedSquareGrid(7), 0.35, true},
+        {"gaussian d 3", test::mixedGaussian(3, 24, 41), 0.4, false},
+        {"gaussian d 4", test::mixedGaussian(4, 20, 43), 0.3, false},
+    };
+    for (const Case& c : cases) {
+        const int d = int(c.points.front().size());
+        const int n = int(c.points.size());
+        RegionCalculator<double> plain(c.alpha, d, n, test::pointsOf<double>(c.points, d));
+        plain.enumerateFacets();
+        ASSERT_EQ(plain.status, RegionStatus::Ok) << c.name;
+        const std::optional<std::size_t> expected = firstCrowdedFacet(plain);
+        ASSERT_EQ(expected.has_value(), c.tied) << c.name;
+        for (const unsigned threads : {1u, 3u}) {
+            RegionSettings<double> settings;
+            settings.threads = threads;
+            settings.tieTolerance = [](const BasicPointSet<double>& points) { return crowdingTolerance(points); };
+            RegionCalculator<double> tested(c.alpha, d, n, test::pointsOf<double>(c.points, d), settings);
+            tested.enumerateFacets();
+            if (expected) {
+                EXPECT_EQ(tested.status, RegionStatus::TiesMet) << c.name << ", threads " << threads;
+                EXPECT_EQ(tested.facetsBeforeTie, *expected) << c.name << ", threads " << threads;
+                EXPECT_TRUE(tested.facets.empty()) << c.name << ", threads " << threads;
+                continue;
+            }
+            ASSERT_EQ(tested.status, RegionStatus::Ok) << c.name << ", threads " << threads;
+            ASSERT_EQ(tested.facets.size(), plain.facets.size()) << c.name << ", threads " << threads;
+            auto facet = plain.facets.begin();
+            for (const BasicFacet<double>& f : tested.facets) EXPECT_EQ(f.defset, (facet++)->defset) << c.name;
+        }
     }
 }
 
