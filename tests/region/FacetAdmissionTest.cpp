@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,14 +15,14 @@ namespace {
 
 using test::CoordsList;
 
-// The grid {0, ..., m - 1}^2 turned by an irrational angle: no coordinate
-// repeats, yet its lines hold more than two points.
-CoordsList turnedSquareGrid(int m) {
-    CoordsList points = test::gridPoints(2, m);
-    for (auto& x : points) {
-        const double u = std::cos(0.3) * x[0] - std::sin(0.3) * x[1];
-        x[1] = std::sin(0.3) * x[0] + std::cos(0.3) * x[1];
-        x[0] = u;
+// A Gaussian cloud whose last point is moved to the mean of its first d:
+// one tie, on the hyperplane of those d points, met deep inside the walk.
+CoordsList cloudWithOneTie(int d, std::uint64_t seed) {
+    CoordsList points = test::mixedGaussian(d, 30, seed);
+    for (int c = 0; c < d; ++c) {
+        double sum = 0;
+        for (int k = 0; k < d; ++k) sum += points[std::size_t(k)][std::size_t(c)];
+        points.back()[std::size_t(c)] = sum / d;
     }
     return points;
 }
@@ -54,7 +54,9 @@ TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
     const Case cases[] = {
         {"grid 4^3", test::gridPoints(3, 4), 0.3, true},
         {"grid 5^2", test::gridPoints(2, 5), 0.4, true},
-        {"turned grid 7^2", turnedSquareGrid(7), 0.35, true},
+        {"gaussian d 2, one tie", cloudWithOneTie(2, 43), 0.45, true},
+        {"gaussian d 3, one tie", cloudWithOneTie(3, 41), 0.3, true},
+        {"gaussian d 3, one tie deeper", cloudWithOneTie(3, 42), 0.2, true},
         {"gaussian d 3", test::mixedGaussian(3, 24, 41), 0.4, false},
         {"gaussian d 4", test::mixedGaussian(4, 20, 43), 0.3, false},
     };
