@@ -1,9 +1,9 @@
 #include "data/TrimmedRegion.h"
 
+#include "data/SixDigitFloat.h"
 #include "data/StagedFileBuffer.h"
 
 #include <cerrno>
-#include <charconv>
 #include <fstream>
 #include <string>
 #include <locale>
@@ -19,34 +19,42 @@ float shifted(float coordinate, const Point& centre, std::size_t i) {
     return float(double(coordinate) + shift);
 }
 
-// The stream's default float notation is %g with 6 significant digits;
-// to_chars gives the same text without a locale look-up per number.
-void appendNumber(std::string& text, float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    text.append(buffer, result.ptr);
-}
+// The text goes to the stream in blocks of about this size.
+constexpr std::size_t blockSize = 1 << 16;
 
+// The stream's default float notation is %g with 6 significant digits,
+// written here without a locale look-up per number.
 void appendVertex(std::string& text, const ExtremePoint& vertex, const Point& centre) {
-    text += '(';
-    for (std::size_t i = 0; i < vertex.coords.size(); ++i) {
-        appendNumber(text, shifted(vertex.coords[i], centre, i));
-        text += ';';
+    const std::size_t d = vertex.coords.size();
+    const std::size_t start = text.size();
+    text.resize(start + d * (sixDigitTextLength + 1) + 3);
+    char* out = text.data() + start;
+    *out++ = '(';
+    for (std::size_t i = 0; i < d; ++i) {
+        out = writeSixDigits(out, shifted(vertex.coords[i], centre, i));
+        *out++ = ';';
     }
-    text += ") ";
+    *out++ = ')';
+    *out++ = ' ';
+    text.resize(std::size_t(out - text.data()));
 }
 
 } // namespace
 
 void TrimmedRegion::writeTo(std::ostream& os) const {
     os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
-    std::string line;
+    std::string text;
+    text.reserve(blockSize + blockSize / 8);
     for (const Facet& facet : facets) {
-        line = "( ";
-        for (const ExtremePoint& vertex : facet.vertices) appendVertex(line, vertex, centre);
-        line += " )\n\n";
-        os.write(line.data(), std::streamsize(line.size()));
+        text += "( ";
+        for (const ExtremePoint& vertex : facet.vertices) appendVertex(text, vertex, centre);
+        text += " )\n\n";
+        if (text.size() >= blockSize) {
+            os.write(text.data(), std::streamsize(text.size()));
+            text.clear();
+        }
     }
+    os.write(text.data(), std::streamsize(text.size()));
 }
 
 namespace {
