@@ -24,25 +24,26 @@ std::vector<BasicPoint<double>> standardised(const std::vector<Point>& points, c
 }
 
 // The facet's vertices mapped back to the data's frame; the normal keeps its
-// sense (the vertices minimise the projection on it).
-Facet restoredFacet(const BasicFacet<double>& f, const BasicPoint<double>& centre, const Standardisation& map) {
+// sense (the vertices minimise the projection on it). Each coordinate goes
+// through the arithmetic of restorePoint and restoreNormal, one number at a
+// time, so nothing but the result is allocated.
+Facet restoredFacet(BasicFacet<double>& f, const BasicPoint<double>& centre, const Standardisation& map) {
     Facet facet(f.dim);
-    facet.scheme = f.scheme;
-    facet.defset = f.defset;
+    facet.scheme = std::move(f.scheme);
+    facet.defset = std::move(f.defset);
     facet.droppedIndex = f.droppedIndex;
     facet.addedIndex = f.addedIndex;
     facet.belowCount = f.belowCount;
     facet.mirrored = f.mirrored;
     facet.onePoint = f.onePoint;
-    const Coordinates normal = map.restoreNormal(f.normal.coords);
-    for (std::size_t j = 0; j < normal.size(); ++j) facet.normal[j] = float(normal[j]);
+    const std::size_t d = map.scale.size();
+    for (std::size_t j = 0; j < d; ++j) facet.normal[j] = float(f.normal.coords[j] / map.scale[j]);
     for (const auto& v : f.vertices) {
-        Coordinates y(v.coords.size());
-        for (std::size_t j = 0; j < y.size(); ++j) y[j] = v.coords[j] + centre.coords[j];
-        const Coordinates x = map.restorePoint(y);
-        ExtremePoint e(f.dim);
-        for (std::size_t j = 0; j < x.size(); ++j) e[j] = float(x[j]);
-        facet.vertices.push_back(std::move(e));
+        ExtremePoint& e = facet.vertices.emplace_back(f.dim);
+        for (std::size_t j = 0; j < d; ++j) {
+            const double y = v.coords[j] + centre.coords[j];
+            e[j] = float(y * map.scale[j] + map.centre[j]);
+        }
     }
     return facet;
 }
@@ -71,7 +72,13 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
     region.ratioTies = calculator.ratioTies;
     region.centre = Point(std::max(d, 0));
     for (float& c : region.centre.coords) c = -0.0f;
-    for (const auto& f : calculator.takeAssembledFacets()) region.facets.push_back(restoredFacet(f, calculator.centre, map));
+    // Each facet is dropped as soon as its float form exists, so the two forms
+    // of the whole region are never held at once.
+    std::list<BasicFacet<double>> facets = calculator.takeAssembledFacets();
+    while (!facets.empty()) {
+        region.facets.push_back(restoredFacet(facets.front(), calculator.centre, map));
+        facets.pop_front();
+    }
     return region;
 }
 

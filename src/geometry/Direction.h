@@ -16,10 +16,8 @@ public:
     std::vector<T> coords;
 
     BasicDirection() : BasicDirection(3) {}
-    explicit BasicDirection(std::int32_t d) : Dimensioned(d) {
-        const T refpoint = 1;
-        for (std::int32_t i = 0; i < d; ++i) coords.push_back(refpoint);
-    }
+    // One allocation of the final size: these are built for every vertex and facet.
+    explicit BasicDirection(std::int32_t d) : Dimensioned(d), coords(std::size_t(d > 0 ? d : 0), T(1)) {}
 
     T& operator[](std::size_t i) { return coords[i]; }
     const T& operator[](std::size_t i) const { return coords[i]; }

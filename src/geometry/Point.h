@@ -13,10 +13,8 @@ public:
     std::vector<T> coords;
 
     BasicPoint() : BasicPoint(3) {}
-    explicit BasicPoint(std::int32_t d) : Dimensioned(d) {
-        const T refpoint = 0;
-        for (std::int32_t i = 0; i < d; ++i) coords.push_back(refpoint);
-    }
+    // One allocation of the final size: these are built for every vertex and facet.
+    explicit BasicPoint(std::int32_t d) : Dimensioned(d), coords(std::size_t(d > 0 ? d : 0), T(0)) {}
 
     T& operator[](std::size_t i) { return coords[i]; }
     const T& operator[](std::size_t i) const { return coords[i]; }
