@@ -65,8 +65,11 @@ void walkAndReport(T alpha, int d, int n, std::vector<BasicPoint<T>> points, Reg
     const auto start = Clock::now();
     calculator.enumerateFacets();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("status %s facets %zu walk %.3f s fingerprint %016llx\n", statusName(calculator.status),
-                calculator.facets.size(), seconds, static_cast<unsigned long long>(fingerprintOf(calculator.facets)));
+    std::size_t twins = 0;
+    for (const auto& f : calculator.facets) twins += f.mirrored ? 1 : 0;
+    std::printf("status %s facets %zu (twins %zu) walk %.3f s fingerprint %016llx\n", statusName(calculator.status),
+                calculator.facets.size(), twins, seconds,
+                static_cast<unsigned long long>(fingerprintOf(calculator.facets)));
 }
 
 template <class T>

@@ -55,6 +55,7 @@ void RegionCalculator<T>::admit(FacetT f) {
     const std::int32_t lo = std::min(k, n - 1 - k);
     const std::int32_t hi = std::max(k, n - 1 - k);
     const bool twinned = f.belowCount - 1 < lo && f.belowCount + d > hi;
+    if (twinned) f.twinSlot = twinSlots++;
     pendingFacets.push_back(std::move(f));
     if (twinned) {
         FacetT t = pendingFacets.back();
@@ -92,6 +93,12 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
     turns.reset(batch.size(), std::size_t(d));
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
+    if (walk == Walk::First) keptScans.resize(std::size_t(twinSlots) * std::size_t(d));
+    const auto keptFor = [&](const FacetT& f, std::size_t e) {
+        return f.twinSlot >= 0 && std::size_t(f.twinSlot) * std::size_t(d) + e < keptScans.size()
+                   ? &keptScans[std::size_t(f.twinSlot) * std::size_t(d) + e]
+                   : nullptr;
+    };
     if (parallel) settings.phases.startScan();
     workers.forEach(batch.size(), blockFacets, [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
@@ -102,8 +109,10 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
                 if (!turnsAbout(f, e, walk)) continue;
                 const std::size_t slot = turns.slot(i, e);
-                turns.turns[slot] =
-                    turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot), !parallel);
+                KeptScan<T>* keep = walk == Walk::First ? keptFor(f, e) : nullptr;
+                const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptFor(f, e) : nullptr;
+                turns.turns[slot] = turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
+                                                   !parallel, keep, original);
             }
         }
     });
@@ -162,6 +171,7 @@ void RegionCalculator<T>::completeSkippedRidges() {
         turnBatch(view, Walk::Skipped);
         for (std::size_t i = 0; i < view.size(); ++i) admitTurns(*view[i], i);
     }
+    keptScans = {};
     exploreQueue(Walk::All);
 }
 

@@ -33,6 +33,9 @@ public:
     std::int32_t addedIndex = -1;
     std::int32_t belowCount = 0;
     bool mirrored = false;
+    // A facet with a twin and its twin share this place in the walk's record
+    // of the original's scans; -1 without a twin.
+    std::int32_t twinSlot = -1;
     // Set by the assembly when all vertices coincide: no facet of the polytope,
     // though the enumeration needs it as a stepping stone.
     bool onePoint = false;

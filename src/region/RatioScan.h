@@ -21,6 +21,8 @@ struct RatioScan {
     std::int32_t iNeg = -1;
     // Later candidates that met the hyperplane at exactly the ratio taken.
     std::size_t ties = 0;
+    // Some candidate's ratio was 0 (either sign): a point on the hyperplane.
+    bool zeroSeen = false;
 
     // Takes the smallest positive ratio and the largest ratio at or below 0
     // (-0.0 included); the comparisons are strict, so among equal ratios the
@@ -34,12 +36,29 @@ struct RatioScan {
             } else if (t == bestPos && iPos >= 0) {
                 ++ties;
             }
-        } else if (t > bestNeg) {
-            bestNeg = t;
-            iNeg = j;
-        } else if (t == bestNeg && iNeg >= 0) {
-            ++ties;
+        } else {
+            zeroSeen |= t == T(0);
+            if (t > bestNeg) {
+                bestNeg = t;
+                iNeg = j;
+            } else if (t == bestNeg && iNeg >= 0) {
+                ++ties;
+            }
         }
+    }
+
+    // The scan of the same pencil about the opposite normal, whose offsets
+    // along it are those along this one negated exactly, so every ratio is
+    // negated: the sides swap, and without a ratio of 0, which stays on the
+    // side at or below 0, the same points are taken and tie.
+    RatioScan mirrored() const {
+        RatioScan m;
+        m.bestPos = -bestNeg;
+        m.iPos = iNeg;
+        m.bestNeg = -bestPos;
+        m.iNeg = iPos;
+        m.ties = ties;
+        return m;
     }
 };
 

@@ -144,7 +144,7 @@ private:
     void admitTurns(const FacetT& currfacet, std::size_t index);
 
     RidgeTurn turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s, T* lowerNormal,
-                             T* higherNormal, bool timeScan) const;
+                             T* higherNormal, bool timeScan, KeptScan<T>* keep, const KeptScan<T>* original) const;
     std::int32_t ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const;
     void rotationVector(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s) const;
     const T* offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const;
@@ -179,6 +179,10 @@ private:
     TurnBatch<T> turns;
     // From settings.tieTolerance when the walk begins; negative: no test.
     double onPlaneTolerance = -1;
+    // The first walk's scans of the facets that have twins, d per twin slot;
+    // dropped once the completion walk has turned the twins.
+    std::vector<KeptScan<T>> keptScans;
+    std::int32_t twinSlots = 0;
     // Facets moved to the finished list that are not twins.
     std::size_t finishedOriginals = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "region/RatioScan.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,14 @@ struct TurnBatch {
     T* higherNormal(std::size_t s) { return normals.data() + s * 2 * d + d; }
     const T* lowerNormal(std::size_t s) const { return normals.data() + s * 2 * d; }
     const T* higherNormal(std::size_t s) const { return normals.data() + s * 2 * d + d; }
+};
+
+// A scan of a facet that has a twin, kept from the first walk for the
+// twin's turns about the same ridge in the completion walk.
+template <class T>
+struct KeptScan {
+    RatioScan<T> scan;
+    bool kept = false;
 };
 
 // The working arrays of one thread's rotations, allocated once per computation.

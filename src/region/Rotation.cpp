@@ -90,14 +90,20 @@ bool RegionCalculator<T>::negativeSideIsLower(std::int32_t a, std::int32_t r, co
 // droppedEntry" in both senses. No candidate's ratio lies strictly between 0
 // and the one taken, so only r and the point met cross the hyperplane: the
 // counts follow from the scheme alone.
+// A twin turns about the ridge of the same defining set and dropped point,
+// from the same base: its scan is the original's mirrored when the
+// original's was kept (keep receives a scan for the twin).
 template <class T>
 RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s,
-                                              T* lowerNormal, T* higherNormal, bool timeScan) const {
+                                              T* lowerNormal, T* higherNormal, bool timeScan, KeptScan<T>* keep,
+                                              const KeptScan<T>* original) const {
     const std::int32_t q = currfacet.droppedIndex;
     const std::int32_t r = currfacet.defset[droppedEntry];
     const std::int32_t a = ridgeBase(currfacet, droppedEntry);
     rotationVector(currfacet, droppedEntry, s);
-    const RatioScan<T> scan = scanRatios(currfacet, a, s, timeScan);
+    const bool mirror = original && original->kept && !original->scan.zeroSeen;
+    const RatioScan<T> scan = mirror ? original->scan.mirrored() : scanRatios(currfacet, a, s, timeScan);
+    if (keep) *keep = KeptScan<T>{scan, true};
 
     const T* u = currfacet.normal.coords.data();
     turnNormal(u, s.rotvec.data(), scan.iPos, scan.bestPos, true, s.vecp.data());
@@ -182,7 +188,7 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     template void RegionCalculator<T>::turnNormal(const T*, const T*, std::int32_t, T, bool, T*) const;          \
     template bool RegionCalculator<T>::negativeSideIsLower(std::int32_t, std::int32_t, const T*) const;          \
     template RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT&, std::size_t, RotationScratch<T>&, T*,  \
-                                                           T*, bool) const;                                      \
+                                                           T*, bool, KeptScan<T>*, const KeptScan<T>*) const;    \
     template bool RegionCalculator<T>::isNewCandidate(const FacetT&, std::size_t, std::int32_t,                  \
                                                       RotationScratch<T>&, T*) const;                            \
     template bool RegionCalculator<T>::holdsExtraPoints(const FacetT&, RotationScratch<T>&) const;               \
