@@ -61,14 +61,20 @@ std::uint64_t fingerprintOf(const std::list<BasicFacet<T>>& facets) {
 
 template <class T>
 void walkAndReport(T alpha, int d, int n, std::vector<BasicPoint<T>> points, RegionSettings<T> settings) {
+    // With several threads the scan bounds enclose the batches the threads
+    // share, so the rest of the walk is what one thread does alone.
+    double scanning = 0;
+    Clock::time_point scanStart;
+    settings.phases.scanStarted = [&] { scanStart = Clock::now(); };
+    settings.phases.scanEnded = [&] { scanning += std::chrono::duration<double>(Clock::now() - scanStart).count(); };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), std::move(settings));
     const auto start = Clock::now();
     calculator.enumerateFacets();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::size_t twins = 0;
     for (const auto& f : calculator.facets) twins += f.mirrored ? 1 : 0;
-    std::printf("status %s facets %zu (twins %zu) walk %.3f s fingerprint %016llx\n", statusName(calculator.status),
-                calculator.facets.size(), twins, seconds,
+    std::printf("status %s facets %zu (twins %zu) walk %.3f s (scans %.3f s) fingerprint %016llx\n",
+                statusName(calculator.status), calculator.facets.size(), twins, seconds, scanning,
                 static_cast<unsigned long long>(fingerprintOf(calculator.facets)));
 }
 
