@@ -46,26 +46,50 @@ void RegionCalculator<T>::stopAtTie() {
     pendingFacets.clear();
 }
 
-// Records f, queues it, and queues its opposite-side twin when the twin's
-// defining block covers position k as well.
+// The twin's defining block covers position k as well.
+template <class T>
+bool RegionCalculator<T>::hasTwin(const FacetT& f) const {
+    const std::int32_t lo = std::min(k, n - 1 - k);
+    const std::int32_t hi = std::max(k, n - 1 - k);
+    return f.belowCount - 1 < lo && f.belowCount + d > hi;
+}
+
+// The same hyperplane seen from the other side.
+template <class T>
+typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT& f) const {
+    FacetT t = f;
+    t.normal.negate();
+    t.belowCount = n - t.belowCount - d;
+    t.scheme.flip();
+    for (std::int32_t e : t.defset) t.scheme.reset(std::size_t(e));
+    t.mirrored = true;
+    return t;
+}
+
+template <class T>
+void RegionCalculator<T>::queue(FacetT&& f, FacetT* twin) {
+    if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
+    pendingFacets.push_back(std::move(f));
+    if (twin) pendingFacets.push_back(std::move(*twin));
+}
+
+// Records f and queues it with its twin, when it has one.
 template <class T>
 void RegionCalculator<T>::admit(FacetT f) {
     if (!passesAudit(f)) return;
     seenFacets.insert(f);
-    const std::int32_t lo = std::min(k, n - 1 - k);
-    const std::int32_t hi = std::max(k, n - 1 - k);
-    const bool twinned = f.belowCount - 1 < lo && f.belowCount + d > hi;
-    if (twinned) f.twinSlot = twinSlots++;
-    pendingFacets.push_back(std::move(f));
-    if (twinned) {
-        FacetT t = pendingFacets.back();
-        t.normal.negate();
-        t.belowCount = n - t.belowCount - d;
-        t.scheme.flip();
-        for (std::int32_t e : t.defset) t.scheme.reset(e);
-        t.mirrored = true;
-        pendingFacets.push_back(std::move(t));
-    }
+    if (!hasTwin(f)) return queue(std::move(f), nullptr);
+    FacetT twin = twinOf(f);
+    queue(std::move(f), &twin);
+}
+
+// A facet a thread built is new unless a facet of the batch before it
+// reached the same defining set.
+template <class T>
+void RegionCalculator<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
+    FacetT& f = built[std::size_t(index)];
+    if (!seenFacets.insert(f) || !passesAudit(f)) return;
+    queue(std::move(f), hasTwin(f) ? &built[std::size_t(index) + 1] : nullptr);
 }
 
 // The first walk rotates a facet about every ridge but the one opposite the
@@ -94,6 +118,7 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (walk == Walk::First) keptScans.resize(std::size_t(twinSlots) * std::size_t(d));
+    for (RotationScratch<T>& s : scratch) s.built.clear();
     const auto keptFor = [&](const FacetT& f, std::size_t e) {
         return f.twinSlot >= 0 && std::size_t(f.twinSlot) * std::size_t(d) + e < keptScans.size()
                    ? &keptScans[std::size_t(f.twinSlot) * std::size_t(d) + e]
@@ -113,6 +138,7 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
                 const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptFor(f, e) : nullptr;
                 turns.turns[slot] = turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
                                                    !parallel, keep, original);
+                turns.turns[slot].worker = worker;
             }
         }
     });
@@ -126,8 +152,9 @@ void RegionCalculator<T>::admitTurns(const FacetT& currfacet, std::size_t index)
         const RidgeTurn& turn = turns.turns[s];
         if (!turn.turned) continue;
         if (turn.ratioTie) ++ratioTies;
-        if (turn.lowerNew) admitTurned(currfacet, e, turn.gl, turns.lowerNormal(s), turn.lowerCount, false);
-        if (turn.higherNew) admitTurned(currfacet, e, turn.gh, turns.higherNormal(s), turn.higherCount, true);
+        std::vector<FacetT>& built = scratch[turn.worker].built;
+        if (turn.lowerBuilt >= 0) admitBuilt(built, turn.lowerBuilt);
+        if (turn.higherBuilt >= 0) admitBuilt(built, turn.higherBuilt);
     }
 }
 
@@ -179,6 +206,10 @@ void RegionCalculator<T>::completeSkippedRidges() {
     template void RegionCalculator<T>::enumerateFacets();                                 \
     template void RegionCalculator<T>::stopAtTie();                                       \
     template void RegionCalculator<T>::admit(FacetT);                                     \
+    template bool RegionCalculator<T>::hasTwin(const FacetT&) const;                      \
+    template typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT&) const; \
+    template void RegionCalculator<T>::queue(FacetT&&, FacetT*);                          \
+    template void RegionCalculator<T>::admitBuilt(std::vector<FacetT>&, std::int32_t);    \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
     template void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>&, Walk); \
     template void RegionCalculator<T>::admitTurns(const FacetT&, std::size_t);            \

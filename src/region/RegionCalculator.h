@@ -136,6 +136,10 @@ private:
 
     bool passesAudit(const FacetT& f);
     void admit(FacetT f);
+    bool hasTwin(const FacetT& f) const;
+    FacetT twinOf(const FacetT& f) const;
+    void queue(FacetT&& f, FacetT* twin);
+    void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
     void stopAtTie();
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
@@ -151,11 +155,9 @@ private:
     RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
     void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
     bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;
-    bool isNewCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, RotationScratch<T>& s,
-                        T* normal) const;
+    std::int32_t buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, std::int32_t count,
+                                bool droppedAbove, RotationScratch<T>& s, T* normal) const;
     bool holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const;
-    void admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, const T* normal,
-                     std::int32_t count, bool droppedAbove);
 
     std::vector<T> normalThrough(const IndexList& defset) const;
     void normalInto(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "region/Facet.h"
 #include "region/RatioScan.h"
 
 #include <array>
@@ -17,10 +18,12 @@ struct RidgeTurn {
     bool turned = false;
     // Some later candidate met the turning hyperplane at exactly the ratio taken.
     bool ratioTie = false;
-    // The side's facet covers position k and was not seen before the batch
-    // was turned; only these are offered for admission.
-    bool lowerNew = false;
-    bool higherNew = false;
+    // Where the side's facet waits in its worker's built facets when it
+    // covers position k and was not seen before the batch was turned; -1
+    // otherwise. Only these are offered for admission.
+    std::int32_t lowerBuilt = -1;
+    std::int32_t higherBuilt = -1;
+    unsigned worker = 0;
     std::int32_t gl = -1;
     std::int32_t gh = -1;
     std::int32_t lowerCount = 0;
@@ -73,6 +76,9 @@ struct RotationScratch {
     // point of the facet; a facet's ridges use at most two base points.
     std::array<std::vector<T>, 2> offsets;
     std::array<std::int32_t, 2> offsetBase{-1, -1};
+    // The new facets this thread built in the current batch, each facet
+    // with a twin followed by its twin.
+    std::vector<BasicFacet<T>> built;
 
     void reserve(std::size_t n, std::size_t d) {
         ratios.resize(n);

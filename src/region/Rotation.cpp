@@ -122,23 +122,43 @@ RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size
     turn.higherCount = currfacet.scheme.test(std::size_t(turn.gh)) ? c : c - 1;
     std::copy_n(negativeIsLower ? s.vecn.begin() : s.vecp.begin(), std::size_t(d), lowerNormal);
     std::copy_n(negativeIsLower ? s.vecp.begin() : s.vecn.begin(), std::size_t(d), higherNormal);
-    turn.lowerNew = turn.lowerCount - 1 < k && isNewCandidate(currfacet, droppedEntry, turn.gl, s, lowerNormal);
-    turn.higherNew = turn.higherCount + d > k && isNewCandidate(currfacet, droppedEntry, turn.gh, s, higherNormal);
+    if (turn.lowerCount - 1 < k)
+        turn.lowerBuilt = buildCandidate(currfacet, droppedEntry, turn.gl, turn.lowerCount, false, s, lowerNormal);
+    if (turn.higherCount + d > k)
+        turn.higherBuilt = buildCandidate(currfacet, droppedEntry, turn.gh, turn.higherCount, true, s, higherNormal);
     return turn;
 }
 
 // Most facets a turn reaches were seen from another neighbour before the
 // batch, and the set does not change while a batch is turned, so the
-// threads can tell them apart. A new one gets its final normal here too:
-// in double precision it is solved afresh from its defining set.
+// threads can tell them apart and build the others, twin included: g takes
+// r's place in the defining set, and r goes above or below. In double
+// precision the new facet's normal is solved afresh from its defining set.
 template <class T>
-bool RegionCalculator<T>::isNewCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
-                                         RotationScratch<T>& s, T* normal) const {
+std::int32_t RegionCalculator<T>::buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
+                                                 std::int32_t count, bool droppedAbove, RotationScratch<T>& s,
+                                                 T* normal) const {
     std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
     s.defset[droppedEntry] = g;
-    if (seenFacets.containsMembers(s.defset.data(), std::size_t(d))) return false;
+    if (seenFacets.containsMembers(s.defset.data(), std::size_t(d))) return -1;
     if constexpr (std::is_same_v<T, double>) refreshNormal(s.defset.data(), s, normal);
-    return true;
+    const std::int32_t r = currfacet.defset[droppedEntry];
+    const auto index = std::int32_t(s.built.size());
+    FacetT& f = s.built.emplace_back(d);
+    f.defset.assign(s.defset.begin(), s.defset.begin() + d);
+    std::copy_n(normal, std::size_t(d), f.normal.coords.begin());
+    f.scheme = currfacet.scheme;
+    f.scheme[std::size_t(r)] = droppedAbove;
+    f.scheme.reset(std::size_t(g));
+    f.belowCount = count;
+    f.droppedIndex = r;
+    f.addedIndex = g;
+    f.mirrored = false;
+    if (hasTwin(f)) {
+        FacetT twin = twinOf(f);
+        s.built.push_back(std::move(twin));
+    }
+    return index;
 }
 
 // The points within the tie tolerance of the facet's hyperplane, the d
@@ -152,33 +172,6 @@ bool RegionCalculator<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& 
     return countWithin(along, n, onPlaneTolerance * std::sqrt(length)) > d;
 }
 
-// The facet reached by turning: g takes r's place in the defining set, and r
-// goes above or below. It is built only when no facet of the batch before
-// it reached the same defining set.
-template <class T>
-void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
-                                      const T* normal, std::int32_t count, bool droppedAbove) {
-    std::int32_t key[16];
-    std::vector<std::int32_t> wideKey;
-    std::int32_t* members = key;
-    if (currfacet.defset.size() > 16) members = (wideKey.resize(currfacet.defset.size()), wideKey.data());
-    std::copy(currfacet.defset.begin(), currfacet.defset.end(), members);
-    members[droppedEntry] = g;
-    if (seenFacets.containsMembers(members, currfacet.defset.size())) return;
-    const std::int32_t r = currfacet.defset[droppedEntry];
-    FacetT newfacet(d);
-    newfacet.defset.assign(members, members + currfacet.defset.size());
-    std::copy_n(normal, std::size_t(d), newfacet.normal.coords.begin());
-    newfacet.scheme = currfacet.scheme;
-    newfacet.scheme[std::size_t(r)] = droppedAbove;
-    newfacet.scheme.reset(std::size_t(g));
-    newfacet.belowCount = count;
-    newfacet.droppedIndex = r;
-    newfacet.addedIndex = g;
-    newfacet.mirrored = false;
-    admit(std::move(newfacet));
-}
-
 #define ZREGION_ROTATION_INSTANCES(T)                                                                            \
     template std::int32_t RegionCalculator<T>::ridgeBase(const FacetT&, std::size_t) const;                      \
     template void RegionCalculator<T>::rotationVector(const FacetT&, std::size_t, RotationScratch<T>&) const;    \
@@ -189,11 +182,9 @@ void RegionCalculator<T>::admitTurned(const FacetT& currfacet, std::size_t dropp
     template bool RegionCalculator<T>::negativeSideIsLower(std::int32_t, std::int32_t, const T*) const;          \
     template RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT&, std::size_t, RotationScratch<T>&, T*,  \
                                                            T*, bool, KeptScan<T>*, const KeptScan<T>*) const;    \
-    template bool RegionCalculator<T>::isNewCandidate(const FacetT&, std::size_t, std::int32_t,                  \
-                                                      RotationScratch<T>&, T*) const;                            \
-    template bool RegionCalculator<T>::holdsExtraPoints(const FacetT&, RotationScratch<T>&) const;               \
-    template void RegionCalculator<T>::admitTurned(const FacetT&, std::size_t, std::int32_t, const T*,           \
-                                                   std::int32_t, bool);
+    template std::int32_t RegionCalculator<T>::buildCandidate(const FacetT&, std::size_t, std::int32_t,          \
+                                                              std::int32_t, bool, RotationScratch<T>&, T*) const; \
+    template bool RegionCalculator<T>::holdsExtraPoints(const FacetT&, RotationScratch<T>&) const;
 ZREGION_ROTATION_INSTANCES(float)
 ZREGION_ROTATION_INSTANCES(double)
 

@@ -56,32 +56,39 @@ void SeenFacetSet::grow(std::size_t newWidth) {
     width = newWidth;
     capacity = std::max<std::size_t>(oldCapacity * 2, 64);
     table.assign(capacity * width, emptySlot);
+    std::int32_t stackKey[inlineWidth];
+    std::vector<std::int32_t> heapKey;
+    std::int32_t* widened = width <= inlineWidth ? stackKey : (heapKey.resize(width), heapKey.data());
     for (std::size_t s = 0; s < oldCapacity; ++s) {
         const std::int32_t* key = old.data() + s * oldWidth;
         if (key[0] == emptySlot) continue;
-        std::vector<std::int32_t> widened(key, key + oldWidth);
-        widened.resize(width, -1);
-        std::size_t slot = firstProbe(widened.data());
+        std::copy(key, key + oldWidth, widened);
+        std::fill(widened + oldWidth, widened + width, -1);
+        std::size_t slot = firstProbe(widened);
         while (table[slot * width] != emptySlot) slot = (slot + 1) & (capacity - 1);
-        std::copy(widened.begin(), widened.end(), table.begin() + std::ptrdiff_t(slot * width));
+        std::copy(widened, widened + width, table.begin() + std::ptrdiff_t(slot * width));
     }
 }
 
-void SeenFacetSet::insertMembers(const std::int32_t* members, std::size_t count) {
-    std::vector<std::int32_t> key(std::max(count, width) + 1);
-    const std::size_t distinct = keyOf(members, count, key.data());
+bool SeenFacetSet::insertMembers(const std::int32_t* members, std::size_t count) {
+    // The key keeps its room when the table widens: the width grows to at most count.
+    const std::size_t room = std::max<std::size_t>({count, width, 1});
+    std::int32_t stackKey[inlineWidth];
+    std::vector<std::int32_t> heapKey;
+    std::int32_t* key = room <= inlineWidth ? stackKey : (heapKey.resize(room), heapKey.data());
+    const std::size_t distinct = keyOf(members, count, key);
     if (distinct > width || 2 * (stored + 1) > capacity) {
         grow(std::max<std::size_t>({width, distinct, 1}));
-        key.resize(std::max(key.size(), width));
-        keyOf(members, count, key.data());
+        keyOf(members, count, key);
     }
-    std::size_t slot = firstProbe(key.data());
+    std::size_t slot = firstProbe(key);
     while (table[slot * width] != emptySlot) {
-        if (matchesAt(slot, key.data())) return;
+        if (matchesAt(slot, key)) return false;
         slot = (slot + 1) & (capacity - 1);
     }
-    std::copy(key.begin(), key.begin() + std::ptrdiff_t(width), table.begin() + std::ptrdiff_t(slot * width));
+    std::copy(key, key + width, table.begin() + std::ptrdiff_t(slot * width));
     ++stored;
+    return true;
 }
 
 bool SeenFacetSet::containsMembers(const std::int32_t* members, std::size_t count) const {

@@ -22,13 +22,14 @@ public:
 
     template <class T>
     std::uint32_t hashOf(const BasicFacet<T>& facet) const { return slotOf(facet.defset); }
+    // Whether the facet's defining set was new; it is held from now on.
     template <class T>
-    void insert(const BasicFacet<T>& facet) { insertMembers(facet.defset.data(), facet.defset.size()); }
+    bool insert(const BasicFacet<T>& facet) { return insertMembers(facet.defset.data(), facet.defset.size()); }
     template <class T>
     bool contains(const BasicFacet<T>& facet) const { return containsMembers(facet.defset.data(), facet.defset.size()); }
 
     // The same for a defining set given by its members, in any order.
-    void insertMembers(const std::int32_t* members, std::size_t count);
+    bool insertMembers(const std::int32_t* members, std::size_t count);
     bool containsMembers(const std::int32_t* members, std::size_t count) const;
 
     std::size_t size() const { return stored; }

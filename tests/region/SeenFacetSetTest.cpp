@@ -53,6 +53,23 @@ TEST(SeenFacetSet, InsertedSetsAreSeenOthersAreNot) {
     EXPECT_FALSE(seen.contains(facetWith({4, 9})));
 }
 
+// Insertion says whether the set was new, through the table's doublings
+// and when a wider set widens every key.
+TEST(SeenFacetSet, InsertionTellsNewSetsFromSeenOnes) {
+    SeenFacetSet seen(200);
+    std::vector<IndexList> sets;
+    for (std::int32_t a = 0; a < 40; ++a)
+        for (std::int32_t b = a + 1; b < 40; b += 3) sets.push_back({a, b, a + b + 2});
+    for (const IndexList& set : sets) EXPECT_TRUE(seen.insert(facetWith(set))) << set[0] << " " << set[1];
+    for (const IndexList& set : sets)
+        EXPECT_FALSE(seen.insert(facetWith({set[2], set[0], set[1]}))) << set[0] << " " << set[1];
+    EXPECT_TRUE(seen.insert(facetWith({7, 1, 150, 3})));
+    EXPECT_FALSE(seen.insert(facetWith({1, 3, 7, 150})));
+    for (const IndexList& set : sets) EXPECT_TRUE(seen.contains(facetWith(set))) << set[0] << " " << set[1];
+    EXPECT_FALSE(seen.contains(facetWith({1, 3, 7})));
+    EXPECT_EQ(seen.size(), sets.size() + 1);
+}
+
 // Two three-point sets below pointCount whose keys are congruent modulo the
 // slot count, found by trying every set in lexicographic order.
 std::pair<IndexList, IndexList> setsSharingASlot(int pointCount) {
