@@ -47,19 +47,6 @@ struct RatioScan {
         }
     }
 
-    // The scan of the same pencil about the opposite normal, whose offsets
-    // along it are those along this one negated exactly, so every ratio is
-    // negated: the sides swap, and without a ratio of 0, which stays on the
-    // side at or below 0, the same points are taken and tie.
-    RatioScan mirrored() const {
-        RatioScan m;
-        m.bestPos = -bestNeg;
-        m.iPos = iNeg;
-        m.bestNeg = -bestPos;
-        m.iNeg = iPos;
-        m.ties = ties;
-        return m;
-    }
 };
 
 // A point's coordinate along v measured from xa, every stored step rounded

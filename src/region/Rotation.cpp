@@ -101,9 +101,9 @@ RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size
     const std::int32_t r = currfacet.defset[droppedEntry];
     const std::int32_t a = ridgeBase(currfacet, droppedEntry);
     rotationVector(currfacet, droppedEntry, s);
-    const bool mirror = original && original->kept && !original->scan.zeroSeen;
-    const RatioScan<T> scan = mirror ? original->scan.mirrored() : scanRatios(currfacet, a, s, timeScan);
-    if (keep) *keep = KeptScan<T>{scan, true};
+    const RatioScan<T> scan =
+        original && original->kept ? original->mirrored() : scanRatios(currfacet, a, s, timeScan);
+    if (keep) *keep = KeptScan<T>::of(scan);
 
     const T* u = currfacet.normal.coords.data();
     turnNormal(u, s.rotvec.data(), scan.iPos, scan.bestPos, true, s.vecp.data());
