@@ -1,8 +1,7 @@
 #pragma once
 
+#include "CairoLibrary.h"
 #include "Canvas.h"
-
-#include <cairo.h>
 
 namespace zregion::cli {
 
@@ -29,6 +28,7 @@ private:
     void paint(const Fill& fill, const Stroke& stroke);
     double textWidth(const std::string& text, double size);
 
+    const CairoLibrary& lib_;
     PictureKind kind_;
     std::string bytes_;
     cairo_surface_t* surface_ = nullptr;
