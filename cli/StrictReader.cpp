@@ -232,9 +232,15 @@ private:
 
 bool parseDecimal(std::string_view token, DecimalValue& out) {
     if (!isDecimalText(token)) return false;
-    const std::string text(token);
     // Both precisions round the decimal text directly, so the float equals what
-    // the library's own stream extraction stores.
+    // the library's own stream extraction stores. from_chars rounds as strtod
+    // and strtof do, without a copy of the text; a leading '+' and a value
+    // beyond either range are left to them.
+    const char* end = token.data() + token.size();
+    const std::from_chars_result wide = std::from_chars(token.data(), end, out.value);
+    const std::from_chars_result narrow = std::from_chars(token.data(), end, out.rounded);
+    if (wide.ec == std::errc{} && wide.ptr == end && narrow.ec == std::errc{} && narrow.ptr == end) return true;
+    const std::string text(token);
     out.value = std::strtod(text.c_str(), nullptr);
     out.rounded = std::strtof(text.c_str(), nullptr);
     return true;
