@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace zregion {
 
 WorkerPool::WorkerPool(unsigned threads) : threads(std::max(threads, 1u)) {}
@@ -83,6 +87,14 @@ void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& w
     if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
 }
 
-unsigned availableThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+// The cores this process may run on (a CPU set or a container may allow
+// fewer than the machine has): more threads than those only take turns.
+unsigned availableThreads() {
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1u, unsigned(CPU_COUNT(&allowed)));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 } // namespace zregion

@@ -52,7 +52,8 @@ private:
     std::exception_ptr failure;
 };
 
-// The number of threads a computation uses when it is told 0: every core.
+// The number of threads a computation uses when it is told 0: every core
+// the process may run on.
 unsigned availableThreads();
 
 } // namespace zregion
