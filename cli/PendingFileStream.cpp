@@ -8,8 +8,10 @@
 namespace zregion::cli {
 
 PendingFileStream::PendingFileStream(PendingFile& file, std::size_t blockSize)
-    : std::ostream(static_cast<std::streambuf*>(this)), file_(file), block_(std::max<std::size_t>(blockSize, 1)) {
-    setp(block_.data(), block_.data() + block_.size());
+    : std::ostream(static_cast<std::streambuf*>(this)), file_(file),
+      block_(std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(blockSize, 1))),
+      blockSize_(std::max<std::size_t>(blockSize, 1)) {
+    setp(block_.get(), block_.get() + blockSize_);
     // The numbers must not follow a locale the user's environment chose.
     std::ostream::imbue(std::locale::classic());
 }
@@ -23,7 +25,7 @@ bool PendingFileStream::flushBlock() {
         failure_ = std::current_exception();
         return false;
     }
-    setp(block_.data(), block_.data() + block_.size());
+    setp(block_.get(), block_.get() + blockSize_);
     return true;
 }
 

@@ -2,10 +2,11 @@
 
 #include "PendingFile.h"
 
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <ostream>
 #include <streambuf>
-#include <vector>
 
 namespace zregion::cli {
 
@@ -24,7 +25,9 @@ private:
     bool flushBlock();
 
     PendingFile& file_;
-    std::vector<char> block_;
+    // Left uninitialised: the pages of a block are touched only as text fills them.
+    std::unique_ptr<char[]> block_;
+    std::size_t blockSize_;
     std::exception_ptr failure_;
 };
 
