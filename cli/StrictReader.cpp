@@ -104,6 +104,8 @@ bool isDecimalText(std::string_view s) {
 
 bool namesNonFinite(std::string_view s) {
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    // Every name starts with an i or an n, and no number does: a coordinate leaves here.
+    if (s.empty() || ((s[0] | 0x20) != 'i' && (s[0] | 0x20) != 'n')) return false;
     std::string lower;
     for (char c : s) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return lower == "inf" || lower == "infinity" || lower == "nan";
