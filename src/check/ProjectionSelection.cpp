@@ -128,6 +128,7 @@ bool ProjectionSelection::splitAt(std::size_t hint, double& support, std::size_t
         const std::size_t surplus = countAbove - whole;
         if (surplus > rankedSide) return false;
         nearestBeyond<true>(split, surplus);
+        if (ranked.size() < surplus) return false;  // projections that are not numbers
         for (const Ranked& r : ranked) top -= r.value;
         fractional = ranked.back();
     } else if (countAbove < whole) {
@@ -136,6 +137,7 @@ bool ProjectionSelection::splitAt(std::size_t hint, double& support, std::size_t
         const std::size_t missing = whole + 1 - countAbove;
         if (missing > rankedSide || missing > n - countAbove) return false;
         nearestBeyond<false>(split, missing);
+        if (ranked.size() < missing) return false;
         for (std::size_t r = 0; r + 1 < ranked.size(); ++r) top += ranked[r].value;
         fractional = ranked.back();
     }

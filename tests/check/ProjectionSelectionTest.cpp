@@ -105,6 +105,10 @@ TEST(ProjectionSelection, NothingToSelect) {
     EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 0.0).support({1.0, 0.0})));
     EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 1.0).support({1.0})));
     EXPECT_DOUBLE_EQ(ProjectionSelection(two, 2, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
+    // A normal that is not a number, after one that is, gives no number.
+    ProjectionSelection selection(two, 2, 1.5);
+    selection.support({0.0, 1.0});
+    EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0})));
 }
 
 } // namespace
