@@ -34,6 +34,17 @@ void projectAll(const double* x, std::size_t n, const double* u, double* out) {
     }
 }
 
+template <std::size_t D>
+double largestOf(const double* x, std::size_t n, const double* u) {
+    double largest = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < n; ++i, x += D) {
+        double s = 0;
+        for (std::size_t j = 0; j < D; ++j) s += u[j] * x[j];
+        largest = std::max(largest, s);
+    }
+    return largest;
+}
+
 void projectAny(const double* x, std::size_t n, std::size_t d, const double* u, double* out) {
     for (std::size_t i = 0; i < n; ++i, x += d) {
         double s = 0;
@@ -64,19 +75,30 @@ void ProjectionSelection::project(const std::vector<double>& normal) {
     }
 }
 
+// Without storing the projections: a weight below one point needs only the largest.
+double ProjectionSelection::largestProjection(const std::vector<double>& normal) {
+    const double* x = coords.data();
+    switch (d) {
+    case 2: return largestOf<2>(x, n, normal.data());
+    case 3: return largestOf<3>(x, n, normal.data());
+    case 4: return largestOf<4>(x, n, normal.data());
+    case 5: return largestOf<5>(x, n, normal.data());
+    case 6: return largestOf<6>(x, n, normal.data());
+    default: break;
+    }
+    project(normal);
+    return *std::max_element(projections.begin(), projections.end());
+}
+
 double ProjectionSelection::support(const std::vector<double>& normal) {
     if (n == 0 || !(w > 0) || normal.size() < d) return std::nan("");
+    // As the full selection forms it: the fractional weight w on the largest.
+    if (whole == 0) return w * largestProjection(normal) / w;
     project(normal);
     if (whole == n) {
         double sum = 0;
         for (double p : projections) sum += p;
         return sum / w;
-    }
-    if (whole == 0) {
-        double largest = -std::numeric_limits<double>::infinity();
-        for (double p : projections) largest = std::max(largest, p);
-        // As the full selection forms it: the fractional weight w on the largest.
-        return w * largest / w;
     }
     double value = 0;
     std::size_t level = 0;

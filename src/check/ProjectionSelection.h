@@ -40,6 +40,7 @@ private:
         std::size_t point = 0;
     };
     void project(const std::vector<double>& normal);
+    double largestProjection(const std::vector<double>& normal);
     const Recent* closestRecent(const std::vector<double>& normal) const;
     bool splitAt(std::size_t hint, double& support, std::size_t& level);
     template <bool Above>
