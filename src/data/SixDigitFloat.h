@@ -2,8 +2,8 @@
 
 namespace zregion {
 
-// The longest text writeSixDigits produces: sign, six digits, point, a
-// three-character exponent and its sign and letter.
+// The room writeSixDigits needs: the text is at most 12 characters
+// ("-1.23456e-38"), and it stores eight at a time.
 constexpr int sixDigitTextLength = 16;
 
 // Writes value as the C library's "%g" does (six significant digits of the

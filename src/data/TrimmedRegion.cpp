@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <locale>
+#include <vector>
 
 namespace zregion {
 
@@ -19,42 +20,50 @@ float shifted(float coordinate, const Point& centre, std::size_t i) {
     return float(double(coordinate) + shift);
 }
 
-// The text goes to the stream in blocks of about this size.
+// The text goes to the stream in blocks of this size; a vertex longer than
+// the rest of a block starts the next one.
 constexpr std::size_t blockSize = 1 << 16;
+
+// Room for `size` more characters at out in block, which is handed to the
+// stream first when too full; returns where the characters go.
+char* roomFor(std::size_t size, char* out, std::vector<char>& block, std::ostream& os) {
+    if (std::size_t(block.data() + block.size() - out) >= size) return out;
+    os.write(block.data(), out - block.data());
+    if (block.size() < size) block.resize(size);
+    return block.data();
+}
 
 // The stream's default float notation is %g with 6 significant digits,
 // written here without a locale look-up per number.
-void appendVertex(std::string& text, const ExtremePoint& vertex, const Point& centre) {
-    const std::size_t d = vertex.coords.size();
-    const std::size_t start = text.size();
-    text.resize(start + d * (sixDigitTextLength + 1) + 3);
-    char* out = text.data() + start;
+char* writeVertex(char* out, const ExtremePoint& vertex, const Point& centre) {
     *out++ = '(';
-    for (std::size_t i = 0; i < d; ++i) {
+    for (std::size_t i = 0; i < vertex.coords.size(); ++i) {
         out = writeSixDigits(out, shifted(vertex.coords[i], centre, i));
         *out++ = ';';
     }
     *out++ = ')';
     *out++ = ' ';
-    text.resize(std::size_t(out - text.data()));
+    return out;
 }
 
 } // namespace
 
 void TrimmedRegion::writeTo(std::ostream& os) const {
     os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
-    std::string text;
-    text.reserve(blockSize + blockSize / 8);
+    std::vector<char> block(blockSize);
+    char* out = block.data();
     for (const Facet& facet : facets) {
-        text += "( ";
-        for (const ExtremePoint& vertex : facet.vertices) appendVertex(text, vertex, centre);
-        text += " )\n\n";
-        if (text.size() >= blockSize) {
-            os.write(text.data(), std::streamsize(text.size()));
-            text.clear();
+        out = roomFor(2, out, block, os);
+        *out++ = '(';
+        *out++ = ' ';
+        for (const ExtremePoint& vertex : facet.vertices) {
+            out = roomFor(vertex.coords.size() * (sixDigitTextLength + 1) + 3, out, block, os);
+            out = writeVertex(out, vertex, centre);
         }
+        out = roomFor(4, out, block, os);
+        for (const char c : {' ', ')', '\n', '\n'}) *out++ = c;
     }
-    os.write(text.data(), std::streamsize(text.size()));
+    os.write(block.data(), out - block.data());
 }
 
 namespace {
