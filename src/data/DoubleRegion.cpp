@@ -1,10 +1,13 @@
 #include "data/DoubleRegion.h"
 
 #include "geometry/Standardisation.h"
+#include "region/FacetVertices.h"
 #include "region/RegionCalculator.h"
 
 #include <algorithm>
+#include <list>
 #include <utility>
+#include <vector>
 
 namespace zregion {
 
@@ -26,11 +29,10 @@ std::vector<BasicPoint<double>> standardised(const std::vector<Point>& points, c
 // The facet's vertices mapped back to the data's frame; the normal keeps its
 // sense (the vertices minimise the projection on it). Each coordinate goes
 // through the arithmetic of restorePoint and restoreNormal, one number at a
-// time, so nothing but the result is allocated.
-Facet restoredFacet(BasicFacet<double>& f, const BasicPoint<double>& centre, const Standardisation& map) {
-    Facet facet(f.dim);
-    facet.scheme = std::move(f.scheme);
-    facet.defset = std::move(f.defset);
+// time, so nothing but the result is allocated. The facet's index sets are
+// moved over later, from the block that holds it.
+void restoreFacet(const BasicFacet<double>& f, const FacetVertices<double>& vertices, const BasicPoint<double>& centre,
+                  const Standardisation& map, Facet& facet) {
     facet.droppedIndex = f.droppedIndex;
     facet.addedIndex = f.addedIndex;
     facet.belowCount = f.belowCount;
@@ -38,14 +40,36 @@ Facet restoredFacet(BasicFacet<double>& f, const BasicPoint<double>& centre, con
     facet.onePoint = f.onePoint;
     const std::size_t d = map.scale.size();
     for (std::size_t j = 0; j < d; ++j) facet.normal[j] = float(f.normal.coords[j] / map.scale[j]);
-    for (const auto& v : f.vertices) {
+    const double* v = vertices.coords.data();
+    for (std::size_t i = 0; i < vertices.count(f.dim); ++i, v += d) {
         ExtremePoint& e = facet.vertices.emplace_back(f.dim);
         for (std::size_t j = 0; j < d; ++j) {
-            const double y = v.coords[j] + centre.coords[j];
+            const double y = v[j] + centre.coords[j];
             e[j] = float(y * map.scale[j] + map.centre[j]);
         }
     }
-    return facet;
+}
+
+// The float facets of the whole region, each made as its double facet is
+// assembled: the double vertices exist one facet at a time.
+std::list<Facet> restoredFacets(RegionCalculator<double>& calculator, const Standardisation& map) {
+    std::list<Facet> facets;
+    std::vector<Facet*> places;
+    places.reserve(calculator.facets.size());
+    for (std::size_t i = 0; i < calculator.facets.size(); ++i) places.push_back(&facets.emplace_back(calculator.d));
+    std::size_t taken = 0;
+    const auto take = [&](std::vector<BasicFacet<double>>& block) {
+        for (BasicFacet<double>& f : block) {
+            places[taken]->scheme = std::move(f.scheme);
+            places[taken]->defset = std::move(f.defset);
+            ++taken;
+        }
+    };
+    const auto restore = [&](const BasicFacet<double>& f, std::size_t place, const FacetVertices<double>& vertices) {
+        restoreFacet(f, vertices, calculator.centre, map, *places[place]);
+    };
+    calculator.assembleInBlocks(take, restore);
+    return facets;
 }
 
 // The library's vertices carry the weight total n * alpha rounded to float
@@ -72,13 +96,7 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
     region.ratioTies = calculator.ratioTies;
     region.centre = Point(std::max(d, 0));
     for (float& c : region.centre.coords) c = -0.0f;
-    // Each facet is dropped as soon as its float form exists, so the two forms
-    // of the whole region are never held at once.
-    std::list<BasicFacet<double>> facets = calculator.takeAssembledFacets();
-    while (!facets.empty()) {
-        region.facets.push_back(restoredFacet(facets.front(), calculator.centre, map));
-        facets.pop_front();
-    }
+    region.facets = restoredFacets(calculator, map);
     return region;
 }
 
