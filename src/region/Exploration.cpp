@@ -106,6 +106,17 @@ bool RegionCalculator<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk wa
     return false;
 }
 
+// The first walk turns a facet about every ridge but the one without the
+// point it gained, and its twin shares the defining set in the same order.
+template <class T>
+KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT& f, std::size_t entry) const {
+    if (f.twinSlot < 0 || f.defset[entry] == f.addedIndex) return nullptr;
+    std::size_t ridge = entry;
+    for (std::size_t e = 0; e < entry; ++e)
+        if (f.defset[e] == f.addedIndex) --ridge;
+    return keptScans.at(std::size_t(f.twinSlot), ridge);
+}
+
 // A turn reads only its facet, the points and the facets seen before the
 // batch, so the turns of a batch can be computed in any order, on any
 // thread, before any of them is admitted. The tie test of a facet uses the
@@ -117,13 +128,8 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
     turns.reset(batch.size(), std::size_t(d));
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
-    if (walk == Walk::First) keptScans.resize(std::size_t(twinSlots) * std::size_t(d));
+    if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
-    const auto keptFor = [&](const FacetT& f, std::size_t e) {
-        return f.twinSlot >= 0 && std::size_t(f.twinSlot) * std::size_t(d) + e < keptScans.size()
-                   ? &keptScans[std::size_t(f.twinSlot) * std::size_t(d) + e]
-                   : nullptr;
-    };
     if (parallel) settings.phases.startScan();
     workers.forEach(batch.size(), blockFacets, [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
@@ -134,8 +140,8 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
                 if (!turnsAbout(f, e, walk)) continue;
                 const std::size_t slot = turns.slot(i, e);
-                KeptScan<T>* keep = walk == Walk::First ? keptFor(f, e) : nullptr;
-                const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptFor(f, e) : nullptr;
+                KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
+                const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
                 turns.turns[slot] = turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
                                                    !parallel, keep, original);
                 turns.turns[slot].worker = worker;
@@ -197,8 +203,14 @@ void RegionCalculator<T>::completeSkippedRidges() {
         for (; it != facets.end() && view.size() < batchFacets; ++it) view.push_back(&*it);
         turnBatch(view, Walk::Skipped);
         for (std::size_t i = 0; i < view.size(); ++i) admitTurns(*view[i], i);
+        // Twins follow their originals, in the order of their slots.
+        for (auto f = view.rbegin(); f != view.rend(); ++f)
+            if ((*f)->mirrored && (*f)->twinSlot >= 0) {
+                keptScans.dropThrough(std::size_t((*f)->twinSlot));
+                break;
+            }
     }
-    keptScans = {};
+    keptScans.clear();
     exploreQueue(Walk::All);
 }
 
@@ -211,6 +223,7 @@ void RegionCalculator<T>::completeSkippedRidges() {
     template void RegionCalculator<T>::queue(FacetT&&, FacetT*);                          \
     template void RegionCalculator<T>::admitBuilt(std::vector<FacetT>&, std::int32_t);    \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
+    template KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT&, std::size_t) const; \
     template void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>&, Walk); \
     template void RegionCalculator<T>::admitTurns(const FacetT&, std::size_t);            \
     template void RegionCalculator<T>::exploreQueue(Walk);                                \

@@ -4,6 +4,7 @@
 #include "geometry/VertexId.h"
 #include "region/Facet.h"
 #include "region/FacetAudit.h"
+#include "region/KeptScans.h"
 #include "region/FacetVertices.h"
 #include "region/PhaseHook.h"
 #include "region/RatioScan.h"
@@ -144,6 +145,7 @@ private:
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
+    KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
     void turnBatch(const std::vector<const FacetT*>& batch, Walk walk);
     void admitTurns(const FacetT& currfacet, std::size_t index);
 
@@ -181,9 +183,8 @@ private:
     TurnBatch<T> turns;
     // From settings.tieTolerance when the walk begins; negative: no test.
     double onPlaneTolerance = -1;
-    // The first walk's scans of the facets that have twins, d per twin slot;
-    // dropped once the completion walk has turned the twins.
-    std::vector<KeptScan<T>> keptScans;
+    // The first walk's scans of the facets that have twins, for their twins.
+    KeptScans<T> keptScans;
     std::int32_t twinSlots = 0;
     // Facets moved to the finished list that are not twins.
     std::size_t finishedOriginals = 0;

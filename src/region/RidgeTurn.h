@@ -1,7 +1,6 @@
 #pragma once
 
 #include "region/Facet.h"
-#include "region/RatioScan.h"
 
 #include <array>
 #include <cstddef>
@@ -51,38 +50,6 @@ struct TurnBatch {
     T* higherNormal(std::size_t s) { return normals.data() + s * 2 * d + d; }
     const T* lowerNormal(std::size_t s) const { return normals.data() + s * 2 * d; }
     const T* higherNormal(std::size_t s) const { return normals.data() + s * 2 * d + d; }
-};
-
-// A scan of a facet that has a twin, kept from the first walk for the
-// twin's turns about the same ridge in the completion walk: what the turn
-// needs of it, in a few bytes, since every twin keeps d of them.
-template <class T>
-struct KeptScan {
-    T bestPos = 0;
-    T bestNeg = 0;
-    std::int32_t iPos = -1;
-    std::int32_t iNeg = -1;
-    bool tied = false;
-    // Set when the scan was kept and its mirror is exact.
-    bool kept = false;
-
-    static KeptScan of(const RatioScan<T>& scan) {
-        return KeptScan{scan.bestPos, scan.bestNeg, scan.iPos, scan.iNeg, scan.ties > 0, !scan.zeroSeen};
-    }
-
-    // The scan of the same pencil about the opposite normal, whose offsets
-    // along it are those along this one negated exactly, so every ratio is
-    // negated: the sides swap, and without a ratio of 0, which stays on the
-    // side at or below 0, the same points are taken and tie.
-    RatioScan<T> mirrored() const {
-        RatioScan<T> m;
-        m.bestPos = -bestNeg;
-        m.iPos = iNeg;
-        m.bestNeg = -bestPos;
-        m.iNeg = iPos;
-        m.ties = tied ? 1 : 0;
-        return m;
-    }
 };
 
 // The working arrays of one thread's rotations, allocated once per computation.
