@@ -1,11 +1,12 @@
 #include "run/Polytope.h"
 
+#include "run/VertexIdIndex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <cstdint>
 #include <numeric>
-#include <set>
 
 namespace zregion {
 namespace {
@@ -16,15 +17,7 @@ using Coordinates = std::vector<double>;
 struct Occurrence {
     std::size_t face;
     const Coordinates* coords;
-    VertexId id;
 };
-
-std::vector<std::size_t> groupsById(const std::vector<Occurrence>& occ) {
-    std::map<VertexId, std::size_t> groupOf;
-    std::vector<std::size_t> group(occ.size());
-    for (std::size_t o = 0; o < occ.size(); ++o) group[o] = groupOf.emplace(occ[o].id, groupOf.size()).first->second;
-    return group;
-}
 
 // Rounding is relative to the data's extent in each coordinate and to the
 // size of the coordinates, which after the centre is added back may be far
@@ -104,31 +97,100 @@ void orderCyclically(const Polytope& p, PolytopeFace& f) {
     for (std::size_t i = 0; i < angles.size(); ++i) f.vertices[i] = angles[i].second;
 }
 
-std::vector<Occurrence> occurrencesOf(const RunResult& result, std::vector<PolytopeFace>& faces, bool& allIds) {
-    std::vector<Occurrence> occ;
-    allIds = true;
-    for (const PolytopeFacet& facet : result.facets) {
-        if (facet.onePoint) continue;
-        faces.push_back(PolytopeFace{facet.normal, facet.offset, {}});
-        const bool ids = facet.vertexIds.size() == facet.vertices.size();
-        allIds = allIds && ids;
-        for (std::size_t v = 0; v < facet.vertices.size(); ++v)
-            occ.push_back(Occurrence{faces.size() - 1, &facet.vertices[v], ids ? facet.vertexIds[v] : VertexId{}});
-    }
-    return occ;
+// Every facet but the one-point ones becomes a face, its vertex list still empty.
+std::vector<PolytopeFace> facesOf(const RunResult& result) {
+    std::vector<PolytopeFace> faces;
+    faces.reserve(result.facets.size());
+    for (const PolytopeFacet& facet : result.facets)
+        if (!facet.onePoint) faces.push_back(PolytopeFace{facet.normal, facet.offset, {}});
+    return faces;
 }
 
-// A facet needs d vertices to span its hyperplane; the same vertex set twice is one facet.
-std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int32_t d) {
-    std::set<std::vector<std::size_t>> seen;
-    std::vector<PolytopeFace> kept;
-    for (PolytopeFace& f : faces) {
-        if (std::int64_t(f.vertices.size()) < d) continue;
-        std::vector<std::size_t> key = f.vertices;
-        std::sort(key.begin(), key.end());
-        if (seen.insert(std::move(key)).second) kept.push_back(std::move(f));
+bool allHaveIds(const RunResult& result) {
+    return std::all_of(result.facets.begin(), result.facets.end(), [](const PolytopeFacet& f) {
+        return f.onePoint || f.vertexIds.size() == f.vertices.size();
+    });
+}
+
+void addToFace(PolytopeFace& face, std::size_t vertex) {
+    if (std::find(face.vertices.begin(), face.vertices.end(), vertex) == face.vertices.end())
+        face.vertices.push_back(vertex);
+}
+
+// Distinct vertices are numbered in the order they first appear in the facet
+// list; the coordinates kept are those of the first appearance.
+void numberByIds(const RunResult& result, Polytope& p, std::vector<PolytopeFace>& faces) {
+    VertexIdIndex index(faces.size() / 2);
+    std::size_t face = 0;
+    for (const PolytopeFacet& facet : result.facets) {
+        if (facet.onePoint) continue;
+        for (std::size_t v = 0; v < facet.vertices.size(); ++v) {
+            const std::size_t number = index.numberOf(facet.vertexIds[v]);
+            if (number == p.vertices.size()) p.vertices.push_back(facet.vertices[v]);
+            addToFace(faces[face], number);
+        }
+        ++face;
     }
-    return kept;
+}
+
+void numberByCoordinates(const RunResult& result, Polytope& p, std::vector<PolytopeFace>& faces) {
+    std::vector<Occurrence> occ;
+    std::size_t face = 0;
+    for (const PolytopeFacet& facet : result.facets) {
+        if (facet.onePoint) continue;
+        for (const Coordinates& v : facet.vertices) occ.push_back(Occurrence{face, &v});
+        ++face;
+    }
+    const std::vector<std::size_t> group = groupsByCoordinates(occ, std::size_t(p.d));
+    std::vector<std::size_t> number(occ.size(), SIZE_MAX);
+    for (std::size_t o = 0; o < occ.size(); ++o) {
+        std::size_t& id = number[group[o]];
+        if (id == SIZE_MAX) {
+            id = p.vertices.size();
+            p.vertices.push_back(*occ[o].coords);
+        }
+        addToFace(faces[occ[o].face], id);
+    }
+}
+
+// A hash of a face's vertex set whatever the order of its list.
+std::uint64_t setHash(const std::vector<std::size_t>& vertices) {
+    std::uint64_t h = 0;
+    for (std::size_t v : vertices) {
+        std::uint64_t x = std::uint64_t(v) + 0x9E3779B97F4A7C15ull;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h += x ^ (x >> 27);
+    }
+    return h;
+}
+
+// The lists hold each vertex once, so equal sizes and inclusion make equal sets.
+bool sameSet(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+    if (a.size() != b.size()) return false;
+    return std::all_of(a.begin(), a.end(), [&](std::size_t v) { return std::find(b.begin(), b.end(), v) != b.end(); });
+}
+
+// A facet needs d vertices to span its hyperplane; the same vertex set twice
+// is one facet. The faces kept so far are found again through a table of
+// open addressing on their sets, in place, since a region has millions of faces.
+std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int32_t d) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * faces.size()) capacity *= 2;
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<std::size_t> table(capacity, none);
+    std::size_t kept = 0;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (std::int64_t(faces[f].vertices.size()) < d) continue;
+        std::size_t slot = std::size_t(setHash(faces[f].vertices)) & (capacity - 1);
+        while (table[slot] != none && !sameSet(faces[table[slot]].vertices, faces[f].vertices))
+            slot = (slot + 1) & (capacity - 1);
+        if (table[slot] != none) continue;
+        table[slot] = kept;
+        if (kept != f) faces[kept] = std::move(faces[f]);
+        ++kept;
+    }
+    faces.resize(kept);
+    return faces;
 }
 
 // Renumbers the vertices the kept faces use, in the order they first appear.
@@ -151,21 +213,11 @@ void dropUnusedVertices(Polytope& p) {
 Polytope buildPolytope(const RunResult& result) {
     Polytope p;
     p.d = result.d;
-    bool allIds = true;
-    std::vector<PolytopeFace> faces;
-    const std::vector<Occurrence> occ = occurrencesOf(result, faces, allIds);
-    const std::vector<std::size_t> group = allIds ? groupsById(occ) : groupsByCoordinates(occ, std::size_t(p.d));
-    // Distinct vertices are numbered in the order they first appear in the facet list.
-    std::vector<std::size_t> number(occ.size(), SIZE_MAX);
-    for (std::size_t o = 0; o < occ.size(); ++o) {
-        std::size_t& id = number[group[o]];
-        if (id == SIZE_MAX) {
-            id = p.vertices.size();
-            p.vertices.push_back(*occ[o].coords);
-        }
-        std::vector<std::size_t>& list = faces[occ[o].face].vertices;
-        if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-    }
+    std::vector<PolytopeFace> faces = facesOf(result);
+    if (allHaveIds(result))
+        numberByIds(result, p, faces);
+    else
+        numberByCoordinates(result, p, faces);
     p.faces = properFaces(std::move(faces), p.d);
     dropUnusedVertices(p);
     if (p.d == 3)
