@@ -1,6 +1,10 @@
 #include "JsonWriter.h"
 
+#include "geometry/WorkerPool.h"
+
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <sstream>
 
@@ -19,23 +23,33 @@ Json polygonAsJson(const Polytope& p) {
     return ring;
 }
 
-// One item per line, each formed and written on its own, so that the
-// document is never held whole in memory yet still reads and diffs line by line.
+// One item per line, so that the document reads and diffs line by line. The
+// threads form a block of lines at a time, which is written in order, so the
+// document is never held whole in memory.
 template <class Items, class ToJson>
-void writeList(const Items& items, ToJson toJson, std::ostream& os) {
+void writeList(const Items& items, ToJson toJson, WorkerPool& workers, std::ostream& os) {
+    constexpr std::size_t blockItems = 16384;
     os << '[';
-    for (std::size_t i = 0; i < items.size(); ++i) os << (i ? ",\n   " : "\n   ") << toJson(items[i]).dump();
+    std::vector<std::string> lines;
+    for (std::size_t first = 0; first < items.size(); first += blockItems) {
+        lines.assign(std::min(blockItems, items.size() - first), std::string());
+        workers.forEach(lines.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
+            for (std::size_t i = begin; i < end; ++i)
+                lines[i] = (first + i ? ",\n   " : "\n   ") + toJson(items[first + i]).dump();
+        });
+        for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
+    }
     os << (items.empty() ? "]" : "\n   ]");
 }
 
 // nlohmann writes every double in its shortest form that reads back exactly.
-void writeRegion(const RegionReport& r, std::ostream& os) {
+void writeRegion(const RegionReport& r, WorkerPool& workers, std::ostream& os) {
     const Polytope& p = r.polytope;
     const bool known = r.measure.known;
     os << "{\"alpha\":" << Json(r.alpha).dump() << ",\n  \"vertices\":";
-    writeList(p.vertices, [](const std::vector<double>& v) { return Json(v); }, os);
+    writeList(p.vertices, [](const std::vector<double>& v) { return Json(v); }, workers, os);
     os << ",\n  \"facets\":";
-    writeList(p.faces, facetAsJson, os);
+    writeList(p.faces, facetAsJson, workers, os);
     os << ",\n  \"volume\":" << (known ? Json(r.measure.volume) : Json(nullptr)).dump();
     os << ",\n  \"barycentre\":" << (known ? Json(r.measure.barycentre) : Json(nullptr)).dump();
     if (p.d == 2) os << ",\n  \"polygon\":" << polygonAsJson(p).dump();
@@ -50,13 +64,14 @@ std::string namesText(const std::vector<std::string>& columns) {
 } // namespace
 
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
-                        std::ostream& os) {
+                        std::ostream& os, unsigned threads) {
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
     const RunResult* first = reports.empty() ? nullptr : &reports.front().result;
     os << "{\"d\":" << (first ? first->d : 0) << ",\"n\":" << (first ? first->n : 0) << ",\"columns\":" << namesText(columns)
        << ",\"regions\":[";
     for (std::size_t i = 0; i < reports.size(); ++i) {
         os << (i ? ",\n " : "\n ");
-        writeRegion(reports[i], os);
+        writeRegion(reports[i], workers, os);
     }
     os << "\n]}\n";
 }

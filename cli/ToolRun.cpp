@@ -87,7 +87,7 @@ public:
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope);
+        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, o_.threads);
         progress_.pause();
         return report;
     }
@@ -154,7 +154,7 @@ void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports
                   std::vector<PendingFile>& files) {
     if (o.format == OutputFormat::Json) {
         PendingFileStream os(files[0]);
-        writeRegionsAsJson(reports, columns, os);
+        writeRegionsAsJson(reports, columns, os, o.threads);
         os.finish();
         return;
     }

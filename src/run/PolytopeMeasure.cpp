@@ -1,5 +1,7 @@
 #include "run/PolytopeMeasure.h"
 
+#include "geometry/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -176,29 +178,35 @@ private:
 };
 
 // The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
+// Each facet's list depends only on the incidences, so the threads share the facets.
 std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
-                                                   std::int32_t d) {
+                                                   std::int32_t d, WorkerPool& workers) {
     std::vector<std::vector<std::size_t>> incident(vertexCount);
     for (std::size_t f = 0; f < faces.size(); ++f)
         for (std::size_t v : faces[f]) incident[v].push_back(f);
     std::vector<std::vector<std::size_t>> neighbours(faces.size());
-    std::vector<std::size_t> shared(faces.size(), 0);
-    for (std::size_t f = 0; f < faces.size(); ++f) {
+    std::vector<std::vector<std::uint32_t>> shared(workers.size());
+    workers.forEach(faces.size(), 1024, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        std::vector<std::uint32_t>& count = shared[worker];
+        if (count.empty()) count.assign(faces.size(), 0);
         std::vector<std::size_t> touched;
-        for (std::size_t v : faces[f])
-            for (std::size_t g : incident[v])
-                if (g != f && shared[g]++ == 0) touched.push_back(g);
-        for (std::size_t g : touched) {
-            if (std::int64_t(shared[g]) >= d - 1) neighbours[f].push_back(g);
-            shared[g] = 0;
+        for (std::size_t f = begin; f < end; ++f) {
+            touched.clear();
+            for (std::size_t v : faces[f])
+                for (std::size_t g : incident[v])
+                    if (g != f && count[g]++ == 0) touched.push_back(g);
+            for (std::size_t g : touched) {
+                if (std::int64_t(count[g]) >= d - 1) neighbours[f].push_back(g);
+                count[g] = 0;
+            }
         }
-    }
+    });
     return neighbours;
 }
 
 } // namespace
 
-PolytopeMeasure measurePolytope(const Polytope& p) {
+PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
     PolytopeMeasure m;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
     std::vector<VertexSet> faces;
@@ -206,19 +214,34 @@ PolytopeMeasure measurePolytope(const Polytope& p) {
         faces.push_back(f.vertices);
         std::sort(faces.back().begin(), faces.back().end());
     }
-    const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d);
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d, workers);
     const FaceMeasure measure(p);
     VertexSet all(p.vertices.size());
     for (std::size_t v = 0; v < all.size(); ++v) all[v] = v;
     const Coordinates apex = measure.meanOf(all);
-    Cones cones(apex, p.d);
     // The facets' own hyperplanes give the heights; their measure comes from their vertices.
+    std::vector<double> heights(faces.size());
     for (std::size_t f = 0; f < faces.size(); ++f) {
-        const double height = p.faces[f].offset - dot(p.faces[f].normal, apex);
-        if (!(height > 0)) return m;
-        std::vector<VertexSet> siblings;
-        for (std::size_t g : neighbours[f]) siblings.push_back(faces[g]);
-        cones.add(height, measure.measure(faces[f], p.d - 1, siblings));
+        heights[f] = p.faces[f].offset - dot(p.faces[f].normal, apex);
+        if (!(heights[f] > 0)) return m;
+    }
+    // The facets are measured on the threads a block at a time and their cones
+    // added in facet order, so the sums are the same for any thread count.
+    constexpr std::size_t blockFaces = 4096;
+    std::vector<Piece> bases;
+    Cones cones(apex, p.d);
+    for (std::size_t first = 0; first < faces.size(); first += blockFaces) {
+        bases.assign(std::min(blockFaces, faces.size() - first), Piece{});
+        workers.forEach(bases.size(), 64, [&](std::size_t begin, std::size_t end, unsigned) {
+            std::vector<VertexSet> siblings;
+            for (std::size_t i = begin; i < end; ++i) {
+                siblings.clear();
+                for (std::size_t g : neighbours[first + i]) siblings.push_back(faces[g]);
+                bases[i] = measure.measure(faces[first + i], p.d - 1, siblings);
+            }
+        });
+        for (std::size_t i = 0; i < bases.size(); ++i) cones.add(heights[first + i], bases[i]);
     }
     Piece solid;
     cones.finish(solid);

@@ -14,7 +14,8 @@ struct PolytopeMeasure {
 
 // Volume and centroid of the polytope from its own facets: cones from an
 // interior point over the facets, each facet measured within its hyperplane
-// the same way over its own facets, down to the edges.
-PolytopeMeasure measurePolytope(const Polytope& p);
+// the same way over its own facets, down to the edges. The threads (0: every
+// core) share the facets; the result is the same for any count.
+PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads = 1);
 
 } // namespace zregion

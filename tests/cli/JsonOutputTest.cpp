@@ -325,5 +325,31 @@ TEST(JsonOutput, ColumnNamesAreWrittenAsGivenAndAlwaysAsValidText) {
     EXPECT_DOUBLE_EQ(document["regions"][0]["volume"].get<double>(), report.measure.volume);
 }
 
+// More vertices and facets than the threads format at once: every line at
+// its place, the same text for any thread count.
+TEST(JsonOutput, LongListsAreWrittenInOrderOnAnyThreadCount) {
+    cli::RegionReport report;
+    report.polytope.d = 3;
+    for (std::size_t v = 0; v < 40000; ++v)
+        report.polytope.vertices.push_back({double(v) / 7, -double(v) * 1e-3, 1.0 / double(v + 1)});
+    for (std::size_t f = 0; f < 20000; ++f)
+        report.polytope.faces.push_back(PolytopeFace{{0.0, 0.0, 1.0}, double(f), {f, 2 * f + 1, 39999 - f}});
+    std::ostringstream one;
+    cli::writeRegionsAsJson({report}, {"x", "y", "z"}, one, 1);
+    const Json region = Json::parse(one.str())["regions"][0];
+    ASSERT_EQ(region["vertices"].size(), 40000u);
+    ASSERT_EQ(region["facets"].size(), 20000u);
+    for (std::size_t v = 0; v < 40000; v += 997)
+        EXPECT_EQ(region["vertices"][v].get<Coords>(), report.polytope.vertices[v]) << "vertex " << v;
+    for (std::size_t f = 0; f < 20000; f += 997)
+        EXPECT_EQ(region["facets"][f]["vertices"].get<std::vector<std::size_t>>(), report.polytope.faces[f].vertices)
+            << "facet " << f;
+    for (unsigned threads : {3u, 8u}) {
+        std::ostringstream many;
+        cli::writeRegionsAsJson({report}, {"x", "y", "z"}, many, threads);
+        EXPECT_TRUE(many.str() == one.str()) << threads << " threads";
+    }
+}
+
 } // namespace
 } // namespace zregion::test

@@ -216,5 +216,55 @@ TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
     }
 }
 
+
+// The unit cube with every face cut into a grid of squares: thousands of
+// coplanar facets, more than the threads take at once, which must add up to
+// the same bits for any thread count and to the cube's own measure.
+Polytope gridCube(std::size_t cuts) {
+    Polytope p;
+    p.d = 3;
+    std::vector<std::size_t> number((cuts + 1) * (cuts + 1) * (cuts + 1), SIZE_MAX);
+    const auto vertex = [&](std::size_t x, std::size_t y, std::size_t z) {
+        std::size_t& v = number[(x * (cuts + 1) + y) * (cuts + 1) + z];
+        if (v == SIZE_MAX) {
+            v = p.vertices.size();
+            p.vertices.push_back({double(x) / double(cuts), double(y) / double(cuts), double(z) / double(cuts)});
+        }
+        return v;
+    };
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        for (std::size_t side = 0; side < 2; ++side)
+            for (std::size_t a = 0; a < cuts; ++a)
+                for (std::size_t b = 0; b < cuts; ++b) {
+                    PolytopeFace f;
+                    f.normal.assign(3, 0.0);
+                    f.normal[axis] = side ? 1.0 : -1.0;
+                    f.offset = side ? 1.0 : 0.0;
+                    for (const auto& [da, db] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                        std::size_t c[3];
+                        c[axis] = side ? cuts : 0;
+                        c[(axis + 1) % 3] = a + std::size_t(da);
+                        c[(axis + 2) % 3] = b + std::size_t(db);
+                        f.vertices.push_back(vertex(c[0], c[1], c[2]));
+                    }
+                    p.faces.push_back(f);
+                }
+    return p;
+}
+
+TEST(PolytopeMeasure, ManyFacetsGiveTheSameBitsOnAnyThreadCount) {
+    const Polytope p = gridCube(28);
+    ASSERT_GT(p.faces.size(), 4096u);
+    const PolytopeMeasure one = measurePolytope(p, 1);
+    ASSERT_TRUE(one.known);
+    EXPECT_NEAR(one.volume, 1.0, 1e-12);
+    for (double c : one.barycentre) EXPECT_NEAR(c, 0.5, 1e-12);
+    for (unsigned threads : {3u, 8u}) {
+        const PolytopeMeasure many = measurePolytope(p, threads);
+        EXPECT_EQ(many.volume, one.volume) << threads << " threads";
+        EXPECT_EQ(many.barycentre, one.barycentre) << threads << " threads";
+    }
+}
+
 } // namespace
 } // namespace zregion
