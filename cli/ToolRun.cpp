@@ -67,6 +67,7 @@ public:
         options.joggleSeed = o_.joggleSeed;
         options.threads = o_.threads;
         options.joggleTies = !o_.noJoggle;
+        options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();

@@ -80,6 +80,16 @@ void RegionCalculator<T>::assembleInto(FacetT& F, FacetVertices<T>& out) const {
     }
 }
 
+// d - m vertices for each m-subset of the defining set, as assembleInto gives them.
+template <class T>
+std::size_t RegionCalculator<T>::vertexCount(const FacetT& F) const {
+    const std::int32_t m = k - F.belowCount;
+    if (m < 0 || m > d - 1) return 0;
+    std::size_t subsets = 1;
+    for (std::int32_t i = 0; i < m; ++i) subsets = subsets * std::size_t(d - i) / std::size_t(i + 1);
+    return subsets * std::size_t(d - m);
+}
+
 template <class T>
 void RegionCalculator<T>::assembleFacet(FacetT& F, FacetVertices<T>& scratch) const {
     assembleInto(F, scratch);
@@ -112,8 +122,7 @@ std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
 }
 
 template <class T>
-void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take,
-                                           const VertexSink& sink) {
+void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
     constexpr std::size_t blockFacets = 8192;
     if (facets.empty()) return;
     WorkerPool& workers = pool();
@@ -126,6 +135,7 @@ void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<
             block.push_back(std::move(facets.front()));
             facets.pop_front();
         }
+        if (before) before(block, first);
         workers.forEach(block.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
             FacetVertices<T>& s = scratch[worker];
             for (std::size_t i = begin; i < end; ++i) {
@@ -134,7 +144,7 @@ void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<
                 sink(block[i], first + i, s);
             }
         });
-        if (take) take(block);
+        if (after) after(block, first);
         first += block.size();
     }
 }
@@ -153,8 +163,8 @@ std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
     template void RegionCalculator<T>::assembleFacet(FacetT&, FacetVertices<T>&) const;                     \
     template std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets();                           \
     template void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>&);                            \
-    template void RegionCalculator<T>::assembleInBlocks(const std::function<void(std::vector<FacetT>&)>&,   \
-                                                        const VertexSink&);                                 \
+    template void RegionCalculator<T>::assembleInBlocks(const BlockHook&, const VertexSink&, const BlockHook&); \
+    template std::size_t RegionCalculator<T>::vertexCount(const FacetT&) const;                             \
     template std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets();
 ZREGION_ASSEMBLY_INSTANCES(float)
 ZREGION_ASSEMBLY_INSTANCES(double)

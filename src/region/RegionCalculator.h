@@ -101,11 +101,17 @@ public:
     // Called on the worker threads with each facet, its place in the list and
     // its vertices with their ids, which the facet itself does not keep.
     using VertexSink = std::function<void(const FacetT& facet, std::size_t place, const FacetVertices<T>& vertices)>;
+    // Told on the calling thread of each block and the place of its first facet.
+    using BlockHook = std::function<void(std::vector<FacetT>& block, std::size_t first)>;
     // Assembles the facets in blocks taken from the front of the list: each
-    // facet goes to sink, then its block to take (when set) on the calling
-    // thread, and the block is dropped, so that the facets never hold all
-    // their vertices at once. The list is left empty.
-    void assembleInBlocks(const std::function<void(std::vector<FacetT>&)>& take, const VertexSink& sink);
+    // block goes to before (when set), its facets to sink, the block to after
+    // (when set), and it is dropped, so that the facets never hold all their
+    // vertices at once. The list is left empty.
+    void assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after);
+    // How many vertices the assembly gives the facet.
+    std::size_t vertexCount(const FacetT& facet) const;
+    // Whether the weights let the vertices have ids (vertexIds).
+    bool givesVertexIds() const;
 
     std::vector<T> computeExtreme(const IndexList& order) const;
     Rows<T> differenceBundle(const IndexList& indexList) const;

@@ -38,15 +38,11 @@ void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s
     std::vector<VertexId>& ids = s.ids;
     ids.clear();
     const std::int32_t m = k - facet.belowCount;
-    if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d) return;
+    if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d || !givesVertexIds()) return;
     const double w = double(weightTotal());
     const std::size_t t = fullWeightCount();
     const bool lastWeighsOne = w - double(t) == 1.0;
-    const std::size_t weighingOne = t + (lastWeighsOne ? 1 : 0);
-    // Outside these the vertices are not the weighted means this replay describes.
-    if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return;
-    if (!lastWeighsOne && t != std::size_t(k)) return;
-    const bool restWeighsOne = weighingOne == std::size_t(k) + 1;
+    const bool restWeighsOne = t + (lastWeighsOne ? 1 : 0) == std::size_t(k) + 1;
 
     std::uint64_t below = 0;
     for (std::int32_t i = 0; i < facet.belowCount; ++i) below += fullTag(s.order[std::size_t(i)]);
@@ -68,6 +64,19 @@ void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s
     } while (std::prev_permutation(selected.begin(), selected.end()));
 }
 
+// Outside these the vertices are not the weighted means the replay describes.
+template <class T>
+bool RegionCalculator<T>::givesVertexIds() const {
+    const double w = double(weightTotal());
+    const std::size_t t = fullWeightCount();
+    const bool lastWeighsOne = w - double(t) == 1.0;
+    const std::size_t weighingOne = t + (lastWeighsOne ? 1 : 0);
+    if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return false;
+    return lastWeighsOne || t == std::size_t(k);
+}
+
+template bool RegionCalculator<float>::givesVertexIds() const;
+template bool RegionCalculator<double>::givesVertexIds() const;
 template std::vector<VertexId> RegionCalculator<float>::vertexIds(const FacetT&) const;
 template std::vector<VertexId> RegionCalculator<double>::vertexIds(const FacetT&) const;
 template void RegionCalculator<float>::vertexIdsInto(const FacetT&, FacetVertices<float>&) const;

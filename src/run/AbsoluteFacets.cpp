@@ -53,14 +53,46 @@ PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& cen
 template <class T>
 PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& vertices, const BasicPoint<T>& centre,
                             const Standardisation& map) {
-    PolytopeFacet result = facetFrame(facet, map);
-    const std::size_t count = vertices.count(facet.dim);
-    result.vertices.reserve(count);
-    for (std::size_t v = 0; v < count; ++v)
-        result.vertices.push_back(restoredVertex(vertices.coords.data() + v * std::size_t(facet.dim), centre, map));
-    setOffset(result);
-    if (vertices.ids.size() == count) result.vertexIds = vertices.ids;
+    PolytopeFacet result;
+    shapeAbsoluteFacet(result, facet.dim, vertices.count(facet.dim), vertices.ids.size() == vertices.count(facet.dim));
+    fillAbsoluteFacet(result, facet, vertices, centre, map);
     return result;
+}
+
+void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCount, bool withIds) {
+    out.normal.resize(std::size_t(d));
+    out.vertices.resize(vertexCount);
+    for (Coordinates& v : out.vertices) v.resize(std::size_t(d));
+    out.vertexIds.resize(withIds ? vertexCount : 0);
+}
+
+// The same arithmetic as facetFrame, restoredVertex and setOffset, into the
+// arrays the facet has; a facet of another shape is given the right one.
+template <class T>
+void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const FacetVertices<T>& vertices,
+                       const BasicPoint<T>& centre, const Standardisation& map) {
+    const std::size_t d = std::size_t(facet.dim);
+    const std::size_t count = vertices.count(facet.dim);
+    if (out.normal.size() != d || out.vertices.size() != count)
+        shapeAbsoluteFacet(out, facet.dim, count, !out.vertexIds.empty());
+    out.onePoint = facet.onePoint;
+    double length = 0;
+    for (std::size_t j = 0; j < d; ++j) {
+        out.normal[j] = -double(facet.normal.coords[j]) / map.scale[j];
+        length += out.normal[j] * out.normal[j];
+    }
+    length = std::sqrt(length);
+    for (double& c : out.normal) c /= length;
+    out.offset = 0;
+    for (std::size_t v = 0; v < count; ++v) {
+        const T* x = vertices.coords.data() + v * d;
+        for (std::size_t j = 0; j < d; ++j)
+            out.vertices[v][j] = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
+        out.offset += dotProduct(out.normal, out.vertices[v]);
+    }
+    if (count > 0) out.offset /= double(count);
+    if (vertices.ids.size() == count && !out.vertexIds.empty()) std::copy(vertices.ids.begin(), vertices.ids.end(), out.vertexIds.begin());
+    else out.vertexIds.clear();
 }
 
 template <class T>
@@ -113,6 +145,10 @@ template PolytopeFacet absoluteFacet<float>(const BasicFacet<float>&, const Face
                                            const BasicPoint<float>&, const Standardisation&);
 template PolytopeFacet absoluteFacet<double>(const BasicFacet<double>&, const FacetVertices<double>&,
                                             const BasicPoint<double>&, const Standardisation&);
+template void fillAbsoluteFacet<float>(PolytopeFacet&, const BasicFacet<float>&, const FacetVertices<float>&,
+                                       const BasicPoint<float>&, const Standardisation&);
+template void fillAbsoluteFacet<double>(PolytopeFacet&, const BasicFacet<double>&, const FacetVertices<double>&,
+                                        const BasicPoint<double>&, const Standardisation&);
 template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
                                           const Standardisation&, std::vector<PolytopeFacet>&);
 template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,

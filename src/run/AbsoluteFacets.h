@@ -31,6 +31,15 @@ template <class T>
 PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& vertices, const BasicPoint<T>& centre,
                             const Standardisation& map);
 
+// Gives a facet the arrays for d coordinates, vertexCount vertices and, with
+// ids, their ids; a thread that fills it then allocates nothing.
+void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCount, bool withIds);
+// absoluteFacet into out, in the arrays it has when they fit; the ids only
+// when out has room for them.
+template <class T>
+void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const FacetVertices<T>& vertices,
+                       const BasicPoint<T>& centre, const Standardisation& map);
+
 // The same for a block of assembled facets, appended to out.
 template <class T>
 void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
@@ -49,6 +58,10 @@ extern template PolytopeFacet absoluteFacet<float>(const BasicFacet<float>&, con
                                                   const BasicPoint<float>&, const Standardisation&);
 extern template PolytopeFacet absoluteFacet<double>(const BasicFacet<double>&, const FacetVertices<double>&,
                                                    const BasicPoint<double>&, const Standardisation&);
+extern template void fillAbsoluteFacet<float>(PolytopeFacet&, const BasicFacet<float>&, const FacetVertices<float>&,
+                                              const BasicPoint<float>&, const Standardisation&);
+extern template void fillAbsoluteFacet<double>(PolytopeFacet&, const BasicFacet<double>&, const FacetVertices<double>&,
+                                               const BasicPoint<double>&, const Standardisation&);
 extern template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
                                                  const Standardisation&, std::vector<PolytopeFacet>&);
 extern template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,

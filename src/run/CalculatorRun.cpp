@@ -41,12 +41,12 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     const bool countCrowding = run.status == RegionStatus::Ok && !stopAtTies;
     if (take.take) {
         if (take.start) take.start(calculator.facets.size(), calculator);
-        std::function<void(std::vector<BasicFacet<T>>&)> count;
+        typename RegionCalculator<T>::BlockHook count;
         if (countCrowding)
-            count = [&](std::vector<BasicFacet<T>>& block) {
+            count = [&](std::vector<BasicFacet<T>>& block, std::size_t) {
                 run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
             };
-        calculator.assembleInBlocks(count, take.take);
+        calculator.assembleInBlocks(take.prepare, take.take, count);
         return run;
     }
     run.facets = calculator.takeAssembledFacets();

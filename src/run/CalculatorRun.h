@@ -33,6 +33,8 @@ struct CalculatorRun {
 template <class T>
 struct AssembledFacets {
     std::function<void(std::size_t count, const RegionCalculator<T>& calculator)> start;
+    // Told of each block on the calling thread before its facets are taken.
+    typename RegionCalculator<T>::BlockHook prepare;
     typename RegionCalculator<T>::VertexSink take;
 };
 

@@ -110,16 +110,24 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     const bool stopAtTies = std::is_same_v<T, double>;
     // The facets are taken in their absolute form as they are assembled, on
     // the calculator's threads, so that the calculator's form of them never
-    // holds their vertices; each lands at its place in the list.
+    // holds their vertices; each lands at its place in the list. Their arrays
+    // are made on the calling thread, where the memory of the calculator's
+    // facets, freed block by block, is reused.
     std::vector<PolytopeFacet> absolute;
-    const BasicPoint<T>* centre = nullptr;
+    const RegionCalculator<T>* source = nullptr;
+    bool withIds = false;
     AssembledFacets<T> take;
     take.start = [&](std::size_t count, const RegionCalculator<T>& calculator) {
         absolute.resize(count);
-        centre = &calculator.centre;
+        source = &calculator;
+        withIds = options.vertexIds && calculator.givesVertexIds();
+    };
+    take.prepare = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
+        for (std::size_t i = 0; i < block.size(); ++i)
+            shapeAbsoluteFacet(absolute[first + i], result.d, source->vertexCount(block[i]), withIds);
     };
     take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
-        absolute[place] = absoluteFacet(facet, vertices, *centre, map);
+        fillAbsoluteFacet(absolute[place], facet, vertices, source->centre, map);
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,

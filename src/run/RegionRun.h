@@ -40,6 +40,10 @@ struct RunOptions {
     // Threads for the computation; 0 means every core. The result is the
     // same for any count.
     unsigned threads = 0;
+    // Which points each vertex averages (PolytopeFacet::vertexIds), which
+    // only the merging of vertices needs; a run for the dat text alone holds
+    // less without them.
+    bool vertexIds = true;
 };
 
 struct RunResult {
