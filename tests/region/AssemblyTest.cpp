@@ -93,13 +93,14 @@ TYPED_TEST(AssemblyTest, VertexCountIsChoicesOfFullMembersTimesTheRest) {
     const struct {
         std::int32_t belowCount;
         std::size_t vertices;
-    } cases[] = {{5, 4}, {4, 12}, {3, 12}, {2, 4}};
+    } cases[] = {{5, 4}, {4, 12}, {3, 12}, {2, 4}, {6, 0}, {1, 0}};
     for (const auto& c : cases) calc.facets.push_back(facetOf<T>(4, n, {9, 0, 4, 6}, c.belowCount));
     const std::list<BasicFacet<T>> assembled = calc.assembleFacets();
     ASSERT_EQ(assembled.size(), std::size(cases));
     auto f = assembled.begin();
     for (const auto& c : cases) {
         EXPECT_EQ(f->vertices.size(), c.vertices) << "belowCount " << c.belowCount;
+        EXPECT_EQ(calc.vertexCount(*f), c.vertices) << "belowCount " << c.belowCount << ": the count foretold";
         EXPECT_EQ(f->belowCount, c.belowCount) << "the facets keep their order";
         ++f;
     }

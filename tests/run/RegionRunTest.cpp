@@ -171,6 +171,25 @@ TEST(RegionRun, NormalsPointOutward) {
 
 // With standardisation and joggle off, single precision is the library's
 // computation: the same TrimmedRegion and so the same file, byte for byte.
+// Without ids the facets are the same numbers; only the ids are left out.
+TEST(RegionRun, VertexIdsCanBeLeftOut) {
+    const Sample s = sampleOf(cloud(3, 60, 81, 2.0, 1.0), 0.35);
+    RunOptions without;
+    without.vertexIds = false;
+    const RunResult a = computeRegion(s, RunOptions{});
+    const RunResult b = computeRegion(s, without);
+    ASSERT_EQ(a.status, RegionStatus::Ok);
+    ASSERT_EQ(b.status, RegionStatus::Ok);
+    ASSERT_EQ(a.facets.size(), b.facets.size());
+    for (std::size_t i = 0; i < a.facets.size(); ++i) {
+        EXPECT_EQ(a.facets[i].vertexIds.size(), a.facets[i].vertices.size()) << "facet " << i;
+        EXPECT_TRUE(b.facets[i].vertexIds.empty()) << "facet " << i;
+        EXPECT_EQ(a.facets[i].vertices, b.facets[i].vertices) << "facet " << i;
+        EXPECT_EQ(a.facets[i].normal, b.facets[i].normal) << "facet " << i;
+        EXPECT_EQ(a.facets[i].offset, b.facets[i].offset) << "facet " << i;
+    }
+}
+
 TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
     struct Case {
         const char* name;
