@@ -1,6 +1,10 @@
 #include "DatWriter.h"
 
+#include "geometry/WorkerPool.h"
+
+#include <algorithm>
 #include <charconv>
+#include <string>
 
 namespace zregion::cli {
 namespace {
@@ -12,29 +16,44 @@ void appendCoordinate(std::string& text, double value) {
     text += ';';
 }
 
-// One facet's line at a time, so the text is never held whole.
-void writePrecise(const std::vector<PolytopeFacet>& facets, std::ostream& os) {
+void appendFacet(std::string& text, const PolytopeFacet& facet) {
+    text += "( ";
+    for (const std::vector<double>& vertex : facet.vertices) {
+        text += '(';
+        for (double c : vertex) appendCoordinate(text, c);
+        text += ") ";
+    }
+    text += " )\n\n";
+}
+
+// The threads form the lines of a block of facets at a time, each thread a
+// run of facets in one text, and the texts are written in order, so the
+// whole text is never held.
+void writePrecise(const std::vector<PolytopeFacet>& facets, unsigned threads, std::ostream& os) {
     os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
-    std::string line;
-    for (const PolytopeFacet& facet : facets) {
-        line = "( ";
-        for (const std::vector<double>& vertex : facet.vertices) {
-            line += '(';
-            for (double c : vertex) appendCoordinate(line, c);
-            line += ") ";
-        }
-        line += " )\n\n";
-        os.write(line.data(), std::streamsize(line.size()));
+    constexpr std::size_t blockFacets = 16384;
+    constexpr std::size_t runFacets = 256;
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    std::vector<std::string> runs;
+    for (std::size_t first = 0; first < facets.size(); first += blockFacets) {
+        const std::size_t count = std::min(blockFacets, facets.size() - first);
+        runs.assign((count + runFacets - 1) / runFacets, std::string());
+        workers.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+            for (std::size_t r = begin; r < end; ++r)
+                for (std::size_t i = r * runFacets; i < std::min(count, (r + 1) * runFacets); ++i)
+                    appendFacet(runs[r], facets[first + i]);
+        });
+        for (const std::string& text : runs) os.write(text.data(), std::streamsize(text.size()));
     }
 }
 
 } // namespace
 
-void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os) {
+void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, unsigned threads) {
     if (singlePrecision)
         r.region.writeTo(os);
     else
-        writePrecise(r.facets, os);
+        writePrecise(r.facets, threads, os);
 }
 
 } // namespace zregion::cli

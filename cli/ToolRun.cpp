@@ -144,7 +144,7 @@ void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<s
     case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha, columns)); return;
     default: {
         PendingFileStream os(file);
-        writeRegionAsDat(r.result, o.raw, os);
+        writeRegionAsDat(r.result, o.raw, os, o.threads);
         os.finish();
     }
     }
