@@ -58,7 +58,7 @@ std::list<Facet> restoredFacets(RegionCalculator<double>& calculator, const Stan
     places.reserve(calculator.facets.size());
     for (std::size_t i = 0; i < calculator.facets.size(); ++i) places.push_back(&facets.emplace_back(calculator.d));
     std::size_t taken = 0;
-    const auto take = [&](std::vector<BasicFacet<double>>& block) {
+    const auto take = [&](std::vector<BasicFacet<double>>& block, std::size_t) {
         for (BasicFacet<double>& f : block) {
             places[taken]->scheme = std::move(f.scheme);
             places[taken]->defset = std::move(f.defset);
@@ -68,7 +68,7 @@ std::list<Facet> restoredFacets(RegionCalculator<double>& calculator, const Stan
     const auto restore = [&](const BasicFacet<double>& f, std::size_t place, const FacetVertices<double>& vertices) {
         restoreFacet(f, vertices, calculator.centre, map, *places[place]);
     };
-    calculator.assembleInBlocks(take, restore);
+    calculator.assembleInBlocks({}, restore, take);
     return facets;
 }
 
