@@ -70,6 +70,10 @@ private:
     double volume_ = 0;
 };
 
+// The facets of the polytope are passed by address, the faces below them by value.
+const VertexSet& setOf(const VertexSet& s) { return s; }
+const VertexSet& setOf(const VertexSet* s) { return *s; }
+
 class FaceMeasure {
 public:
     explicit FaceMeasure(const Polytope& p) : p_(p) {
@@ -89,7 +93,8 @@ public:
     // its facets, so it is this face's intersection with one sibling. The
     // cones start at the face's first vertex, so the facets through that
     // vertex need no measure.
-    Piece measure(const VertexSet& face, std::int32_t j, const std::vector<VertexSet>& siblings) const {
+    template <class Siblings>
+    Piece measure(const VertexSet& face, std::int32_t j, const Siblings& siblings) const {
         Piece piece;
         piece.span = spanOf(face);
         if (std::int32_t(piece.span.basis.size()) != j) return piece;
@@ -161,9 +166,11 @@ private:
     }
 
     // Intersections with too few vertices to span j - 1 dimensions are no facets.
-    std::vector<VertexSet> subFaces(const VertexSet& face, std::int32_t j, const std::vector<VertexSet>& siblings) const {
+    template <class Siblings>
+    std::vector<VertexSet> subFaces(const VertexSet& face, std::int32_t j, const Siblings& siblings) const {
         std::vector<VertexSet> subs;
-        for (const VertexSet& sibling : siblings) {
+        for (const auto& s : siblings) {
+            const VertexSet& sibling = setOf(s);
             VertexSet common;
             std::set_intersection(face.begin(), face.end(), sibling.begin(), sibling.end(), std::back_inserter(common));
             if (std::int32_t(common.size()) >= j && common.size() < face.size()) subs.push_back(std::move(common));
@@ -234,10 +241,10 @@ PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
     for (std::size_t first = 0; first < faces.size(); first += blockFaces) {
         bases.assign(std::min(blockFaces, faces.size() - first), Piece{});
         workers.forEach(bases.size(), 64, [&](std::size_t begin, std::size_t end, unsigned) {
-            std::vector<VertexSet> siblings;
+            std::vector<const VertexSet*> siblings;
             for (std::size_t i = begin; i < end; ++i) {
                 siblings.clear();
-                for (std::size_t g : neighbours[first + i]) siblings.push_back(faces[g]);
+                for (std::size_t g : neighbours[first + i]) siblings.push_back(&faces[g]);
                 bases[i] = measure.measure(faces[first + i], p.d - 1, siblings);
             }
         });
