@@ -150,13 +150,10 @@ char* writeFixed(char* out, Chars digits, int used, int e10) {
         store(out, digits);
         return out + used;
     }
+    // With no fraction digit left, the point stored after the whole part lies past the end.
     const int whole = e10 + 1;
-    if (used <= whole) {
-        store(out, digits);
-        return out + whole;
-    }
     store(out, withPoint(digits, whole));
-    return out + used + 1;
+    return out + (used > whole ? used + 1 : whole);
 }
 
 char* writeScientific(char* out, Chars digits, int used, int e10) {
@@ -197,7 +194,9 @@ char* writeSixDigits(char* out, float value) {
     std::uint64_t digits = 0;
     int e10 = 0;
     if (biased != 0 && !sixDigits(biased, fraction, digits, e10)) return writeSlowly(out, value);
-    if ((bits >> 31) != 0) *out++ = '-';
+    // The sign is written always and kept only when set: no branch to mispredict.
+    *out = '-';
+    out += bits >> 31;
     if (biased == 0) {
         *out++ = '0';
         return out;
