@@ -123,6 +123,7 @@ private:
                 points[i].assign(sample.rawPoints[i].begin(), sample.rawPoints[i].end());
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
+        settings.threads = o_.threads;
         if (o_.raw) settings.bound = singleCheckBound;
         progress_.phase(levelLabel(report.alpha) + "checking the region");
         const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);

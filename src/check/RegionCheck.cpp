@@ -1,9 +1,12 @@
 #include "check/RegionCheck.h"
 
-#include "geometry/ProjectionTree.h"
-#include "geometry/SeededRandom.h"
+#include "check/ProjectionSelection.h"
 #include "check/SupportFunction.h"
 #include "check/UnitFrame.h"
+#include "geometry/ProjectionTree.h"
+#include "geometry/SeededRandom.h"
+#include "geometry/WeightTotal.h"
+#include "geometry/WorkerPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,11 +60,11 @@ std::vector<Coordinates> distinctVerticesInFrame(const UnitFrame& frame, const s
 // The facet's vertices on its hyperplane, and the hyperplane at the data's
 // support value in its normal: then it touches the region from outside.
 void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFacet& facet, const UnitFrame& frame,
-                const std::vector<Coordinates>& framePoints, double alpha) {
+                ProjectionSelection& support) {
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
     for (const Coordinates& v : facet.vertices)
         worsen(report.planeDeviation, std::fabs(dotProduct(h.normal, frame.map(v)) - h.offset));
-    worsen(report.offsetDeviation, std::fabs(h.offset - supportValue(framePoints, alpha, h.normal)));
+    worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal)));
 }
 
 bool allFinite(const std::vector<Coordinates>& vertices) {
@@ -73,13 +76,21 @@ bool allFinite(const std::vector<Coordinates>& vertices) {
 
 // Only the vertices that come within the bound found so far of a hyperplane
 // are visited, so the cost grows with facets times a logarithm of the vertices.
-void checkContainment(CheckReport& report, const std::vector<FrameHyperplane>& hyperplanes,
-                      const ProjectionTree& vertices) {
-    for (const FrameHyperplane& h : hyperplanes) {
-        const double floor = h.offset + report.containmentDeviation;
-        worsen(report.containmentDeviation, vertices.largestProjection(h.normal, floor) - h.offset);
-    }
+void checkContainment(CheckReport& report, const FrameHyperplane& h, const ProjectionTree& vertices) {
+    const double floor = h.offset + report.containmentDeviation;
+    worsen(report.containmentDeviation, vertices.largestProjection(h.normal, floor) - h.offset);
 }
+
+// The deviations are maxima, and a containment query below the worst so far
+// changes nothing, so each thread's part and their largest are the same
+// whichever facets a thread took.
+void addPart(CheckReport& report, const CheckReport& part) {
+    worsen(report.offsetDeviation, part.offsetDeviation);
+    worsen(report.planeDeviation, part.planeDeviation);
+    worsen(report.containmentDeviation, part.containmentDeviation);
+}
+
+constexpr std::size_t facetBlock = 256;
 
 Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
     Coordinates u(d);
@@ -120,17 +131,34 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     for (const Coordinates& x : points) framePoints.push_back(frame.map(x));
 
     std::vector<FrameHyperplane> hyperplanes;
+    std::vector<const PolytopeFacet*> bounding;
     for (const PolytopeFacet& f : facets) {
         if (f.onePoint) continue;
         hyperplanes.push_back(hyperplaneInFrame(frame, f));
-        checkFacet(report, hyperplanes.back(), f, frame, framePoints, alpha);
-        ++report.facetsChecked;
+        bounding.push_back(&f);
     }
+    report.facetsChecked = bounding.size();
     const std::vector<Coordinates> vertices = distinctVerticesInFrame(frame, facets);
     report.distinctVertices = vertices.size();
     if (!allFinite(vertices)) worsen(report.containmentDeviation, std::numeric_limits<double>::infinity());
     const ProjectionTree tree(vertices);
-    checkContainment(report, hyperplanes, tree);
+
+    std::vector<double> packed;
+    packed.reserve(framePoints.size() * d);
+    for (const Coordinates& x : framePoints) packed.insert(packed.end(), x.begin(), x.end());
+    const double w = weightTotalOf(std::int64_t(points.size()), alpha);
+    WorkerPool workers(settings.threads == 0 ? availableThreads() : settings.threads);
+    std::vector<CheckReport> parts(workers.size());
+    std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(packed, d, w));
+    // Every block starts its selection afresh: the values do not depend on the thread count.
+    workers.forEach(bounding.size(), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        selections[worker].forget();
+        for (std::size_t i = begin; i < end; ++i) {
+            checkFacet(parts[worker], hyperplanes[i], *bounding[i], frame, selections[worker]);
+            checkContainment(parts[worker], hyperplanes[i], tree);
+        }
+    });
+    for (const CheckReport& part : parts) addPart(report, part);
     checkDirections(report, framePoints, alpha, tree, settings, d);
 
     report.worstDeviation = 0;

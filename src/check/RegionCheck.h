@@ -25,6 +25,8 @@ struct CheckSettings {
     double pointMove = 0;
     // singleCheckBound for a region computed in single precision.
     double bound = doubleCheckBound;
+    // Threads that share the facets (0: every core); the report is the same for any count.
+    unsigned threads = 1;
 };
 
 // Every deviation is measured in the frame in which each coordinate of the

@@ -171,5 +171,46 @@ TEST(RegionCheck, AllowsForMovedPoints) {
     EXPECT_NEAR(allowed.bound, doubleCheckBound + std::sqrt(3.0) * 1e-3, 1e-15);
 }
 
+// A prism over a regular 400-gon and its centre, below one point's weight:
+// the region is the prism, 402 facets, so that the threads share them. The
+// report is the same for one thread and several, whole and with a vertex of
+// one side moved off its plane.
+TEST(RegionCheck, SameReportForAnyThreadCount) {
+    const int m = 400;
+    const double pi = std::acos(-1.0);
+    auto corner = [&](int k, double z) { return Coords{std::cos(2 * pi * k / m), std::sin(2 * pi * k / m), z}; };
+    CoordsList points{{0, 0, 0.5}};
+    for (int k = 0; k < m; ++k) points.insert(points.end(), {corner(k, 0), corner(k, 1)});
+    std::vector<PolytopeFacet> facets;
+    for (int k = 0; k < m; ++k) {
+        const double middle = 2 * pi * (k + 0.5) / m;
+        PolytopeFacet side{{std::cos(middle), std::sin(middle), 0}, std::cos(pi / m), {}, false, {}};
+        side.vertices = {corner(k, 0), corner(k + 1, 0), corner(k + 1, 1), corner(k, 1)};
+        facets.push_back(side);
+    }
+    PolytopeFacet bottom{{0, 0, -1}, 0, {}, false, {}}, top{{0, 0, 1}, 1, {}, false, {}};
+    for (int k = 0; k < m; ++k) {
+        bottom.vertices.push_back(corner(k, 0));
+        top.vertices.push_back(corner(k, 1));
+    }
+    facets.push_back(bottom);
+    facets.push_back(top);
+    const double alpha = 0.5 / double(points.size());
+    for (const bool broken : {false, true}) {
+        std::vector<PolytopeFacet> region = facets;
+        if (broken) region[300].vertices[1][0] += 1e-3;
+        CheckSettings one, four;
+        four.threads = 4;
+        const CheckReport a = checkRegion(points, alpha, region, one), b = checkRegion(points, alpha, region, four);
+        EXPECT_EQ(a.passed, !broken) << a.worstDeviation;
+        EXPECT_EQ(a.facetsChecked, 402u);
+        EXPECT_EQ(b.passed, a.passed);
+        for (const auto& [x, y] : {std::pair{a.offsetDeviation, b.offsetDeviation}, {a.planeDeviation, b.planeDeviation},
+                                   {a.containmentDeviation, b.containmentDeviation},
+                                   {a.directionDeviation, b.directionDeviation}})
+            EXPECT_EQ(x, y) << (broken ? "broken" : "whole");
+    }
+}
+
 } // namespace
 } // namespace zregion
