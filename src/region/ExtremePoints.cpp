@@ -1,6 +1,7 @@
 #include "region/RegionCalculator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zregion {
 
@@ -12,13 +13,13 @@ std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList& order) const
     return extremeFrom(order, PointT(d).coords, 0);
 }
 
-// The number of leading positions that take full weight: t, the position of the partial weight.
+// The number of leading positions that take full weight: t, the position of
+// the partial weight, the least whole t >= w - 1 and at most n.
 template <class T>
 std::size_t RegionCalculator<T>::fullWeightCount() const {
-    const double w = double(weightTotal());
-    std::size_t t = 0;
-    while (double(t) < w - 1.0 && t < std::size_t(std::max(n, 0))) ++t;
-    return t;
+    const double beyondOne = double(weightTotal()) - 1.0;
+    if (!(beyondOne > 0)) return 0;
+    return std::size_t(std::min(std::ceil(beyondOne), double(std::max(n, 0))));
 }
 
 // Continues the sum of the full weights from position `from`, where `sum`

@@ -19,6 +19,8 @@ struct FacetVertices {
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> combination;
     std::vector<char> selected;
+    // The id tag of every point, made once.
+    std::vector<std::uint64_t> tags;
 
     std::size_t count(std::int32_t d) const { return d > 0 ? coords.size() / std::size_t(d) : 0; }
 };

@@ -44,8 +44,13 @@ void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s
     const bool lastWeighsOne = w - double(t) == 1.0;
     const bool restWeighsOne = t + (lastWeighsOne ? 1 : 0) == std::size_t(k) + 1;
 
+    // The tags of all points are made once per working set; sums of them do not depend on the order.
+    if (s.tags.size() != std::size_t(n)) {
+        s.tags.resize(std::size_t(n));
+        for (std::int32_t p = 0; p < n; ++p) s.tags[std::size_t(p)] = fullTag(p);
+    }
     std::uint64_t below = 0;
-    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += fullTag(s.order[std::size_t(i)]);
+    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += s.tags[std::size_t(s.order[std::size_t(i)])];
     std::vector<char>& selected = s.selected;
     selected.assign(std::size_t(d), 0);
     for (std::int32_t i = 0; i < m; ++i) selected[i] = 1;
