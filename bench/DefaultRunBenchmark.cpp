@@ -1,5 +1,7 @@
 #include "run/RegionRun.h"
 
+#include "BenchSample.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,18 +19,9 @@ using namespace zregion;
 Sample uniformSample(int d, int n, double alpha, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    Sample sample;
-    sample.d = d;
-    sample.n = n;
-    sample.alpha = alpha;
-    sample.alphaRaw = float(alpha);
-    for (int i = 0; i < n; ++i) {
-        std::vector<double> x(static_cast<std::size_t>(d));
+    return benchSample(d, n, alpha, [&](std::vector<double>& x) {
         for (double& c : x) c = std::round(uniform(rng) * 1e6) / 1e6;
-        sample.rawPoints.emplace_back(x.begin(), x.end());
-        sample.points.push_back(std::move(x));
-    }
-    return sample;
+    });
 }
 
 // The precise run as the tool makes it, and the share of it that the test of

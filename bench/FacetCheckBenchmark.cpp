@@ -2,6 +2,8 @@
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 
+#include "BenchSample.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,13 +20,7 @@ using namespace zregion;
 Sample cloud(int d, int n, double alpha, bool sphere, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::normal_distribution<double> normal(0.0, 1.0);
-    Sample sample;
-    sample.d = d;
-    sample.n = n;
-    sample.alpha = alpha;
-    sample.alphaRaw = float(alpha);
-    for (int i = 0; i < n; ++i) {
-        std::vector<double> x(static_cast<std::size_t>(d));
+    return benchSample(d, n, alpha, [&](std::vector<double>& x) {
         double length = 0;
         for (double& c : x) {
             c = normal(rng);
@@ -32,10 +28,7 @@ Sample cloud(int d, int n, double alpha, bool sphere, std::uint64_t seed) {
         }
         if (sphere)
             for (double& c : x) c /= std::sqrt(length);
-        sample.rawPoints.emplace_back(x.begin(), x.end());
-        sample.points.push_back(std::move(x));
-    }
-    return sample;
+    });
 }
 
 // The facet offset check alone, on one thread, over a region computed once;

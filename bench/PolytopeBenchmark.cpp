@@ -2,6 +2,8 @@
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"
 
+#include "BenchSample.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,19 +19,10 @@ using namespace zregion;
 Sample gaussianSample(int d, int n, double alpha, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
     std::normal_distribution<double> normal;
-    Sample sample;
-    sample.d = d;
-    sample.n = n;
-    sample.alpha = alpha;
-    sample.alphaRaw = float(alpha);
-    for (int i = 0; i < n; ++i) {
+    return benchSample(d, n, alpha, [&](std::vector<double>& x) {
         const double shared = normal(rng);
-        std::vector<double> x(static_cast<std::size_t>(d));
         for (double& c : x) c = normal(rng) + 0.4 * shared;
-        sample.rawPoints.emplace_back(x.begin(), x.end());
-        sample.points.push_back(std::move(x));
-    }
-    return sample;
+    });
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

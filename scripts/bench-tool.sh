@@ -85,17 +85,21 @@ measure() {
     fi
 }
 
-# The best of five runs: a hull of 1000 points takes milliseconds.
-qconvexTime() {
+# The best of five runs of a command, started directly: a hull of 1000
+# points takes milliseconds, so qconvex and the tool are timed the same way,
+# without the wrappers that measure() puts around a run.
+bestOfFive() {
     local best="" start s
     for _ in 1 2 3 4 5; do
         start=$(date +%s%N)
-        qconvex Qt s <"$1" >/dev/null 2>&1 || { echo "-"; return; }
+        "$@" >/dev/null 2>&1 || { echo "-"; return; }
         s=$(secondsSince "$start")
         best=$(awk -v a="$best" -v b="$s" 'BEGIN { print (a == "" || b < a) ? b : a }')
     done
     echo "$best"
 }
+
+qconvexTime() { bestOfFive sh -c 'exec qconvex Qt s <"$1"' qconvex "$1"; }
 
 # The older build's time over this one's gives the speed-ups.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a + 0 > 0 && b + 0 > 0) printf "%.1fx", a / b; else print "-" }'; }
@@ -118,10 +122,18 @@ for c in "${cases[@]}"; do
     read -r sn mn _ <<<"$(measure "$tool" --threads "$cores" $options "$data")"
     perFacet=$(awk -v m="$m1" -v f="$facets" 'BEGIN { if (f + 0 > 0 && m + 0 > 0) printf "%d", m * 1048576 / f; else print "-" }')
     q="-"
-    [[ "$file" == hull_* ]] && q="$(qconvexTime "$work/$file.qh")"
+    if [[ "$file" == hull_* ]]; then
+        q="$(qconvexTime "$work/$file.qh")"
+        # shellcheck disable=SC2086
+        s1="$(bestOfFive "$tool" --threads 1 $options -q -o "$work/out" "$data")"
+        # shellcheck disable=SC2086
+        sn="$(bestOfFive "$tool" --threads "$cores" $options -q -o "$work/out" "$data")"
+    fi
     if [[ -n "$older" ]]; then
         # shellcheck disable=SC2086
         read -r so mo _ <<<"$(measure "$older" $options "$data")"
+        # shellcheck disable=SC2086
+        [[ "$file" == hull_* ]] && so="$(bestOfFive "$older" $options -q -o "$work/out" "$data")"
         printf "| %s | %s | %s (%s) | %s | %s | %s / %s | %s / %s | %s | %s |\n" "$name" "$facets" "$so" "$mo" "$s1" "$sn" \
             "$(ratio "$so" "$s1")" "$(ratio "$so" "$sn")" "$m1" "$mn" "$perFacet" "$q"
     else
