@@ -14,40 +14,6 @@ double dotProduct(const Coordinates& a, const Coordinates& b) {
     return s;
 }
 
-// The calculator's vertices minimise the projection on its normal, so the
-// outward normal is the opposite one.
-template <class T>
-PolytopeFacet facetFrame(const BasicFacet<T>& facet, const Standardisation& map) {
-    PolytopeFacet result;
-    result.onePoint = facet.onePoint;
-    Coordinates inward(facet.normal.coords.begin(), facet.normal.coords.end());
-    for (double& c : inward) c = -c;
-    result.normal = map.restoreNormal(inward);
-    const double length = std::sqrt(dotProduct(result.normal, result.normal));
-    for (double& c : result.normal) c /= length;
-    return result;
-}
-
-template <class T>
-Coordinates restoredVertex(const T* v, const BasicPoint<T>& centre, const Standardisation& map) {
-    Coordinates y(centre.coords.size());
-    for (std::size_t j = 0; j < y.size(); ++j) y[j] = double(v[j]) + double(centre.coords[j]);
-    return map.restorePoint(y);
-}
-
-void setOffset(PolytopeFacet& result) {
-    for (const Coordinates& v : result.vertices) result.offset += dotProduct(result.normal, v);
-    if (!result.vertices.empty()) result.offset /= double(result.vertices.size());
-}
-
-template <class T>
-PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const BasicPoint<T>& centre, const Standardisation& map) {
-    PolytopeFacet result = facetFrame(facet, map);
-    for (const auto& v : facet.vertices) result.vertices.push_back(restoredVertex(v.coords.data(), centre, map));
-    setOffset(result);
-    return result;
-}
-
 } // namespace
 
 template <class T>
@@ -66,8 +32,10 @@ void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCo
     out.vertexIds.resize(withIds ? vertexCount : 0);
 }
 
-// The same arithmetic as facetFrame, restoredVertex and setOffset, into the
-// arrays the facet has; a facet of another shape is given the right one.
+// The calculator's vertices minimise the projection on its normal, so the
+// outward normal is the opposite one; the vertices are moved back by the
+// centre and through the standardisation. Filled into the arrays the facet
+// has; a facet of another shape is given the right ones.
 template <class T>
 void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const FacetVertices<T>& vertices,
                        const BasicPoint<T>& centre, const Standardisation& map) {
@@ -95,31 +63,20 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
     else out.vertexIds.clear();
 }
 
+// A facet that holds its vertices goes through the same arithmetic as one
+// the assembly hands over.
 template <class T>
 std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
                                           const Standardisation& map) {
     std::vector<PolytopeFacet> result;
     result.reserve(facets.size());
-    for (const auto& f : facets) result.push_back(absoluteFacet(f, centre, map));
-    return result;
-}
-
-template <class T>
-std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
-                                              const Standardisation& map) {
-    std::vector<PolytopeFacet> result;
-    result.reserve(facets.size());
-    while (!facets.empty()) {
-        result.push_back(absoluteFacet(facets.front(), centre, map));
-        facets.pop_front();
+    FacetVertices<T> vertices;
+    for (const auto& f : facets) {
+        vertices.coords.clear();
+        for (const auto& v : f.vertices) vertices.coords.insert(vertices.coords.end(), v.coords.begin(), v.coords.end());
+        result.push_back(absoluteFacet(f, vertices, centre, map));
     }
     return result;
-}
-
-template <class T>
-void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
-                          const Standardisation& map, std::vector<PolytopeFacet>& out) {
-    for (const auto& f : block) out.push_back(absoluteFacet(f, centre, map));
 }
 
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d) {
@@ -149,14 +106,6 @@ template void fillAbsoluteFacet<float>(PolytopeFacet&, const BasicFacet<float>&,
                                        const BasicPoint<float>&, const Standardisation&);
 template void fillAbsoluteFacet<double>(PolytopeFacet&, const BasicFacet<double>&, const FacetVertices<double>&,
                                         const BasicPoint<double>&, const Standardisation&);
-template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
-                                          const Standardisation&, std::vector<PolytopeFacet>&);
-template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,
-                                           const Standardisation&, std::vector<PolytopeFacet>&);
-template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<BasicFacet<float>>&,
-                                                              const BasicPoint<float>&, const Standardisation&);
-template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
-                                                               const BasicPoint<double>&, const Standardisation&);
 template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
                                                           const BasicPoint<float>&, const Standardisation&);
 template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,

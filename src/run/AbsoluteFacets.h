@@ -19,12 +19,6 @@ template <class T>
 std::vector<PolytopeFacet> absoluteFacets(const std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
                                           const Standardisation& map);
 
-// The same, emptying the list as it goes, so that the calculator's facets
-// and their absolute form are not held at once.
-template <class T>
-std::vector<PolytopeFacet> takeAbsoluteFacets(std::list<BasicFacet<T>>& facets, const BasicPoint<T>& centre,
-                                              const Standardisation& map);
-
 // One facet from the vertices the assembly gave it, with their ids when
 // there is one per vertex.
 template <class T>
@@ -40,20 +34,10 @@ template <class T>
 void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const FacetVertices<T>& vertices,
                        const BasicPoint<T>& centre, const Standardisation& map);
 
-// The same for a block of assembled facets, appended to out.
-template <class T>
-void appendAbsoluteFacets(const std::vector<BasicFacet<T>>& block, const BasicPoint<T>& centre,
-                          const Standardisation& map, std::vector<PolytopeFacet>& out);
-
 // Absolute coordinates rounded to float, and a centre of -0.0, whose
 // addition changes no value: the writers then print the absolute values.
 TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, std::int32_t d);
 
-extern template std::vector<PolytopeFacet> takeAbsoluteFacets<float>(std::list<BasicFacet<float>>&,
-                                                                     const BasicPoint<float>&, const Standardisation&);
-extern template std::vector<PolytopeFacet> takeAbsoluteFacets<double>(std::list<BasicFacet<double>>&,
-                                                                      const BasicPoint<double>&,
-                                                                      const Standardisation&);
 extern template PolytopeFacet absoluteFacet<float>(const BasicFacet<float>&, const FacetVertices<float>&,
                                                   const BasicPoint<float>&, const Standardisation&);
 extern template PolytopeFacet absoluteFacet<double>(const BasicFacet<double>&, const FacetVertices<double>&,
@@ -62,10 +46,6 @@ extern template void fillAbsoluteFacet<float>(PolytopeFacet&, const BasicFacet<f
                                               const BasicPoint<float>&, const Standardisation&);
 extern template void fillAbsoluteFacet<double>(PolytopeFacet&, const BasicFacet<double>&, const FacetVertices<double>&,
                                                const BasicPoint<double>&, const Standardisation&);
-extern template void appendAbsoluteFacets<float>(const std::vector<BasicFacet<float>>&, const BasicPoint<float>&,
-                                                 const Standardisation&, std::vector<PolytopeFacet>&);
-extern template void appendAbsoluteFacets<double>(const std::vector<BasicFacet<double>>&, const BasicPoint<double>&,
-                                                  const Standardisation&, std::vector<PolytopeFacet>&);
 extern template std::vector<PolytopeFacet> absoluteFacets<float>(const std::list<BasicFacet<float>>&,
                                                                  const BasicPoint<float>&, const Standardisation&);
 extern template std::vector<PolytopeFacet> absoluteFacets<double>(const std::list<BasicFacet<double>>&,
