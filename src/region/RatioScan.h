@@ -46,7 +46,6 @@ struct RatioScan {
             }
         }
     }
-
 };
 
 // A point's coordinate along v measured from xa, every stored step rounded
