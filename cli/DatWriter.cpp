@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 
 namespace zregion::cli {
@@ -18,7 +19,7 @@ void appendCoordinate(std::string& text, double value) {
 
 void appendFacet(std::string& text, const PolytopeFacet& facet) {
     text += "( ";
-    for (const std::vector<double>& vertex : facet.vertices) {
+    for (std::span<const double> vertex : facet.vertices) {
         text += '(';
         for (double c : vertex) appendCoordinate(text, c);
         text += ") ";

@@ -38,7 +38,7 @@ bool isFinite(const PolytopeFacet& facet, std::size_t d) {
     auto finite = [](double c) { return std::isfinite(c); };
     if (!std::all_of(facet.normal.begin(), facet.normal.end(), finite)) return false;
     return std::all_of(facet.vertices.begin(), facet.vertices.end(),
-                       [&](const Coordinates& v) { return std::all_of(v.begin(), v.end(), finite); });
+                       [&](std::span<const double> v) { return std::all_of(v.begin(), v.end(), finite); });
 }
 
 // What one worker reuses from facet to facet.

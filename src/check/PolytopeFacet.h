@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/VertexRows.h"
 #include "geometry/VertexId.h"
 
 #include <vector>
@@ -10,7 +11,7 @@ namespace zregion {
 struct PolytopeFacet {
     std::vector<double> normal;                 // outward, unit length
     double offset = 0;                          // normal . x = offset on the facet
-    std::vector<std::vector<double>> vertices;  // in the computation's order, repeats included
+    VertexRows vertices;                        // in the computation's order, repeats included
     bool onePoint = false;                      // all vertices coincide: no facet of the polytope
     // Which data points each vertex averages, one per vertex; empty when not known.
     std::vector<VertexId> vertexIds;

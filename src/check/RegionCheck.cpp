@@ -51,7 +51,7 @@ FrameHyperplane hyperplaneInFrame(const UnitFrame& frame, const PolytopeFacet& f
 std::vector<Coordinates> distinctVerticesInFrame(const UnitFrame& frame, const std::vector<PolytopeFacet>& facets) {
     std::vector<Coordinates> vertices;
     for (const PolytopeFacet& f : facets)
-        for (const Coordinates& v : f.vertices) vertices.push_back(frame.map(v));
+        for (std::span<const double> v : f.vertices) vertices.push_back(frame.map(v));
     std::sort(vertices.begin(), vertices.end());
     vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
     return vertices;
@@ -62,7 +62,7 @@ std::vector<Coordinates> distinctVerticesInFrame(const UnitFrame& frame, const s
 void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFacet& facet, const UnitFrame& frame,
                 ProjectionSelection& support) {
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
-    for (const Coordinates& v : facet.vertices)
+    for (std::span<const double> v : facet.vertices)
         worsen(report.planeDeviation, std::fabs(dotProduct(h.normal, frame.map(v)) - h.offset));
     worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal)));
 }

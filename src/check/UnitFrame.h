@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace zregion {
@@ -13,7 +14,7 @@ struct UnitFrame {
     std::vector<double> centre;
     std::vector<double> range;
 
-    std::vector<double> map(const std::vector<double>& x) const {
+    std::vector<double> map(std::span<const double> x) const {
         std::vector<double> y(centre.size());
         for (std::size_t j = 0; j < y.size() && j < x.size(); ++j) y[j] = (x[j] - centre[j]) / range[j];
         return y;

@@ -1,14 +1,13 @@
 #include "run/AbsoluteFacets.h"
 
 #include <cmath>
+#include <span>
 
 namespace zregion {
 
 namespace {
 
-using Coordinates = std::vector<double>;
-
-double dotProduct(const Coordinates& a, const Coordinates& b) {
+double dotProduct(std::span<const double> a, std::span<const double> b) {
     double s = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
     return s;
@@ -27,8 +26,7 @@ PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& 
 
 void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCount, bool withIds) {
     out.normal.resize(std::size_t(d));
-    out.vertices.resize(vertexCount);
-    for (Coordinates& v : out.vertices) v.resize(std::size_t(d));
+    out.vertices.resize(std::size_t(d), vertexCount);
     out.vertexIds.resize(withIds ? vertexCount : 0);
 }
 
@@ -54,9 +52,9 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
     out.offset = 0;
     for (std::size_t v = 0; v < count; ++v) {
         const T* x = vertices.coords.data() + v * d;
-        for (std::size_t j = 0; j < d; ++j)
-            out.vertices[v][j] = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
-        out.offset += dotProduct(out.normal, out.vertices[v]);
+        const std::span<double> y = out.vertices[v];
+        for (std::size_t j = 0; j < d; ++j) y[j] = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
+        out.offset += dotProduct(out.normal, y);
     }
     if (count > 0) out.offset /= double(count);
     if (vertices.ids.size() == count && !out.vertexIds.empty()) std::copy(vertices.ids.begin(), vertices.ids.end(), out.vertexIds.begin());
@@ -88,7 +86,7 @@ TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, s
         facet.onePoint = f.onePoint;
         // The library's sense: the vertices minimise the projection on the normal.
         for (std::int32_t j = 0; j < d; ++j) facet.normal[j] = float(-f.normal[j]);
-        for (const Coordinates& v : f.vertices) {
+        for (std::span<const double> v : f.vertices) {
             ExtremePoint e(d);
             for (std::int32_t j = 0; j < d; ++j) e[j] = float(v[j]);
             facet.vertices.push_back(std::move(e));

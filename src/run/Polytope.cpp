@@ -16,7 +16,7 @@ using Coordinates = std::vector<double>;
 // One vertex as a facet lists it.
 struct Occurrence {
     std::size_t face;
-    const Coordinates* coords;
+    const double* coords;  // d of them, in the facet's vertex rows
 };
 
 // Rounding is relative to the data's extent in each coordinate and to the
@@ -26,7 +26,7 @@ Coordinates roundingTolerance(const std::vector<Occurrence>& occ, std::size_t d)
     Coordinates lo(d, std::numeric_limits<double>::infinity()), hi(d, -lo[0]), tol(d, 0.0);
     double widest = 0;
     for (const Occurrence& o : occ)
-        for (std::size_t i = 0; i < d; ++i) lo[i] = std::min(lo[i], (*o.coords)[i]), hi[i] = std::max(hi[i], (*o.coords)[i]);
+        for (std::size_t i = 0; i < d; ++i) lo[i] = std::min(lo[i], o.coords[i]), hi[i] = std::max(hi[i], o.coords[i]);
     for (std::size_t i = 0; i < d; ++i) widest = std::max(widest, hi[i] - lo[i]);
     for (std::size_t i = 0; i < d; ++i) {
         const double extent = hi[i] > lo[i] ? hi[i] - lo[i] : widest;
@@ -36,7 +36,7 @@ Coordinates roundingTolerance(const std::vector<Occurrence>& occ, std::size_t d)
     return tol;
 }
 
-bool withinTolerance(const Coordinates& a, const Coordinates& b, const Coordinates& tol) {
+bool withinTolerance(const double* a, const double* b, const Coordinates& tol) {
     for (std::size_t i = 0; i < tol.size(); ++i)
         if (!(std::fabs(a[i] - b[i]) <= tol[i])) return false;
     return true;
@@ -49,7 +49,7 @@ std::vector<std::size_t> groupsByCoordinates(const std::vector<Occurrence>& occ,
     const Coordinates tol = roundingTolerance(occ, d);
     std::vector<std::size_t> order(occ.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto first = [&](std::size_t o) { return (*occ[o].coords)[0]; };
+    const auto first = [&](std::size_t o) { return occ[o].coords[0]; };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return first(a) < first(b); });
     std::vector<std::size_t> group(occ.size()), representative;
     std::size_t windowStart = 0;
@@ -58,7 +58,7 @@ std::vector<std::size_t> groupsByCoordinates(const std::vector<Occurrence>& occ,
             ++windowStart;
         std::size_t found = representative.size();
         for (std::size_t r = windowStart; r < representative.size() && found == representative.size(); ++r)
-            if (withinTolerance(*occ[representative[r]].coords, *occ[o].coords, tol)) found = r;
+            if (withinTolerance(occ[representative[r]].coords, occ[o].coords, tol)) found = r;
         if (found == representative.size()) representative.push_back(o);
         group[o] = found;
     }
@@ -126,7 +126,10 @@ void numberByIds(const RunResult& result, Polytope& p, std::vector<PolytopeFace>
         if (facet.onePoint) continue;
         for (std::size_t v = 0; v < facet.vertices.size(); ++v) {
             const std::size_t number = index.numberOf(facet.vertexIds[v]);
-            if (number == p.vertices.size()) p.vertices.push_back(facet.vertices[v]);
+            if (number == p.vertices.size()) {
+                const std::span<const double> x = facet.vertices[v];
+                p.vertices.emplace_back(x.begin(), x.end());
+            }
             addToFace(faces[face], number);
         }
         ++face;
@@ -138,7 +141,7 @@ void numberByCoordinates(const RunResult& result, Polytope& p, std::vector<Polyt
     std::size_t face = 0;
     for (const PolytopeFacet& facet : result.facets) {
         if (facet.onePoint) continue;
-        for (const Coordinates& v : facet.vertices) occ.push_back(Occurrence{face, &v});
+        for (std::span<const double> v : facet.vertices) occ.push_back(Occurrence{face, v.data()});
         ++face;
     }
     const std::vector<std::size_t> group = groupsByCoordinates(occ, std::size_t(p.d));
@@ -147,7 +150,7 @@ void numberByCoordinates(const RunResult& result, Polytope& p, std::vector<Polyt
         std::size_t& id = number[group[o]];
         if (id == SIZE_MAX) {
             id = p.vertices.size();
-            p.vertices.push_back(*occ[o].coords);
+            p.vertices.emplace_back(occ[o].coords, occ[o].coords + p.d);
         }
         addToFace(faces[occ[o].face], id);
     }

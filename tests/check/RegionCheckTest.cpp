@@ -86,13 +86,13 @@ TEST(RegionCheck, CatchesBrokenRegions) {
         {"facet moved outward",
          [](auto& f) {
              f[1].offset += 0.01;
-             for (Coords& v : f[1].vertices) v[0] += 0.01;
+             for (std::span<double> v : f[1].vertices) v[0] += 0.01;
          },
          &CheckReport::offsetDeviation},
         {"facet moved inward",
          [](auto& f) {
              f[3].offset -= 0.004;
-             for (Coords& v : f[3].vertices) v[1] -= 0.004;
+             for (std::span<double> v : f[3].vertices) v[1] -= 0.004;
          },
          // The corners it left still stand in the neighbouring facets.
          &CheckReport::containmentDeviation},
@@ -149,7 +149,7 @@ TEST(RegionCheck, DeviationsAreRelativeToEachCoordinatesRange) {
     EXPECT_TRUE(checkRegion(boxData(low, high), hullAlpha, facets).passed);
     // 1% of the second coordinate's range of 1e-4.
     facets[3].offset += 1e-6;
-    for (Coords& v : facets[3].vertices) v[1] += 1e-6;
+    for (std::span<double> v : facets[3].vertices) v[1] += 1e-6;
     const CheckReport report = checkRegion(boxData(low, high), hullAlpha, facets);
     EXPECT_FALSE(report.passed);
     EXPECT_NEAR(report.offsetDeviation, 0.01, 1e-6);

@@ -142,7 +142,7 @@ PolytopeFacet edge(Coords normal, double offset, CoordsList vertices, bool onePo
     PolytopeFacet f;
     f.normal = std::move(normal);
     f.offset = offset;
-    f.vertices = std::move(vertices);
+    f.vertices = VertexRows(vertices);
     f.onePoint = onePoint;
     return f;
 }

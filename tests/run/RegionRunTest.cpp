@@ -252,7 +252,7 @@ TEST(RegionRun, SinglePrecisionRegionHoldsAbsoluteCoordinates) {
         ASSERT_EQ(facet->vertices.size(), f.vertices.size());
         EXPECT_EQ(facet->onePoint, f.onePoint);
         auto vertex = facet->vertices.begin();
-        for (const Coords& v : f.vertices) {
+        for (std::span<const double> v : f.vertices) {
             for (int j = 0; j < 3; ++j) ASSERT_EQ((*vertex)[j], float(v[j]));
             ++vertex;
         }
