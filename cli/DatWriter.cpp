@@ -30,11 +30,11 @@ void appendFacet(std::string& text, const PolytopeFacet& facet) {
 // The threads form the lines of a block of facets at a time, each thread a
 // run of facets in one text, and the texts are written in order, so the
 // whole text is never held.
-void writePrecise(const std::vector<PolytopeFacet>& facets, unsigned threads, std::ostream& os) {
+void writePrecise(const std::vector<PolytopeFacet>& facets, WorkerPool& workers, std::ostream& os) {
     os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
     constexpr std::size_t blockFacets = 16384;
-    constexpr std::size_t runFacets = 256;
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    // Runs short enough that a small region is still shared by every thread.
+    const std::size_t runFacets = std::clamp<std::size_t>(facets.size() / (4 * workers.size()), 16, 256);
     std::vector<std::string> runs;
     for (std::size_t first = 0; first < facets.size(); first += blockFacets) {
         const std::size_t count = std::min(blockFacets, facets.size() - first);
@@ -50,11 +50,16 @@ void writePrecise(const std::vector<PolytopeFacet>& facets, unsigned threads, st
 
 } // namespace
 
-void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, unsigned threads) {
+void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, WorkerPool& workers) {
     if (singlePrecision)
         r.region.writeTo(os);
     else
-        writePrecise(r.facets, threads, os);
+        writePrecise(r.facets, workers, os);
+}
+
+void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, unsigned threads) {
+    WorkerPool workers(singlePrecision ? 1 : threads == 0 ? availableThreads() : threads);
+    writeRegionAsDat(r, singlePrecision, os, workers);
 }
 
 } // namespace zregion::cli

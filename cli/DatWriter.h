@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/WorkerPool.h"
 #include "run/RegionRun.h"
 
 #include <ostream>
@@ -12,5 +13,6 @@ namespace zregion::cli {
 // result is lost. The threads (0: every core) form the precise text, which is
 // the same for any count.
 void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, unsigned threads = 1);
+void writeRegionAsDat(const RunResult& r, bool singlePrecision, std::ostream& os, WorkerPool& workers);
 
 } // namespace zregion::cli

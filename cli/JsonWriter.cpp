@@ -66,6 +66,11 @@ std::string namesText(const std::vector<std::string>& columns) {
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, unsigned threads) {
     WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    writeRegionsAsJson(reports, columns, os, workers);
+}
+
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os, WorkerPool& workers) {
     const RunResult* first = reports.empty() ? nullptr : &reports.front().result;
     os << "{\"d\":" << (first ? first->d : 0) << ",\"n\":" << (first ? first->n : 0) << ",\"columns\":" << namesText(columns)
        << ",\"regions\":[";

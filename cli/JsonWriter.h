@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RegionReport.h"
+#include "geometry/WorkerPool.h"
 
 #include <ostream>
 #include <string>
@@ -16,6 +17,8 @@ namespace zregion::cli {
 // form the lines; the text is the same for any count.
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, unsigned threads = 1);
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os, WorkerPool& workers);
 std::string regionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns);
 
 } // namespace zregion::cli

@@ -54,8 +54,8 @@ std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& samp
 
 class LevelRunner {
 public:
-    LevelRunner(const ToolOptions& o, const StrictSample& input, ProgressLine& progress)
-        : o_(o), input_(input), progress_(progress) {}
+    LevelRunner(const ToolOptions& o, const StrictSample& input, ProgressLine& progress, WorkerPool& workers)
+        : o_(o), input_(input), progress_(progress), workers_(workers) {}
 
     RegionReport compute(const DepthLevel& level) {
         Sample sample = input_.sample;
@@ -66,6 +66,7 @@ public:
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
         options.threads = o_.threads;
+        options.workers = &workers_;
         options.joggleTies = !o_.noJoggle;
         options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
         const std::string label = levelLabel(level.value);
@@ -88,7 +89,7 @@ public:
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, o_.threads);
+        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, workers_);
         progress_.pause();
         return report;
     }
@@ -136,16 +137,18 @@ private:
     const ToolOptions& o_;
     const StrictSample& input_;
     ProgressLine& progress_;
+    WorkerPool& workers_;
     std::set<std::string> said_;
 };
 
-void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<std::string>& columns, PendingFile& file) {
+void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<std::string>& columns, PendingFile& file,
+                WorkerPool& workers) {
     switch (o.format) {
     case OutputFormat::Off: file.write(polytopeAsOff(r.polytope, r.alpha, columns)); return;
     case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha, columns)); return;
     default: {
         PendingFileStream os(file);
-        writeRegionAsDat(r.result, o.raw, os, o.threads);
+        writeRegionAsDat(r.result, o.raw, os, workers);
         os.finish();
     }
     }
@@ -153,14 +156,14 @@ void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<s
 
 // The texts go to their files in blocks as they are formed.
 void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
-                  std::vector<PendingFile>& files) {
+                  std::vector<PendingFile>& files, WorkerPool& workers) {
     if (o.format == OutputFormat::Json) {
         PendingFileStream os(files[0]);
-        writeRegionsAsJson(reports, columns, os, o.threads);
+        writeRegionsAsJson(reports, columns, os, workers);
         os.finish();
         return;
     }
-    for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], columns, files[i]);
+    for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], columns, files[i], workers);
 }
 
 std::string measureText(const PolytopeMeasure& m, std::int32_t d) {
@@ -238,12 +241,14 @@ int runTool(const ToolOptions& o) {
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
 
-    LevelRunner runner(o, input, progress);
+    // One set of threads serves every level's walk, check and text.
+    WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);
+    LevelRunner runner(o, input, progress, workers);
     std::vector<RegionReport> reports;
     for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
     progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
-    writeOutputs(o, reports, columnNames(input.sample), files);
+    writeOutputs(o, reports, columnNames(input.sample), files, workers);
     if (picture) {
         progress.phase("drawing " + visibleText(picture->target()));
         picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));

@@ -94,6 +94,12 @@ void addPart(FacetOffsetReport& report, const FacetOffsetReport& part) {
 
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
                                     const std::vector<PolytopeFacet>& facets, double bound, unsigned threads) {
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    return checkFacetOffsets(points, alpha, facets, bound, workers);
+}
+
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers) {
     FacetOffsetReport report;
     report.bound = bound;
     const std::size_t d = points.empty() ? 0 : points.front().size();
@@ -103,7 +109,6 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     }
     const PackedFrame frame = packedFrameOf(points, d);
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
     std::vector<FacetOffsetReport> parts(workers.size(), report);
     std::vector<WorkerScratch> scratch;
     for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.coords, d, w), {}});

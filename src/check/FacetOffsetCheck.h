@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/PolytopeFacet.h"
+#include "geometry/WorkerPool.h"
 
 #include <cstddef>
 #include <limits>
@@ -36,5 +37,7 @@ struct FacetOffsetReport {
 // facets; the report is the same for any count.
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
                                     const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1);
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers);
 
 } // namespace zregion

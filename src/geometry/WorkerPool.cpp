@@ -1,6 +1,7 @@
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #if defined(__linux__)
@@ -8,6 +9,26 @@
 #endif
 
 namespace zregion {
+
+namespace {
+
+// How long a thread polls for the next range, or for the helpers to finish,
+// before it sleeps: a walk hands out a range every few tens of microseconds,
+// and waking a sleeping thread costs about as much.
+constexpr std::chrono::microseconds pollTime{200};
+
+template <class Ready>
+bool pollFor(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + pollTime;
+    while (true) {
+        for (int i = 0; i < 64; ++i)
+            if (ready()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
 
 WorkerPool::WorkerPool(unsigned threads) : threads(std::max(threads, 1u)) {}
 
@@ -20,44 +41,55 @@ WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
+        generation.fetch_add(1);
     }
     wake.notify_all();
     for (std::thread& t : helpers) t.join();
 }
 
-// Blocks are handed out under the lock: a block is thousands of rotations,
-// so the lock is not where the time goes.
+// Blocks are claimed from an atomic counter; the range's other fields stay
+// put while any helper is busy, since forEach waits for them all.
 void WorkerPool::runBlocks(unsigned worker) {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (next < count && !failure) {
-        const std::size_t begin = next;
-        const std::size_t end = std::min(count, begin + block);
-        next = end;
-        lock.unlock();
+    while (!failed.load(std::memory_order_relaxed)) {
+        const std::size_t begin = next.fetch_add(block);
+        if (begin >= count) return;
         try {
-            (*task)(begin, end, worker);
+            (*task)(begin, std::min(count, begin + block), worker);
         } catch (...) {
-            lock.lock();
+            std::lock_guard<std::mutex> lock(mutex);
             if (!failure) failure = std::current_exception();
-            continue;
+            failed = true;
         }
-        lock.lock();
     }
 }
 
+// A helper joins a range under the lock, so it never sees one half set up,
+// and leaves it without the lock unless it is the last to leave.
 void WorkerPool::helperLoop(unsigned worker) {
     std::size_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex);
     while (true) {
-        wake.wait(lock, [&] { return stopping || generation != seen; });
+        pollFor([&] { return generation.load(std::memory_order_acquire) != seen; });
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return generation.load() != seen; });
         if (stopping) return;
-        seen = generation;
-        ++busy;
+        seen = generation.load();
+        busy.fetch_add(1);
         lock.unlock();
         runBlocks(worker);
-        lock.lock();
-        if (--busy == 0) done.notify_all();
+        if (busy.fetch_sub(1) == 1) {
+            std::lock_guard<std::mutex> last(mutex);
+            done.notify_all();
+        }
     }
+}
+
+// A helper that woke late finds no block left; waiting for busy to fall to
+// zero covers the helpers still inside a block.
+void WorkerPool::awaitHelpers(std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    pollFor([&] { return busy.load(std::memory_order_acquire) == 0; });
+    lock.lock();
+    done.wait(lock, [&] { return busy.load() == 0; });
 }
 
 void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& work) {
@@ -68,21 +100,21 @@ void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& w
         return;
     }
     if (helpers.empty()) startHelpers();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        task = &work;
-        count = total;
-        block = std::max<std::size_t>(blockSize, 1);
-        next = 0;
-        failure = nullptr;
-        ++generation;
-    }
+    std::unique_lock<std::mutex> lock(mutex);
+    // A helper that joined the last range after it ended may still be leaving it.
+    awaitHelpers(lock);
+    task = &work;
+    count = total;
+    block = std::max<std::size_t>(blockSize, 1);
+    next = 0;
+    failure = nullptr;
+    failed = false;
+    generation.fetch_add(1, std::memory_order_release);
+    lock.unlock();
     wake.notify_all();
     runBlocks(0);
-    std::unique_lock<std::mutex> lock(mutex);
-    // A helper that woke late finds no block left; waiting for busy to fall
-    // to zero covers the helpers still inside a block.
-    done.wait(lock, [&] { return busy == 0; });
+    lock.lock();
+    awaitHelpers(lock);
     task = nullptr;
     if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
 }

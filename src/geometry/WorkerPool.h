@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -36,18 +37,22 @@ private:
     void startHelpers();
     void helperLoop(unsigned worker);
     void runBlocks(unsigned worker);
+    void awaitHelpers(std::unique_lock<std::mutex>& lock);
 
     unsigned threads = 1;
     std::vector<std::thread> helpers;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;
+    // Set under the lock while no helper is inside a range.
     const Task* task = nullptr;
     std::size_t count = 0;
     std::size_t block = 1;
-    std::size_t next = 0;
-    std::size_t generation = 0;
-    unsigned busy = 0;
+    std::atomic<std::size_t> next{0};
+    // Changed under the lock, read without it by helpers waiting for work.
+    std::atomic<std::size_t> generation{0};
+    std::atomic<unsigned> busy{0};
+    std::atomic<bool> failed{false};
     bool stopping = false;
     std::exception_ptr failure;
 };

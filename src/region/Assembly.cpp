@@ -136,7 +136,8 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
             facets.pop_front();
         }
         if (before) before(block, first);
-        workers.forEach(block.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        const std::size_t share = std::clamp<std::size_t>(block.size() / (4 * std::size_t(workers.size())), 1, 256);
+        workers.forEach(block.size(), share, [&](std::size_t begin, std::size_t end, unsigned worker) {
             FacetVertices<T>& s = scratch[worker];
             for (std::size_t i = begin; i < end; ++i) {
                 assembleInto(block[i], s);

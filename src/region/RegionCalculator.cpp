@@ -72,7 +72,12 @@ void RegionCalculator<T>::packPoints() {
 template <class T>
 WorkerPool& RegionCalculator<T>::pool() {
     if (!workers) {
-        workers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
+        if (settings.workers) {
+            workers = settings.workers;
+        } else {
+            ownWorkers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
+            workers = ownWorkers.get();
+        }
         scratch.resize(workers->size());
         for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
     }

@@ -47,6 +47,9 @@ struct RegionSettings {
     // Threads for the rotations and the assembly; 0 means every core. The
     // facets and every number in them are the same for any count.
     unsigned threads = 1;
+    // Threads shared with the caller's other stages, used instead of making
+    // `threads` of its own when set; it must outlive the calculator.
+    WorkerPool* workers = nullptr;
     // Gives, from the points in their final order, the distance within which
     // a point lies on a facet's hyperplane (times the length of its normal).
     // The first facet in the walk's order whose hyperplane holds more than its
@@ -184,7 +187,8 @@ private:
 
     // The points' coordinates one point after another, in the order of points.
     std::vector<T> packed;
-    std::unique_ptr<WorkerPool> workers;
+    std::unique_ptr<WorkerPool> ownWorkers;
+    WorkerPool* workers = nullptr;
     std::vector<RotationScratch<T>> scratch;
     TurnBatch<T> turns;
     // From settings.tieTolerance when the walk begins; negative: no test.

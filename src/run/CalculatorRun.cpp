@@ -19,7 +19,8 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
-                               unsigned threads, bool stopAtTies, const AssembledFacets<T>& take) {
+                               unsigned threads, bool stopAtTies, const AssembledFacets<T>& take,
+                               WorkerPool* workers) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
@@ -27,6 +28,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
     settings.threads = threads;
+    settings.workers = workers;
     if (stopAtTies) settings.tieTolerance = [](const BasicPointSet<T>& points) { return crowdingTolerance(points); };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
@@ -62,9 +64,10 @@ template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vec
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
                                                    const ProgressCallback&, bool, bool, unsigned, bool,
-                                                   const AssembledFacets<float>&);
+                                                   const AssembledFacets<float>&, WorkerPool*);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool, unsigned, bool, const AssembledFacets<double>&);
+                                                     bool, unsigned, bool, const AssembledFacets<double>&,
+                                                     WorkerPool*);
 
 } // namespace zregion

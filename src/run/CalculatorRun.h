@@ -48,7 +48,8 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {});
+                               unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {},
+                               WorkerPool* workers = nullptr);
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -56,10 +57,11 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned, bool, const AssembledFacets<float>&);
+                                                          bool, bool, unsigned, bool, const AssembledFacets<float>&,
+                                                          WorkerPool*);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
                                                             const ProgressCallback&, bool, bool, unsigned, bool,
-                                                            const AssembledFacets<double>&);
+                                                            const AssembledFacets<double>&, WorkerPool*);
 
 } // namespace zregion

@@ -214,6 +214,11 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
 } // namespace
 
 PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    return measurePolytope(p, workers);
+}
+
+PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
     PolytopeMeasure m;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
     std::vector<VertexSet> faces;
@@ -221,7 +226,6 @@ PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
         faces.push_back(f.vertices);
         std::sort(faces.back().begin(), faces.back().end());
     }
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
     const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d, workers);
     const FaceMeasure measure(p);
     VertexSet all(p.vertices.size());

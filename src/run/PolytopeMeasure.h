@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/WorkerPool.h"
 #include "run/Polytope.h"
 
 #include <vector>
@@ -17,5 +18,6 @@ struct PolytopeMeasure {
 // the same way over its own facets, down to the edges. The threads (0: every
 // core) share the facets; the result is the same for any count.
 PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads = 1);
+PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers);
 
 } // namespace zregion

@@ -131,7 +131,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  options.threads, stopAtTies, take);
+                                                  options.threads, stopAtTies, take, options.workers);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -143,10 +143,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data, unsigned threads) {
+void verifyFacets(RunResult& result, const PointList& data, const RunOptions& options) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, threads);
+    result.facetCheck = options.workers
+                            ? checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, *options.workers)
+                            : checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, options.threads);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -197,7 +199,7 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         walk<double>(result, points, options);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, options.threads);
+    verifyFacets(result, points, options);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the

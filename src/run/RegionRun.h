@@ -40,6 +40,9 @@ struct RunOptions {
     // Threads for the computation; 0 means every core. The result is the
     // same for any count.
     unsigned threads = 0;
+    // Threads the caller shares between the run and its other stages, used
+    // instead of starting `threads` for each stage when set.
+    WorkerPool* workers = nullptr;
     // Which points each vertex averages (PolytopeFacet::vertexIds), which
     // only the merging of vertices needs; a run for the dat text alone holds
     // less without them.

@@ -1,0 +1,61 @@
+#include "geometry/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace zregion {
+namespace {
+
+// Ranges follow each other with no pause, as a walk's rounds do: a helper
+// still leaving one range must not take a block of the next, so every index
+// of every range runs exactly once, on a worker the pool has.
+TEST(WorkerPool, EveryIndexOfEveryRangeRunsOnce) {
+    struct Case {
+        const char* name;
+        unsigned threads;
+        std::size_t count;
+        std::size_t block;
+    };
+    const Case cases[] = {
+        {"one thread, in order", 1, 100, 7},
+        {"blocks of one, more threads than blocks", 8, 5, 1},
+        {"one block: the caller alone", 4, 16, 16},
+        {"uneven last block", 3, 1001, 64},
+        {"empty range", 4, 0, 8},
+    };
+    for (const Case& c : cases) {
+        WorkerPool pool(c.threads);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<std::atomic<int>> runs(c.count);
+            std::atomic<bool> foreignWorker{false};
+            pool.forEach(c.count, c.block, [&](std::size_t begin, std::size_t end, unsigned worker) {
+                if (worker >= c.threads || end - begin > c.block) foreignWorker = true;
+                for (std::size_t i = begin; i < end; ++i) runs[i].fetch_add(1);
+            });
+            std::size_t wrong = 0;
+            for (const auto& r : runs) wrong += r.load() == 1 ? 0 : 1;
+            ASSERT_EQ(wrong, 0u) << c.name << ", round " << round;
+            ASSERT_FALSE(foreignWorker) << c.name;
+        }
+    }
+}
+
+// A block that throws ends the range with its exception, and the pool then
+// serves the next range whole.
+TEST(WorkerPool, AThrowingBlockIsRethrownAndThePoolGoesOn) {
+    WorkerPool pool(4);
+    EXPECT_THROW(pool.forEach(64, 1,
+                              [](std::size_t begin, std::size_t, unsigned) {
+                                  if (begin == 13) throw std::runtime_error("block 13");
+                              }),
+                 std::runtime_error);
+    std::atomic<std::size_t> sum{0};
+    pool.forEach(64, 1, [&](std::size_t begin, std::size_t, unsigned) { sum += begin; });
+    EXPECT_EQ(sum.load(), 64u * 63u / 2u);
+}
+
+} // namespace
+} // namespace zregion
