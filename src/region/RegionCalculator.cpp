@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace zregion {
 
@@ -65,6 +66,7 @@ void RegionCalculator<T>::packPoints() {
     for (std::size_t i = 0; i < points.size() && i < std::size_t(n); ++i)
         std::copy_n(points[i].coords.begin(), std::min<std::size_t>(std::size_t(d), points[i].coords.size()),
                     packed.begin() + std::ptrdiff_t(i * std::size_t(d)));
+    if constexpr (std::is_same_v<T, double>) columns = PointColumns(packed.data(), d, n);
 }
 
 // The threads and their working arrays are made once per computation, when

@@ -7,6 +7,7 @@
 #include "region/KeptScans.h"
 #include "region/FacetVertices.h"
 #include "region/PhaseHook.h"
+#include "region/PointColumns.h"
 #include "region/RatioScan.h"
 #include "region/RegionStatus.h"
 #include "region/RidgeTurn.h"
@@ -187,6 +188,8 @@ private:
 
     // The points' coordinates one point after another, in the order of points.
     std::vector<T> packed;
+    // The same in columns, for the double-precision scans; empty for float.
+    PointColumns columns;
     std::unique_ptr<WorkerPool> ownWorkers;
     WorkerPool* workers = nullptr;
     std::vector<RotationScratch<T>> scratch;

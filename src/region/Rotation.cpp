@@ -34,8 +34,11 @@ template <class T>
 const T* RegionCalculator<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
     const std::size_t slot = a == currfacet.addedIndex ? 0 : 1;
     if (s.offsetBase[slot] != a) {
-        offsetsOf(packed.data(), d, n, packed.data() + std::size_t(a) * std::size_t(d),
-                  currfacet.normal.coords.data(), s.offsets[slot].data());
+        const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
+        if constexpr (std::is_same_v<T, double>)
+            columns.offsets(xa, currfacet.normal.coords.data(), s.offsets[slot].data());
+        else
+            offsetsOf(packed.data(), d, n, xa, currfacet.normal.coords.data(), s.offsets[slot].data());
         s.offsetBase[slot] = a;
     }
     return s.offsets[slot].data();
@@ -49,7 +52,10 @@ RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT& currfacet, std::int32
     if (timeScan) settings.phases.startScan();
     const T* along = offsetsFrom(currfacet, a, s);
     const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
-    ratiosOf(packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
+    if constexpr (std::is_same_v<T, double>)
+        columns.ratios(xa, s.rotvec.data(), along, s.ratios.data());
+    else
+        ratiosOf(packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
     const T notCandidate = std::numeric_limits<T>::quiet_NaN();
     for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
     if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zregion {
+
+// The points' coordinates in double precision, one column per coordinate, so
+// that the scans over all points load neighbouring points together and run
+// several at a time. Every point's number comes from the same operations in
+// the same order as a scan point after point, so the results are bit for bit
+// those of the packed form.
+class PointColumns {
+public:
+    PointColumns() = default;
+    // packed: n points of d coordinates, one point after another.
+    PointColumns(const double* packed, std::int32_t d, std::int32_t n);
+
+    // Every point's offset along v from xa: the sum over the coordinates of
+    // v[i] * (x[i] - xa[i]), added in coordinate order.
+    void offsets(const double* xa, const double* v, double* out) const;
+    // Every point's ratio in the pencil u + t * rotvec: -along[j] divided by
+    // its offset along rotvec from xa.
+    void ratios(const double* xa, const double* rotvec, const double* along, double* out) const;
+
+private:
+    std::vector<double> coords;
+    std::int32_t d = 0;
+    std::int32_t n = 0;
+};
+
+} // namespace zregion
