@@ -4,16 +4,14 @@ namespace zregion {
 
 namespace {
 
-// Wider vector units where the processor has them, chosen when the library
-// loads; without fused multiply-add, so each operation rounds as written.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-#define ZREGION_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define ZREGION_WIDE_VECTORS
+// Wider vector units where the processor has them, chosen at each call;
+// without fused multiply-add, so each operation rounds as written.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZREGION_WIDE_VECTORS 1
 #endif
 
 template <int D>
-inline double offsetAt(const double* c, std::size_t n, std::size_t j, std::int32_t d, const double* xa,
+[[gnu::always_inline]] inline double offsetAt(const double* c, std::size_t n, std::size_t j, std::int32_t d, const double* xa,
                        const double* v) {
     const std::int32_t dim = D > 0 ? D : d;
     double sum = 0;
@@ -25,13 +23,13 @@ inline double offsetAt(const double* c, std::size_t n, std::size_t j, std::int32
 }
 
 template <int D>
-inline void offsetsOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
+[[gnu::always_inline]] inline void offsetsOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
                              double* out) {
     for (std::size_t j = 0; j < std::size_t(n); ++j) out[j] = offsetAt<D>(c, std::size_t(n), j, d, xa, v);
 }
 
 template <int D>
-inline void ratiosOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
+[[gnu::always_inline]] inline void ratiosOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
                             const double* along, double* out) {
     for (std::size_t j = 0; j < std::size_t(n); ++j) {
         const double num = -along[j];
@@ -39,8 +37,7 @@ inline void ratiosOfColumns(const double* c, std::int32_t n, std::int32_t d, con
     }
 }
 
-ZREGION_WIDE_VECTORS
-void offsetsByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
+[[gnu::always_inline]] inline void offsetsByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
                         double* out) {
     switch (d) {
     case 2: offsetsOfColumns<2>(c, n, d, xa, v, out); break;
@@ -52,8 +49,7 @@ void offsetsByDimension(const double* c, std::int32_t n, std::int32_t d, const d
     }
 }
 
-ZREGION_WIDE_VECTORS
-void ratiosByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
+[[gnu::always_inline]] inline void ratiosByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
                        const double* along, double* out) {
     switch (d) {
     case 2: ratiosOfColumns<2>(c, n, d, xa, rotvec, along, out); break;
@@ -65,6 +61,35 @@ void ratiosByDimension(const double* c, std::int32_t n, std::int32_t d, const do
     }
 }
 
+void offsetsPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v, double* out) {
+    offsetsByDimension(c, n, d, xa, v, out);
+}
+
+void ratiosPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
+                 const double* along, double* out) {
+    ratiosByDimension(c, n, d, xa, rotvec, along, out);
+}
+
+#if ZREGION_WIDE_VECTORS
+__attribute__((target("avx2"))) void offsetsWide(const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                                 const double* v, double* out) {
+    offsetsByDimension(c, n, d, xa, v, out);
+}
+
+__attribute__((target("avx2"))) void ratiosWide(const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                                const double* rotvec, const double* along, double* out) {
+    ratiosByDimension(c, n, d, xa, rotvec, along, out);
+}
+#endif
+
+bool wideVectors() {
+#if ZREGION_WIDE_VECTORS
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 PointColumns::PointColumns(const double* packed, std::int32_t d, std::int32_t n)
@@ -74,11 +99,17 @@ PointColumns::PointColumns(const double* packed, std::int32_t d, std::int32_t n)
 }
 
 void PointColumns::offsets(const double* xa, const double* v, double* out) const {
-    offsetsByDimension(coords.data(), n, d, xa, v, out);
+#if ZREGION_WIDE_VECTORS
+    if (wideVectors()) return offsetsWide(coords.data(), n, d, xa, v, out);
+#endif
+    offsetsPlain(coords.data(), n, d, xa, v, out);
 }
 
 void PointColumns::ratios(const double* xa, const double* rotvec, const double* along, double* out) const {
-    ratiosByDimension(coords.data(), n, d, xa, rotvec, along, out);
+#if ZREGION_WIDE_VECTORS
+    if (wideVectors()) return ratiosWide(coords.data(), n, d, xa, rotvec, along, out);
+#endif
+    ratiosPlain(coords.data(), n, d, xa, rotvec, along, out);
 }
 
 } // namespace zregion

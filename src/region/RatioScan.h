@@ -112,12 +112,23 @@ void ratiosOf(const T* packed, std::int32_t d, std::int32_t n, const T* xa, cons
     }
 }
 
+// Offers every ratio in index order.
 template <class T>
-RatioScan<T> takeRatios(const T* ratios, std::int32_t n) {
+RatioScan<T> offerEach(const T* ratios, std::int32_t n) {
     RatioScan<T> scan;
     for (std::int32_t j = 0; j < n; ++j) scan.offer(ratios[j], j);
     return scan;
 }
+
+template <class T>
+RatioScan<T> takeRatios(const T* ratios, std::int32_t n) {
+    return offerEach(ratios, n);
+}
+
+// The same scan; where the processor allows, blocks of ratios that cannot
+// change it are passed over.
+template <>
+RatioScan<double> takeRatios<double>(const double* ratios, std::int32_t n);
 
 // The points whose offset lies within bound of 0: those on the hyperplane.
 template <class T>
