@@ -23,7 +23,7 @@ TEST(RatioScan, DoubleTakeIsTheSameAsOfferingEachRatio) {
         const std::int32_t n = random.integer(0, 70);
         // Narrow spreads give ties; wide ones give blocks the scan passes over.
         const int spread = random.integer(0, 1) == 0 ? 4 : 400;
-        std::vector<double> ratios(std::size_t(n));
+        std::vector<double> ratios(static_cast<std::size_t>(n));
         for (double& t : ratios)
             t = random.integer(0, 9) == 0 ? specials[random.integer(0, 4)] : double(random.integer(-spread, spread)) / 2;
         const RatioScan<double> fast = takeRatios(ratios.data(), n);
