@@ -48,7 +48,7 @@ struct Fingerprint {
 };
 
 template <class T>
-std::uint64_t fingerprintOf(const std::list<BasicFacet<T>>& facets) {
+std::uint64_t fingerprintOf(const FacetStore<T>& facets) {
     Fingerprint f;
     for (const auto& facet : facets) {
         f.add(facet.defset.data(), facet.defset.size() * sizeof(std::int32_t));

@@ -6,6 +6,14 @@
 
 namespace zregion {
 
+namespace {
+
+// Facets taken from the calculator's store at a time: their arrays are
+// reused from block to block, and the store frees what they leave behind.
+constexpr std::size_t blockFacets = 8192;
+
+} // namespace
+
 // The selected members (list positions in ds) fill positions belowCount to
 // k - 1 and the others k onwards, each group in list order.
 template <class T>
@@ -114,27 +122,28 @@ template <class T>
 std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
     // Without facets there may be no valid dimension to make working arrays for.
     if (facets.empty()) return {};
+    std::list<FacetT> taken;
+    std::vector<FacetT> block;
+    while (!facets.empty()) {
+        facets.takeFront(blockFacets, block);
+        for (FacetT& F : block) taken.push_back(std::move(F));
+    }
     std::vector<FacetT*> all;
-    all.reserve(facets.size());
-    for (FacetT& F : facets) all.push_back(&F);
+    all.reserve(taken.size());
+    for (FacetT& F : taken) all.push_back(&F);
     assembleAll(all);
-    return std::move(facets);
+    return taken;
 }
 
 template <class T>
 void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
-    constexpr std::size_t blockFacets = 8192;
     if (facets.empty()) return;
     WorkerPool& workers = pool();
     std::vector<FacetVertices<T>> scratch(workers.size());
     std::vector<FacetT> block;
     std::size_t first = 0;
     while (!facets.empty()) {
-        block.clear();
-        while (!facets.empty() && block.size() < blockFacets) {
-            block.push_back(std::move(facets.front()));
-            facets.pop_front();
-        }
+        facets.takeFront(blockFacets, block);
         if (before) before(block, first);
         const std::size_t share = std::clamp<std::size_t>(block.size() / (4 * std::size_t(workers.size())), 1, 256);
         workers.forEach(block.size(), share, [&](std::size_t begin, std::size_t end, unsigned worker) {
@@ -152,8 +161,9 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
 
 template <class T>
 std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
-    facets = takeAssembledFacets();
-    return facets;
+    std::list<FacetT> assembled = takeAssembledFacets();
+    for (const FacetT& F : assembled) facets.push_back(F);
+    return assembled;
 }
 
 #define ZREGION_ASSEMBLY_INSTANCES(T)                                                                       \

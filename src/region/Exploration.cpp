@@ -1,7 +1,6 @@
 #include "region/RegionCalculator.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace zregion {
 
@@ -74,8 +73,8 @@ typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT& f
 template <class T>
 void RegionCalculator<T>::queue(FacetT&& f, FacetT* twin) {
     if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
-    pendingFacets.push_back(std::move(f));
-    if (twin) pendingFacets.push_back(std::move(*twin));
+    pendingFacets.push_back(f);
+    if (twin) pendingFacets.push_back(*twin);
 }
 
 // Records f and queues it with its twin, when it has one.
@@ -174,13 +173,11 @@ void RegionCalculator<T>::admitTurns(const FacetT& currfacet, std::size_t index)
 // facet after another would have them.
 template <class T>
 void RegionCalculator<T>::exploreQueue(Walk walk) {
+    // The batch's facets are reused from one batch to the next, arrays and all.
     std::vector<FacetT> batch;
     std::vector<const FacetT*> view;
     while (!pendingFacets.empty()) {
-        const std::size_t take = std::min(pendingFacets.size(), batchFacets);
-        batch.assign(std::make_move_iterator(pendingFacets.begin()),
-                     std::make_move_iterator(pendingFacets.begin() + std::ptrdiff_t(take)));
-        pendingFacets.erase(pendingFacets.begin(), pendingFacets.begin() + std::ptrdiff_t(take));
+        pendingFacets.takeFront(batchFacets, batch);
         view.clear();
         for (const FacetT& f : batch) view.push_back(&f);
         turnBatch(view, walk);
@@ -191,7 +188,7 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
             }
             admitTurns(batch[i], i);
             if (!batch[i].mirrored) ++finishedOriginals;
-            facets.push_back(std::move(batch[i]));
+            facets.push_back(batch[i]);
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
@@ -201,11 +198,17 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
 // after all others, so where the first walk was complete the result is unchanged.
 template <class T>
 void RegionCalculator<T>::completeSkippedRidges() {
+    std::vector<FacetT> batch;
     std::vector<const FacetT*> view;
-    auto it = facets.begin();
-    while (it != facets.end()) {
+    for (std::size_t first = 0; first < facets.size(); first += batch.size()) {
+        const std::size_t take = std::min(facets.size() - first, batchFacets);
+        while (batch.size() < take) batch.emplace_back(d);
+        batch.erase(batch.begin() + std::ptrdiff_t(take), batch.end());
         view.clear();
-        for (; it != facets.end() && view.size() < batchFacets; ++it) view.push_back(&*it);
+        for (std::size_t i = 0; i < take; ++i) {
+            facets.copyInto(first + i, batch[i]);
+            view.push_back(&batch[i]);
+        }
         turnBatch(view, Walk::Skipped);
         for (std::size_t i = 0; i < view.size(); ++i) admitTurns(*view[i], i);
         // Twins follow their originals, in the order of their slots.

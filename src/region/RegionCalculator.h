@@ -4,6 +4,7 @@
 #include "geometry/VertexId.h"
 #include "region/Facet.h"
 #include "region/FacetAudit.h"
+#include "region/FacetStore.h"
 #include "region/KeptScans.h"
 #include "region/FacetVertices.h"
 #include "region/PhaseHook.h"
@@ -15,7 +16,6 @@
 #include "geometry/WorkerPool.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -70,9 +70,11 @@ public:
 
     BasicPointSet<T> points;
     PointT centre;
-    std::list<FacetT> facets;
+    // The finished facets, in the order of the walk.
+    FacetStore<T> facets;
     T alpha;
-    std::deque<FacetT> pendingFacets;
+    // The facets admitted and not yet turned, in the order of admission.
+    FacetStore<T> pendingFacets;
     std::int32_t d;
     std::int32_t n;
     BasicDirection<T> direction;
@@ -98,7 +100,8 @@ public:
                      RegionSettings<T> settings = {});
 
     void enumerateFacets();
-    // Gives every finished facet its vertices and returns a copy of the list.
+    // Gives every finished facet its vertices and returns them; the calculator
+    // keeps the facets, without their vertices.
     std::list<FacetT> assembleFacets();
     // The same, but the list is moved out: the calculator is left without facets.
     std::list<FacetT> takeAssembledFacets();

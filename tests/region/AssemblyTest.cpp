@@ -80,7 +80,9 @@ TYPED_TEST(AssemblyTest, VerticesFollowTheWorkedExample) {
                     << c.name << ", vertex " << v << ", coordinate " << j;
             }
         }
-        EXPECT_EQ(calc.facets.front().vertices.size(), f.vertices.size()) << c.name << ": kept in the calculator too";
+        ASSERT_EQ(calc.facets.size(), 1u) << c.name << ": kept in the calculator too";
+        EXPECT_EQ(calc.facets.front().defset, f.defset) << c.name;
+        EXPECT_EQ(calc.facets.front().belowCount, f.belowCount) << c.name;
     }
 }
 

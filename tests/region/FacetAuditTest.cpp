@@ -21,7 +21,7 @@ Walked walk(int d, int n, double alpha, std::uint64_t seed) {
     RegionCalculator<double> calc(alpha, d, n, pointsOf<double>(data, d));
     calc.enumerateFacets();
     EXPECT_EQ(calc.status, RegionStatus::Ok);
-    return {calc.points, calc.k, calc.facets};
+    return {calc.points, calc.k, {calc.facets.begin(), calc.facets.end()}};
 }
 
 TEST(FacetAudit, AcceptsEveryFacetOfARightWalk) {

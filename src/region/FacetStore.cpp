@@ -1,0 +1,121 @@
+#include "region/FacetStore.h"
+
+#include <algorithm>
+
+namespace zregion {
+
+template <class T>
+void FacetStore<T>::clear() {
+    chunks.clear();
+    taken = 0;
+    count = 0;
+}
+
+template <class T>
+void FacetStore<T>::push_back(const FacetT& facet) {
+    widenFor(facet);
+    pack(facet, openChunk());
+    ++count;
+}
+
+// Every chunk gets its full room at once, so its arrays never move or grow.
+template <class T>
+typename FacetStore<T>::Chunk& FacetStore<T>::openChunk() {
+    if (!chunks.empty() && chunks.back().records.size() < chunkFacets) return chunks.back();
+    Chunk& c = chunks.emplace_back();
+    c.records.reserve(chunkFacets);
+    c.normals.reserve(chunkFacets * normalWidth);
+    c.defsets.reserve(chunkFacets * defsetWidth);
+    c.schemes.reserve(chunkFacets * schemeBlocks);
+    return c;
+}
+
+// A facet wider than the records so far has every stored facet packed
+// again at the new width; a walk's facets all have the same widths.
+template <class T>
+void FacetStore<T>::widenFor(const FacetT& facet) {
+    const std::size_t normalNeed = facet.normal.coords.size();
+    const std::size_t defsetNeed = facet.defset.size();
+    const std::size_t blockNeed = facet.scheme.num_blocks();
+    if (normalNeed <= normalWidth && defsetNeed <= defsetWidth && blockNeed <= schemeBlocks) return;
+    std::vector<FacetT> kept;
+    takeFront(count, kept);
+    normalWidth = std::max(normalWidth, normalNeed);
+    defsetWidth = std::max(defsetWidth, defsetNeed);
+    schemeBlocks = std::max(schemeBlocks, blockNeed);
+    for (const FacetT& f : kept) {
+        pack(f, openChunk());
+        ++count;
+    }
+}
+
+template <class T>
+void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) const {
+    chunk.records.push_back(Record{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
+                                   std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
+                                   facet.droppedIndex, facet.addedIndex, facet.belowCount, facet.twinSlot,
+                                   facet.mirrored, facet.onePoint});
+    chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
+    chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
+    chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
+    chunk.defsets.resize(chunk.records.size() * defsetWidth, -1);
+    boost::to_block_range(facet.scheme, std::back_inserter(chunk.schemes));
+    chunk.schemes.resize(chunk.records.size() * schemeBlocks, Block(0));
+}
+
+template <class T>
+void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
+    const std::size_t index = taken + place;
+    const Chunk& c = chunks[index / chunkFacets];
+    const std::size_t slot = index % chunkFacets;
+    const Record& r = c.records[slot];
+    facet.dim = r.dim;
+    facet.normal.dim = r.normalDim;
+    const T* normal = c.normals.data() + slot * normalWidth;
+    facet.normal.coords.assign(normal, normal + r.normalSize);
+    const std::int32_t* members = c.defsets.data() + slot * defsetWidth;
+    facet.defset.assign(members, members + r.defsetSize);
+    // Every block is overwritten, so what the scheme held before does not matter.
+    facet.scheme.resize(std::size_t(r.schemeBits));
+    const Block* blocks = c.schemes.data() + slot * schemeBlocks;
+    boost::from_block_range(blocks, blocks + facet.scheme.num_blocks(), facet.scheme);
+    facet.droppedIndex = r.droppedIndex;
+    facet.addedIndex = r.addedIndex;
+    facet.belowCount = r.belowCount;
+    facet.twinSlot = r.twinSlot;
+    facet.mirrored = r.mirrored;
+    facet.onePoint = r.onePoint;
+    facet.vertices.clear();
+}
+
+template <class T>
+typename FacetStore<T>::FacetT FacetStore<T>::at(std::size_t place) const {
+    const std::size_t index = taken + place;
+    FacetT facet(chunks[index / chunkFacets].records[index % chunkFacets].dim);
+    copyInto(place, facet);
+    return facet;
+}
+
+template <class T>
+void FacetStore<T>::takeFront(std::size_t wanted, std::vector<FacetT>& out) {
+    const std::size_t moving = std::min(wanted, count);
+    if (out.size() > moving) out.erase(out.begin() + std::ptrdiff_t(moving), out.end());
+    for (std::size_t i = 0; i < moving; ++i) {
+        if (i < out.size())
+            copyInto(i, out[i]);
+        else
+            out.push_back(at(i));
+    }
+    taken += moving;
+    count -= moving;
+    while (!chunks.empty() && taken >= chunkFacets) {
+        chunks.pop_front();
+        taken -= chunkFacets;
+    }
+    if (count == 0) clear();
+}
+
+template class FacetStore<float>;
+template class FacetStore<double>;
+
+} // namespace zregion

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "region/Facet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <vector>
+
+namespace zregion {
+
+// A queue of facets kept as flat records: the normals, defining sets and
+// schemes of a chunk of facets share one array each, so a stored facet costs
+// its numbers and no heap block of its own. Facets come out as exact copies
+// of what went in, except their vertices, which are not kept.
+template <class T>
+class FacetStore {
+public:
+    using FacetT = BasicFacet<T>;
+
+    // Facets read one by one, from the front to the back.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = FacetT;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = FacetT;
+
+        const_iterator() = default;
+        const_iterator(const FacetStore* store, std::size_t place) : store(store), place(place) {}
+        // The facet read holds its own copy, so the arrow keeps it alive.
+        struct Arrow {
+            FacetT facet;
+            const FacetT* operator->() const { return &facet; }
+        };
+
+        FacetT operator*() const { return store->at(place); }
+        Arrow operator->() const { return Arrow{store->at(place)}; }
+        const_iterator& operator++() { return ++place, *this; }
+        const_iterator operator++(int) { const_iterator old = *this; ++place; return old; }
+        bool operator==(const const_iterator& other) const = default;
+
+    private:
+        const FacetStore* store = nullptr;
+        std::size_t place = 0;
+    };
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    void clear();
+    void push_back(const FacetT& facet);
+
+    // The facet at this place from the front.
+    FacetT at(std::size_t place) const;
+    FacetT front() const { return at(0); }
+    // The same into a facet whose arrays are reused.
+    void copyInto(std::size_t place, FacetT& facet) const;
+    // Moves up to count facets from the front into out, whose facets are
+    // reused, and frees the chunks they leave empty.
+    void takeFront(std::size_t count, std::vector<FacetT>& out);
+
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, count}; }
+
+private:
+    struct Record {
+        std::int32_t dim;
+        std::int32_t normalDim;
+        std::int32_t normalSize;
+        std::int32_t defsetSize;
+        std::int32_t schemeBits;
+        std::int32_t droppedIndex;
+        std::int32_t addedIndex;
+        std::int32_t belowCount;
+        std::int32_t twinSlot;
+        bool mirrored;
+        bool onePoint;
+    };
+    using Block = Bits::block_type;
+    // Chunks hold chunkFacets records each, all but the last one full.
+    struct Chunk {
+        std::vector<Record> records;
+        std::vector<T> normals;
+        std::vector<std::int32_t> defsets;
+        std::vector<Block> schemes;
+    };
+    static constexpr std::size_t chunkFacets = 4096;
+
+    Chunk& openChunk();
+    void widenFor(const FacetT& facet);
+    void pack(const FacetT& facet, Chunk& chunk) const;
+
+    std::deque<Chunk> chunks;
+    // Records of the first chunk already taken.
+    std::size_t taken = 0;
+    std::size_t count = 0;
+    // Room per record, set by the widest facet stored so far.
+    std::size_t normalWidth = 0;
+    std::size_t defsetWidth = 0;
+    std::size_t schemeBlocks = 0;
+};
+
+extern template class FacetStore<float>;
+extern template class FacetStore<double>;
+
+} // namespace zregion
