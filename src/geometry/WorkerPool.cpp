@@ -37,6 +37,12 @@ void WorkerPool::startHelpers() {
     for (unsigned w = 1; w < threads; ++w) helpers.emplace_back([this, w] { helperLoop(w); });
 }
 
+void WorkerPool::start() {
+    if (started || threads == 1) return;
+    started = true;
+    starter = std::thread([this] { startHelpers(); });
+}
+
 WorkerPool::~WorkerPool() {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -44,6 +50,8 @@ WorkerPool::~WorkerPool() {
         generation.fetch_add(1);
     }
     wake.notify_all();
+    // Helpers started after the stop see it at once.
+    if (starter.joinable()) starter.join();
     for (std::thread& t : helpers) t.join();
 }
 
@@ -99,7 +107,7 @@ void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& w
             work(begin, std::min(total, begin + std::max<std::size_t>(blockSize, 1)), 0);
         return;
     }
-    if (helpers.empty()) startHelpers();
+    start();
     std::unique_lock<std::mutex> lock(mutex);
     // A helper that joined the last range after it ended may still be leaving it.
     awaitHelpers(lock);

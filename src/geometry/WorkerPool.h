@@ -15,7 +15,7 @@ namespace zregion {
 // The calling thread works too, as worker 0; with one thread nothing is
 // started and every block runs on the caller's thread, in order. The other
 // threads start with the first range of more than one block, so a run whose
-// work is small never pays for them.
+// work is small never pays for them, and join in as they come up.
 class WorkerPool {
 public:
     // Called with a block [begin, end) and the number of the worker running it.
@@ -35,12 +35,17 @@ public:
 
 private:
     void startHelpers();
+    void start();
     void helperLoop(unsigned worker);
     void runBlocks(unsigned worker);
     void awaitHelpers(std::unique_lock<std::mutex>& lock);
 
     unsigned threads = 1;
     std::vector<std::thread> helpers;
+    // Starts the helpers, so that no range waits for them: the blocks go to
+    // whichever threads are running. Only the calling thread looks at started.
+    std::thread starter;
+    bool started = false;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable done;

@@ -9,12 +9,15 @@ namespace {
 // Facets turned between two rounds of admissions: enough for the threads to
 // share, few enough that the turned normals stay small beside the result.
 constexpr std::size_t batchFacets = 8192;
-// Facets one thread takes at a time, at most: a narrow front of the walk,
-// as a hull's is, is cut finer so that every thread gets some.
+// Facets one thread takes at a time, at most.
 constexpr std::size_t blockFacets = 32;
 
-std::size_t blockFor(std::size_t facets, unsigned threads) {
-    return std::clamp<std::size_t>(facets / (4 * std::size_t(threads)), 1, blockFacets);
+// A narrow front of the walk, as a hull's is, is cut finer so that every
+// thread gets some, but a block keeps a few thousand point operations, so
+// that the walk of a small cloud stays on one thread.
+std::size_t blockFor(std::size_t facets, unsigned threads, std::int32_t n, std::int32_t d) {
+    const std::size_t least = std::clamp<std::size_t>(3000 / (std::size_t(n) * std::size_t(d)), 1, blockFacets);
+    return std::clamp<std::size_t>(facets / (4 * std::size_t(threads)), least, blockFacets);
 }
 
 } // namespace
@@ -135,7 +138,7 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
     if (parallel) settings.phases.startScan();
-    workers.forEach(batch.size(), blockFor(batch.size(), workers.size()), [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(batch.size(), blockFor(batch.size(), workers.size(), n, d), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = *batch[i];
