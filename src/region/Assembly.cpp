@@ -61,7 +61,7 @@ void RegionCalculator<T>::assembleInto(FacetT& F, FacetVertices<T>& out) const {
     if (m < 0 || m > d - 1) return;
     F.onePoint = isOnePoint(F);
     IndexList& bp = out.order;
-    F.orderingInto(n, bp);
+    F.belowAndMembersInto(n, bp);
     // Every vertex of F starts with the same points below, in the same order.
     const std::size_t full = fullWeightCount();
     const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), full);

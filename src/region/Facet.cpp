@@ -48,6 +48,30 @@ void BasicFacet<T>::orderingInto(std::int32_t n, IndexList& order) const {
     }
 }
 
+// The members are placed first, so the sweep ends with the last point below:
+// at once on a facet of the hull, which has none.
+template <class T>
+void BasicFacet<T>::belowAndMembersInto(std::int32_t n, IndexList& order) const {
+    order.resize(static_cast<std::size_t>(std::max(n, 0)));
+    const std::int32_t on = std::clamp(belowCount, 0, std::max(n, 0));
+    std::int32_t members = 0;
+    for (std::int32_t i : defset)
+        if (i >= 0 && i < n && on + members < n && !scheme.test(std::size_t(i))) order[std::size_t(on + members++)] = i;
+    const auto first = order.begin() + on;
+    std::sort(first, first + members);
+    members = std::int32_t(std::unique(first, first + members) - first);
+    std::int32_t met = 0;
+    std::int32_t below = 0;
+    for (std::int32_t p = 0; p < n && below < on; ++p) {
+        if (scheme.test(p)) continue;
+        if (met < members && order[std::size_t(on + met)] == p)
+            ++met;
+        else
+            order[std::size_t(below++)] = p;
+    }
+    std::fill(order.begin() + below, order.begin() + on, 0);
+}
+
 template class BasicFacet<float>;
 template class BasicFacet<double>;
 

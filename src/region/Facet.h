@@ -46,6 +46,9 @@ public:
     IndexList ordering(std::int32_t n) const;
     // The same into a reused array.
     void orderingInto(std::int32_t n, IndexList& order) const;
+    // Only the points below and the members, at the front of an array of n,
+    // which is all the vertices are made of; the points above are not looked for.
+    void belowAndMembersInto(std::int32_t n, IndexList& order) const;
     Bits defsetBits(std::int32_t n) const;
 
     void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zregion {
@@ -36,6 +37,13 @@ TYPED_TEST(FacetTest, OrderingPutsBelowThenDefiningSetThenAbove) {
         f.scheme = Bits(static_cast<std::size_t>(c.n));
         for (int i : c.above) f.scheme.set(i);
         EXPECT_EQ(f.ordering(c.n), c.ordering) << c.name;
+        // The assembly's form fills the points below and the members alike,
+        // in an array that held another facet's order.
+        IndexList front(static_cast<std::size_t>(c.n) + 3, 99);
+        f.belowAndMembersInto(c.n, front);
+        ASSERT_EQ(front.size(), static_cast<std::size_t>(c.n)) << c.name;
+        const auto filled = static_cast<std::ptrdiff_t>(c.belowCount + c.d);
+        EXPECT_TRUE(std::equal(front.begin(), front.begin() + filled, c.ordering.begin())) << c.name;
     }
 }
 
