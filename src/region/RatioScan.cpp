@@ -19,20 +19,22 @@ __attribute__((target("avx2"))) inline int changingLanes(__m256d t, __m256d best
     return _mm256_movemask_pd(_mm256_or_pd(pos, neg));
 }
 
-// Eight ratios are compared with the bests at once, and a block none of
-// whose ratios could change the scan is passed over; the bests only
-// tighten, so that is most blocks after the first few.
+// Four ratios are compared with the bests at once, and only those that could
+// change the scan are offered, in index order: the bests only tighten, so a
+// ratio that could not change them then cannot later either, and offering
+// one that no longer can is no change. The points that tighten the bests are
+// few, so nearly every ratio is passed over.
 __attribute__((target("avx2"))) RatioScan<double> takeInBlocks(const double* ratios, std::int32_t n) {
-    constexpr std::int32_t width = 8;
+    constexpr std::int32_t width = 4;
     RatioScan<double> scan;
     std::int32_t j = 0;
     for (; j + width <= n; j += width) {
-        const __m256d bestPos = _mm256_set1_pd(scan.bestPos);
-        const __m256d bestNeg = _mm256_set1_pd(scan.bestNeg);
-        if ((changingLanes(_mm256_loadu_pd(ratios + j), bestPos, bestNeg) |
-             changingLanes(_mm256_loadu_pd(ratios + j + 4), bestPos, bestNeg)) == 0)
-            continue;
-        for (std::int32_t i = 0; i < width; ++i) scan.offer(ratios[j + i], j + i);
+        int lanes = changingLanes(_mm256_loadu_pd(ratios + j), _mm256_set1_pd(scan.bestPos), _mm256_set1_pd(scan.bestNeg));
+        while (lanes != 0) {
+            const int lane = __builtin_ctz(unsigned(lanes));
+            scan.offer(ratios[j + lane], j + lane);
+            lanes &= lanes - 1;
+        }
     }
     for (; j < n; ++j) scan.offer(ratios[j], j);
     return scan;

@@ -125,8 +125,8 @@ RatioScan<T> takeRatios(const T* ratios, std::int32_t n) {
     return offerEach(ratios, n);
 }
 
-// The same scan; where the processor allows, blocks of ratios that cannot
-// change it are passed over.
+// The same scan; where the processor allows, four ratios are compared at a
+// time and only those that could change it are offered.
 template <>
 RatioScan<double> takeRatios<double>(const double* ratios, std::int32_t n);
 

@@ -10,7 +10,7 @@
 namespace zregion {
 namespace {
 
-// The double scan may pass over blocks of ratios; it must still take the
+// The double scan offers only the ratios that could change it; it must take the
 // same points, and count the same ties, as offering every ratio in turn,
 // on ratios full of ties, zeros of both signs, infinities and ratios that
 // are not numbers, and on counts that leave a tail after the blocks.
