@@ -99,7 +99,7 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
     run.threads = levelThreads;
-    const RunResult r = computeRegion(sample, run);
+    RunResult r = computeRegion(sample, run);
     // Ties are joggled unless a seed was given, which joggles before anything.
     const bool joggled = r.largestJoggle > 0;
     Region region;
@@ -113,7 +113,7 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
     region.warnings = warningsOf(r);
-    fillGeometry(region, buildPolytope(r));
+    fillGeometry(region, buildPolytope(std::move(r)));
     return region;
 }
 

@@ -4,6 +4,8 @@
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"
 
+#include <cstddef>
+
 namespace zregion::cli {
 
 // Everything the writers and the picture need of one depth level.
@@ -15,6 +17,9 @@ struct RegionReport {
     Polytope polytope;
     bool hasPolytope = false;
     PolytopeMeasure measure;  // filled only for the outputs that report it
+    // The result's facets, counted before the polytope takes them.
+    std::size_t facetCount = 0;
+    std::size_t onePointCount = 0;
 };
 
 } // namespace zregion::cli

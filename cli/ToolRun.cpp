@@ -81,11 +81,13 @@ public:
         refuseTies(r, level);
         if (r.recomputedInDouble && !o_.quiet) std::cerr << "zregion: " << label << fallbackText() << "\n";
         if (o_.check) checkLevel(sample, report);
+        countFacets(report);
         // The dat text lists the computation's facets as they are; only the
-        // other outputs and the picture need the distinct vertices.
+        // other outputs and the picture need the distinct vertices, and then
+        // the facets are needed no more unless the dat text is written too.
         if (o_.format != OutputFormat::Dat || !o_.plot.empty()) {
             progress_.phase(label + "merging the vertices");
-            report.polytope = buildPolytope(r);
+            report.polytope = o_.format == OutputFormat::Dat ? buildPolytope(r) : buildPolytope(std::move(report.result));
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
@@ -95,6 +97,11 @@ public:
     }
 
 private:
+    static void countFacets(RegionReport& report) {
+        report.facetCount = report.result.facets.size();
+        for (const PolytopeFacet& f : report.result.facets) report.onePointCount += f.onePoint ? 1 : 0;
+    }
+
     void warn(const std::string& text) {
         if (said_.insert(text).second) std::cerr << "zregion: warning: " << text << "\n";
     }
@@ -178,13 +185,11 @@ std::string measureText(const PolytopeMeasure& m, std::int32_t d) {
 }
 
 void printFeedback(const RegionReport& r, const std::string& path) {
-    std::size_t onePoint = 0;
-    for (const PolytopeFacet& f : r.result.facets) onePoint += f.onePoint ? 1 : 0;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3g s", r.result.seconds);
     // In the plane the region's facets are the edges of a polygon.
-    std::cerr << "zregion: " << levelLabel(r.alpha) << r.result.facets.size() << (r.result.d == 2 ? " edges" : " facets");
-    if (onePoint > 0) std::cerr << " (" << onePoint << " of them one point)";
+    std::cerr << "zregion: " << levelLabel(r.alpha) << r.facetCount << (r.result.d == 2 ? " edges" : " facets");
+    if (r.onePointCount > 0) std::cerr << " (" << r.onePointCount << " of them one point)";
     std::cerr << ", ";
     if (r.hasPolytope) std::cerr << r.polytope.vertices.size() << " distinct vertices, ";
     if (r.measure.known) std::cerr << measureText(r.measure, r.result.d) << ", ";

@@ -97,17 +97,46 @@ void orderCyclically(const Polytope& p, PolytopeFace& f) {
     for (std::size_t i = 0; i < angles.size(); ++i) f.vertices[i] = angles[i].second;
 }
 
+// The facets the polytope is built from; when it owns them, each facet's
+// arrays are freed as soon as the polytope has taken what it needs of it, so
+// that the facets and the polytope are not held whole at once.
+class FacetSource {
+public:
+    explicit FacetSource(const std::vector<PolytopeFacet>& facets) : facets_(facets) {}
+    explicit FacetSource(std::vector<PolytopeFacet>& facets) : facets_(facets), owned_(&facets) {}
+
+    const std::vector<PolytopeFacet>& facets() const { return facets_; }
+
+    // The normal of facet i, moved out when the facets are owned.
+    std::vector<double> takeNormal(std::size_t i) const {
+        return owned_ ? std::move((*owned_)[i].normal) : facets_[i].normal;
+    }
+    void release(std::size_t i) const {
+        if (owned_) (*owned_)[i] = PolytopeFacet{};
+    }
+    void releaseAll() const {
+        if (owned_) std::vector<PolytopeFacet>().swap(*owned_);
+    }
+
+private:
+    const std::vector<PolytopeFacet>& facets_;
+    std::vector<PolytopeFacet>* owned_ = nullptr;
+};
+
 // Every facet but the one-point ones becomes a face, its vertex list still empty.
-std::vector<PolytopeFace> facesOf(const RunResult& result) {
+std::vector<PolytopeFace> facesOf(const FacetSource& source) {
+    const std::vector<PolytopeFacet>& facets = source.facets();
+    std::size_t count = 0;
+    for (const PolytopeFacet& facet : facets) count += facet.onePoint ? 0 : 1;
     std::vector<PolytopeFace> faces;
-    faces.reserve(result.facets.size());
-    for (const PolytopeFacet& facet : result.facets)
-        if (!facet.onePoint) faces.push_back(PolytopeFace{facet.normal, facet.offset, {}});
+    faces.reserve(count);
+    for (std::size_t i = 0; i < facets.size(); ++i)
+        if (!facets[i].onePoint) faces.push_back(PolytopeFace{source.takeNormal(i), facets[i].offset, {}});
     return faces;
 }
 
-bool allHaveIds(const RunResult& result) {
-    return std::all_of(result.facets.begin(), result.facets.end(), [](const PolytopeFacet& f) {
+bool allHaveIds(const std::vector<PolytopeFacet>& facets) {
+    return std::all_of(facets.begin(), facets.end(), [](const PolytopeFacet& f) {
         return f.onePoint || f.vertexIds.size() == f.vertices.size();
     });
 }
@@ -119,11 +148,15 @@ void addToFace(PolytopeFace& face, std::size_t vertex) {
 
 // Distinct vertices are numbered in the order they first appear in the facet
 // list; the coordinates kept are those of the first appearance.
-void numberByIds(const RunResult& result, Polytope& p, std::vector<PolytopeFace>& faces) {
+void numberByIds(const FacetSource& source, Polytope& p, std::vector<PolytopeFace>& faces) {
     VertexIdIndex index(faces.size() / 2);
     std::size_t face = 0;
-    for (const PolytopeFacet& facet : result.facets) {
-        if (facet.onePoint) continue;
+    for (std::size_t i = 0; i < source.facets().size(); ++i) {
+        const PolytopeFacet& facet = source.facets()[i];
+        if (facet.onePoint) {
+            source.release(i);
+            continue;
+        }
         for (std::size_t v = 0; v < facet.vertices.size(); ++v) {
             const std::size_t number = index.numberOf(facet.vertexIds[v]);
             if (number == p.vertices.size()) {
@@ -132,14 +165,15 @@ void numberByIds(const RunResult& result, Polytope& p, std::vector<PolytopeFace>
             }
             addToFace(faces[face], number);
         }
+        source.release(i);
         ++face;
     }
 }
 
-void numberByCoordinates(const RunResult& result, Polytope& p, std::vector<PolytopeFace>& faces) {
+void numberByCoordinates(const std::vector<PolytopeFacet>& facets, Polytope& p, std::vector<PolytopeFace>& faces) {
     std::vector<Occurrence> occ;
     std::size_t face = 0;
-    for (const PolytopeFacet& facet : result.facets) {
+    for (const PolytopeFacet& facet : facets) {
         if (facet.onePoint) continue;
         for (std::span<const double> v : facet.vertices) occ.push_back(Occurrence{face, v.data()});
         ++face;
@@ -193,6 +227,7 @@ std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int3
         ++kept;
     }
     faces.resize(kept);
+    faces.shrink_to_fit();
     return faces;
 }
 
@@ -211,22 +246,27 @@ void dropUnusedVertices(Polytope& p) {
     p.vertices = std::move(used);
 }
 
-} // namespace
-
-Polytope buildPolytope(const RunResult& result) {
+Polytope polytopeOf(const FacetSource& source, std::int32_t d) {
     Polytope p;
-    p.d = result.d;
-    std::vector<PolytopeFace> faces = facesOf(result);
-    if (allHaveIds(result))
-        numberByIds(result, p, faces);
+    p.d = d;
+    std::vector<PolytopeFace> faces = facesOf(source);
+    if (allHaveIds(source.facets()))
+        numberByIds(source, p, faces);
     else
-        numberByCoordinates(result, p, faces);
+        numberByCoordinates(source.facets(), p, faces);
+    source.releaseAll();
     p.faces = properFaces(std::move(faces), p.d);
     dropUnusedVertices(p);
     if (p.d == 3)
         for (PolytopeFace& f : p.faces) orderCyclically(p, f);
     return p;
 }
+
+} // namespace
+
+Polytope buildPolytope(const RunResult& result) { return polytopeOf(FacetSource(result.facets), result.d); }
+
+Polytope buildPolytope(RunResult&& result) { return polytopeOf(FacetSource(result.facets), result.d); }
 
 std::vector<std::size_t> polygonRing(const Polytope& p) {
     if (p.d != 2 || p.vertices.empty()) return {};

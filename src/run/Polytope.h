@@ -31,6 +31,10 @@ struct Polytope {
 // facets, facets left with fewer than d distinct vertices and repeats of a
 // facet are no facets of the polytope and are left out.
 Polytope buildPolytope(const RunResult& result);
+// The same from facets no longer needed: each facet's arrays are freed as the
+// polytope takes what it needs of it, and the result is left without facets,
+// so the two are never held whole at once.
+Polytope buildPolytope(RunResult&& result);
 
 // The vertices of a polygon (d = 2) counter-clockwise, as indices into
 // p.vertices; empty for other dimensions.

@@ -117,6 +117,32 @@ TEST(Polytope, VerticesFarFromTheOriginAreThoseOfTheSameDataNearIt) {
     }
 }
 
+// A polytope that takes the facets, freeing them as it goes, is exactly the
+// one built from facets it leaves alone, and the result keeps no facets.
+TEST(Polytope, TakingTheFacetsGivesTheSamePolytope) {
+    const struct {
+        const char* name;
+        int d, n;
+        bool ids;
+    } cases[] = {{"d = 3, by ids", 3, 40, true}, {"d = 4, by ids", 4, 30, true}, {"d = 3, by coordinates", 3, 40, false}};
+    for (const auto& c : cases) {
+        RunResult r = regionOf(cloudAt(c.d, c.n, 67, 0.5), 0.3);
+        if (!c.ids) r = withoutIds(r);
+        const Polytope kept = buildPolytope(r);
+        ASSERT_FALSE(r.facets.empty()) << c.name;
+        const Polytope taken = buildPolytope(std::move(r));
+        EXPECT_TRUE(r.facets.empty()) << c.name;
+        ASSERT_GT(kept.faces.size(), std::size_t(c.d)) << c.name;
+        EXPECT_EQ(taken.vertices, kept.vertices) << c.name;
+        ASSERT_EQ(taken.faces.size(), kept.faces.size()) << c.name;
+        for (std::size_t f = 0; f < kept.faces.size(); ++f) {
+            EXPECT_EQ(taken.faces[f].vertices, kept.faces[f].vertices) << c.name << ", face " << f;
+            EXPECT_EQ(taken.faces[f].normal, kept.faces[f].normal) << c.name << ", face " << f;
+            EXPECT_EQ(taken.faces[f].offset, kept.faces[f].offset) << c.name << ", face " << f;
+        }
+    }
+}
+
 // Merging by the points a vertex averages and merging by coordinates agree
 // where rounding is small; in single precision, where rounding is large, the
 // ids still find the vertices of the double-precision run.
