@@ -69,6 +69,7 @@ public:
         options.workers = &workers_;
         options.joggleTies = !o_.noJoggle;
         options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
+        options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();

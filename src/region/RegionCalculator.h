@@ -117,6 +117,8 @@ public:
     void assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after);
     // How many vertices the assembly gives the facet.
     std::size_t vertexCount(const FacetT& facet) const;
+    // Whether all the facet's vertices average the same points, as the assembly will find.
+    bool isOnePoint(const FacetT& facet) const;
     // Whether the weights let the vertices have ids (vertexIds).
     bool givesVertexIds() const;
 
@@ -186,7 +188,6 @@ private:
     void assembleInto(FacetT& F, FacetVertices<T>& out) const;
     void assembleFacet(FacetT& F, FacetVertices<T>& scratch) const;
     void assembleAll(const std::vector<FacetT*>& all);
-    bool isOnePoint(const FacetT& facet) const;
     void reportProgress(std::size_t queued) const;
 
     // The points' coordinates one point after another, in the order of points.

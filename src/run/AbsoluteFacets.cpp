@@ -1,19 +1,9 @@
 #include "run/AbsoluteFacets.h"
 
+#include <algorithm>
 #include <cmath>
-#include <span>
 
 namespace zregion {
-
-namespace {
-
-double dotProduct(std::span<const double> a, std::span<const double> b) {
-    double s = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
-    return s;
-}
-
-} // namespace
 
 template <class T>
 PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& vertices, const BasicPoint<T>& centre,
@@ -33,13 +23,16 @@ void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCo
 // The calculator's vertices minimise the projection on its normal, so the
 // outward normal is the opposite one; the vertices are moved back by the
 // centre and through the standardisation. Filled into the arrays the facet
-// has; a facet of another shape is given the right ones.
+// has; a facet of another shape is given the right ones, except that a
+// one-point facet may keep its point once. Its offset is the mean over all
+// its vertices either way.
 template <class T>
 void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const FacetVertices<T>& vertices,
                        const BasicPoint<T>& centre, const Standardisation& map) {
     const std::size_t d = std::size_t(facet.dim);
     const std::size_t count = vertices.count(facet.dim);
-    if (out.normal.size() != d || out.vertices.size() != count)
+    const bool once = facet.onePoint && count > 0 && out.vertices.size() == 1;
+    if (out.normal.size() != d || (out.vertices.size() != count && !once))
         shapeAbsoluteFacet(out, facet.dim, count, !out.vertexIds.empty());
     out.onePoint = facet.onePoint;
     double length = 0;
@@ -50,14 +43,20 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
     length = std::sqrt(length);
     for (double& c : out.normal) c /= length;
     out.offset = 0;
+    const std::size_t kept = out.vertices.size();
     for (std::size_t v = 0; v < count; ++v) {
         const T* x = vertices.coords.data() + v * d;
-        const std::span<double> y = out.vertices[v];
-        for (std::size_t j = 0; j < d; ++j) y[j] = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
-        out.offset += dotProduct(out.normal, y);
+        double height = 0;
+        for (std::size_t j = 0; j < d; ++j) {
+            const double c = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
+            if (v < kept) out.vertices[v][j] = c;
+            height += out.normal[j] * c;
+        }
+        out.offset += height;
     }
     if (count > 0) out.offset /= double(count);
-    if (vertices.ids.size() == count && !out.vertexIds.empty()) std::copy(vertices.ids.begin(), vertices.ids.end(), out.vertexIds.begin());
+    const std::size_t ids = kept;
+    if (vertices.ids.size() == count && out.vertexIds.size() == ids) std::copy_n(vertices.ids.begin(), ids, out.vertexIds.begin());
     else out.vertexIds.clear();
 }
 

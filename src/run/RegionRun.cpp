@@ -123,8 +123,11 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
         withIds = options.vertexIds && calculator.givesVertexIds();
     };
     take.prepare = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
-        for (std::size_t i = 0; i < block.size(); ++i)
-            shapeAbsoluteFacet(absolute[first + i], result.d, source->vertexCount(block[i]), withIds);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            std::size_t count = source->vertexCount(block[i]);
+            if (!options.onePointRepeats && source->isOnePoint(block[i])) count = std::min<std::size_t>(count, 1);
+            shapeAbsoluteFacet(absolute[first + i], result.d, count, withIds);
+        }
     };
     take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
         fillAbsoluteFacet(absolute[place], facet, vertices, source->centre, map);

@@ -47,6 +47,9 @@ struct RunOptions {
     // only the merging of vertices needs; a run for the dat text alone holds
     // less without them.
     bool vertexIds = true;
+    // A one-point facet lists its point as often as the weights give it,
+    // which only the dat text and the checks show; without, it holds it once.
+    bool onePointRepeats = true;
 };
 
 struct RunResult {

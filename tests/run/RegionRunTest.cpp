@@ -190,6 +190,40 @@ TEST(RegionRun, VertexIdsCanBeLeftOut) {
     }
 }
 
+// A one-point facet may hold its point once: the same first vertex and id,
+// the same normal and the offset of all its repeats; other facets are untouched.
+TEST(RegionRun, OnePointFacetsCanHoldTheirPointOnce) {
+    const Sample s = sampleOf(cloud(3, 40, 83, 2.0, 1.0), 0.25);
+    RunOptions once;
+    once.onePointRepeats = false;
+    const RunResult a = computeRegion(s, RunOptions{});
+    const RunResult b = computeRegion(s, once);
+    ASSERT_EQ(a.status, RegionStatus::Ok);
+    ASSERT_EQ(b.status, RegionStatus::Ok);
+    ASSERT_EQ(a.facets.size(), b.facets.size());
+    std::size_t onePoint = 0, repeated = 0;
+    for (std::size_t i = 0; i < a.facets.size(); ++i) {
+        const PolytopeFacet& all = a.facets[i];
+        const PolytopeFacet& one = b.facets[i];
+        ASSERT_EQ(one.onePoint, all.onePoint) << "facet " << i;
+        EXPECT_EQ(one.normal, all.normal) << "facet " << i;
+        EXPECT_EQ(one.offset, all.offset) << "facet " << i;
+        if (!all.onePoint) {
+            EXPECT_EQ(one.vertices, all.vertices) << "facet " << i;
+            EXPECT_EQ(one.vertexIds, all.vertexIds) << "facet " << i;
+            continue;
+        }
+        ++onePoint;
+        repeated += all.vertices.size() > 1 ? 1 : 0;
+        ASSERT_EQ(one.vertices.size(), 1u) << "facet " << i;
+        EXPECT_TRUE(std::ranges::equal(one.vertices[0], all.vertices[0])) << "facet " << i;
+        ASSERT_EQ(one.vertexIds.size(), 1u) << "facet " << i;
+        EXPECT_EQ(one.vertexIds[0], all.vertexIds[0]) << "facet " << i;
+    }
+    EXPECT_GT(onePoint, 0u);
+    EXPECT_GT(repeated, 0u);
+}
+
 TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
     struct Case {
         const char* name;
