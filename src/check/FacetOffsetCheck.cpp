@@ -34,9 +34,9 @@ PackedFrame packedFrameOf(const std::vector<Coordinates>& points, std::size_t d)
 }
 
 bool isFinite(const PolytopeFacet& facet, std::size_t d) {
-    if (facet.vertices.empty() || facet.normal.size() != d || !std::isfinite(facet.offset)) return false;
+    if (facet.vertices.empty() || facet.normal().size() != d || !std::isfinite(facet.offset)) return false;
     auto finite = [](double c) { return std::isfinite(c); };
-    if (!std::all_of(facet.normal.begin(), facet.normal.end(), finite)) return false;
+    if (!std::all_of(facet.normal().begin(), facet.normal().end(), finite)) return false;
     return std::all_of(facet.vertices.begin(), facet.vertices.end(),
                        [&](std::span<const double> v) { return std::all_of(v.begin(), v.end(), finite); });
 }
@@ -54,8 +54,8 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, Wor
     normal.resize(frame.d);
     double offset = facet.offset, length = 0;
     for (std::size_t j = 0; j < frame.d; ++j) {
-        normal[j] = facet.normal[j] * frame.unit.range[j];
-        offset -= facet.normal[j] * frame.unit.centre[j];
+        normal[j] = facet.normal()[j] * frame.unit.range[j];
+        offset -= facet.normal()[j] * frame.unit.centre[j];
         length += normal[j] * normal[j];
     }
     length = std::sqrt(length);

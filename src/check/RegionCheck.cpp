@@ -38,9 +38,9 @@ void worsen(double& worst, double deviation) {
 // u . x = b becomes (u * range) . x' = b - u . centre, then is made unit again.
 FrameHyperplane hyperplaneInFrame(const UnitFrame& frame, const PolytopeFacet& facet) {
     FrameHyperplane h{Coordinates(frame.centre.size(), 0.0), facet.offset};
-    for (std::size_t j = 0; j < h.normal.size() && j < facet.normal.size(); ++j) {
-        h.normal[j] = facet.normal[j] * frame.range[j];
-        h.offset -= facet.normal[j] * frame.centre[j];
+    for (std::size_t j = 0; j < h.normal.size() && j < facet.normal().size(); ++j) {
+        h.normal[j] = facet.normal()[j] * frame.range[j];
+        h.offset -= facet.normal()[j] * frame.centre[j];
     }
     const double length = std::sqrt(dotProduct(h.normal, h.normal));
     for (double& c : h.normal) c /= length;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace zregion {
 
@@ -15,8 +16,7 @@ PolytopeFacet absoluteFacet(const BasicFacet<T>& facet, const FacetVertices<T>& 
 }
 
 void shapeAbsoluteFacet(PolytopeFacet& out, std::int32_t d, std::size_t vertexCount, bool withIds) {
-    out.normal.resize(std::size_t(d));
-    out.vertices.resize(std::size_t(d), vertexCount);
+    out.vertices.resize(std::size_t(d), vertexCount, true);
     out.vertexIds.resize(withIds ? vertexCount : 0);
 }
 
@@ -32,16 +32,17 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
     const std::size_t d = std::size_t(facet.dim);
     const std::size_t count = vertices.count(facet.dim);
     const bool once = facet.onePoint && count > 0 && out.vertices.size() == 1;
-    if (out.normal.size() != d || (out.vertices.size() != count && !once))
+    if (out.normal().size() != d || (out.vertices.size() != count && !once))
         shapeAbsoluteFacet(out, facet.dim, count, !out.vertexIds.empty());
     out.onePoint = facet.onePoint;
+    const std::span<double> normal = out.normal();
     double length = 0;
     for (std::size_t j = 0; j < d; ++j) {
-        out.normal[j] = -double(facet.normal.coords[j]) / map.scale[j];
-        length += out.normal[j] * out.normal[j];
+        normal[j] = -double(facet.normal.coords[j]) / map.scale[j];
+        length += normal[j] * normal[j];
     }
     length = std::sqrt(length);
-    for (double& c : out.normal) c /= length;
+    for (double& c : normal) c /= length;
     out.offset = 0;
     const std::size_t kept = out.vertices.size();
     for (std::size_t v = 0; v < count; ++v) {
@@ -50,7 +51,7 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
         for (std::size_t j = 0; j < d; ++j) {
             const double c = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
             if (v < kept) out.vertices[v][j] = c;
-            height += out.normal[j] * c;
+            height += normal[j] * c;
         }
         out.offset += height;
     }
@@ -84,7 +85,7 @@ TrimmedRegion regionOfAbsoluteFacets(const std::vector<PolytopeFacet>& facets, s
         Facet facet(d);
         facet.onePoint = f.onePoint;
         // The library's sense: the vertices minimise the projection on the normal.
-        for (std::int32_t j = 0; j < d; ++j) facet.normal[j] = float(-f.normal[j]);
+        for (std::int32_t j = 0; j < d; ++j) facet.normal[j] = float(-f.normal()[j]);
         for (std::span<const double> v : f.vertices) {
             ExtremePoint e(d);
             for (std::int32_t j = 0; j < d; ++j) e[j] = float(v[j]);

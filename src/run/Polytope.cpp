@@ -107,9 +107,9 @@ public:
 
     const std::vector<PolytopeFacet>& facets() const { return facets_; }
 
-    // The normal of facet i, moved out when the facets are owned.
-    std::vector<double> takeNormal(std::size_t i) const {
-        return owned_ ? std::move((*owned_)[i].normal) : facets_[i].normal;
+    std::vector<double> normal(std::size_t i) const {
+        const std::span<const double> u = facets_[i].normal();
+        return {u.begin(), u.end()};
     }
     void release(std::size_t i) const {
         if (owned_) (*owned_)[i] = PolytopeFacet{};
@@ -131,7 +131,7 @@ std::vector<PolytopeFace> facesOf(const FacetSource& source) {
     std::vector<PolytopeFace> faces;
     faces.reserve(count);
     for (std::size_t i = 0; i < facets.size(); ++i)
-        if (!facets[i].onePoint) faces.push_back(PolytopeFace{source.takeNormal(i), facets[i].offset, {}});
+        if (!facets[i].onePoint) faces.push_back(PolytopeFace{source.normal(i), facets[i].offset, {}});
     return faces;
 }
 

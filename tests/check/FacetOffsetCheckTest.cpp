@@ -54,12 +54,11 @@ Diamond diamond() {
     Diamond r;
     for (const auto& [a, b] : {std::pair{1.0, 1.0}, {1.0, -1.0}, {-1.0, 1.0}, {-1.0, -1.0}}) {
         r.points.push_back({centre[0] + a * half[0], centre[1] + b * half[1]});
-        PolytopeFacet f;
-        f.normal = {a / half[0], b / half[1]};
-        const double length = std::hypot(f.normal[0], f.normal[1]);
-        for (double& c : f.normal) c /= length;
-        f.vertices = {{centre[0] + a * half[0], centre[1]}, {centre[0], centre[1] + b * half[1]}};
-        f.offset = f.normal[0] * f.vertices[0][0] + f.normal[1] * f.vertices[0][1];
+        PolytopeFacet f({a / half[0], b / half[1]}, 0,
+                        {{centre[0] + a * half[0], centre[1]}, {centre[0], centre[1] + b * half[1]}});
+        const double length = std::hypot(f.normal()[0], f.normal()[1]);
+        for (double& c : f.normal()) c /= length;
+        f.offset = f.normal()[0] * f.vertices[0][0] + f.normal()[1] * f.vertices[0][1];
         r.facets.push_back(f);
     }
     return r;
@@ -85,16 +84,21 @@ TEST(FacetOffsetCheck, RefusesBrokenFacets) {
         bool notFinite;
     };
     const Case cases[] = {
-        {"normal not a number", [&](PolytopeFacet& f) { f.normal = {nan, nan}; }, true},
+        {"normal not a number", [&](PolytopeFacet& f) { f.setNormal({nan, nan}); }, true},
         {"offset infinite", [&](PolytopeFacet& f) { f.offset = inf; }, true},
         {"vertex not a number", [&](PolytopeFacet& f) { f.vertices[1][0] = nan; }, true},
         {"no vertices", [](PolytopeFacet& f) { f.vertices.clear(); }, true},
-        {"normal of another dimension", [](PolytopeFacet& f) { f.normal.push_back(0.0); }, true},
-        {"one point, normal not a number", [&](PolytopeFacet& f) { f.onePoint = true; f.normal[0] = nan; }, true},
+        {"no normal", [](PolytopeFacet& f) {
+             PolytopeFacet bare;
+             for (std::span<const double> v : f.vertices) bare.vertices.push_back(v);
+             bare.offset = f.offset;
+             f = bare;
+         }, true},
+        {"one point, normal not a number", [&](PolytopeFacet& f) { f.onePoint = true; f.normal()[0] = nan; }, true},
         // A chord through the interior: the hyperplane of the facet moved
         // inwards by 1e-4 of the spread along its normal.
-        {"offset inside", [](PolytopeFacet& f) { f.offset -= 1e-4 * 4e4 * std::fabs(f.normal[0]); }, false},
-        {"normal turned", [](PolytopeFacet& f) { f.normal = {f.normal[0] * 0.99, std::sqrt(1 - 0.9801 * f.normal[0] * f.normal[0]) * (f.normal[1] > 0 ? 1 : -1)}; }, false},
+        {"offset inside", [](PolytopeFacet& f) { f.offset -= 1e-4 * 4e4 * std::fabs(f.normal()[0]); }, false},
+        {"normal turned", [](PolytopeFacet& f) { f.setNormal({f.normal()[0] * 0.99, std::sqrt(1 - 0.9801 * f.normal()[0] * f.normal()[0]) * (f.normal()[1] > 0 ? 1 : -1)}); }, false},
     };
     for (const Case& c : cases) {
         Diamond d = diamond();
@@ -126,11 +130,9 @@ TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
         const double length = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         for (double& c : u) c /= length;
         for (const double sense : {1.0, -1.0}) {
-            PolytopeFacet f;
-            for (double c : u) f.normal.push_back(sense * c);
-            f.offset = supportValue(points, alpha, f.normal);
-            f.vertices = {points.front()};
-            facets.push_back(f);
+            Coords normal;
+            for (double c : u) normal.push_back(sense * c);
+            facets.emplace_back(normal, supportValue(points, alpha, normal), VertexRows{points.front()});
         }
     }
     const FacetOffsetReport one = checkFacetOffsets(points, alpha, facets, 1e-6, 1);
@@ -142,7 +144,7 @@ TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
     EXPECT_EQ(four.fullSelections, one.fullSelections);
 
     // The deviation is measured in units of each coordinate's range.
-    auto spreadAlong = [&](const Coords& n) {
+    auto spreadAlong = [&](std::span<const double> n) {
         double lo = 1e300, hi = -1e300;
         for (const Coords& x : points) {
             const double p = n[0] * x[0] + n[1] * x[1] + n[2] * x[2];
@@ -157,13 +159,13 @@ TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
         bool passes;
     };
     const Case cases[] = {
-        {"offset out by ten bounds", [&](PolytopeFacet& f) { f.offset += 1e-5 * spreadAlong(f.normal); }, false},
-        {"offset in by ten bounds", [&](PolytopeFacet& f) { f.offset -= 1e-5 * spreadAlong(f.normal); }, false},
-        {"offset out by a tenth of the bound", [&](PolytopeFacet& f) { f.offset += 1e-8 * spreadAlong(f.normal); },
+        {"offset out by ten bounds", [&](PolytopeFacet& f) { f.offset += 1e-5 * spreadAlong(f.normal()); }, false},
+        {"offset in by ten bounds", [&](PolytopeFacet& f) { f.offset -= 1e-5 * spreadAlong(f.normal()); }, false},
+        {"offset out by a tenth of the bound", [&](PolytopeFacet& f) { f.offset += 1e-8 * spreadAlong(f.normal()); },
          true},
         {"normal turned", [](PolytopeFacet& f) {
-             f.normal = {f.normal[0] * 0.995 - f.normal[1] * 0.0998, f.normal[0] * 0.0998 + f.normal[1] * 0.995,
-                         f.normal[2]};
+             const std::span<const double> u = f.normal();
+             f.setNormal({u[0] * 0.995 - u[1] * 0.0998, u[0] * 0.0998 + u[1] * 0.995, u[2]});
          }, false},
     };
     for (const Case& c : cases) {

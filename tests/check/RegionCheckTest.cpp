@@ -34,10 +34,8 @@ std::vector<PolytopeFacet> boxFacets(const Coords& low, const Coords& high) {
     std::vector<PolytopeFacet> facets;
     for (int j = 0; j < 3; ++j) {
         for (int side = 0; side < 2; ++side) {
-            PolytopeFacet f;
-            f.normal.assign(3, 0.0);
-            f.normal[j] = side ? 1.0 : -1.0;
-            f.offset = side ? high[j] : -low[j];
+            PolytopeFacet f({0, 0, 0}, side ? high[j] : -low[j], {});
+            f.normal()[j] = side ? 1.0 : -1.0;
             for (int corner = 0; corner < 8; ++corner) {
                 if ((corner >> j & 1) != side) continue;
                 Coords v(3);
@@ -98,7 +96,7 @@ TEST(RegionCheck, CatchesBrokenRegions) {
          &CheckReport::containmentDeviation},
         {"normal points inward",
          [](auto& f) {
-             for (double& c : f[0].normal) c = -c;
+             for (double& c : f[0].normal()) c = -c;
              f[0].offset = -f[0].offset;
          },
          &CheckReport::offsetDeviation},
@@ -184,9 +182,8 @@ TEST(RegionCheck, SameReportForAnyThreadCount) {
     std::vector<PolytopeFacet> facets;
     for (int k = 0; k < m; ++k) {
         const double middle = 2 * pi * (k + 0.5) / m;
-        PolytopeFacet side{{std::cos(middle), std::sin(middle), 0}, std::cos(pi / m), {}, false, {}};
-        side.vertices = {corner(k, 0), corner(k + 1, 0), corner(k + 1, 1), corner(k, 1)};
-        facets.push_back(side);
+        facets.push_back(PolytopeFacet{{std::cos(middle), std::sin(middle), 0}, std::cos(pi / m),
+                                       {corner(k, 0), corner(k + 1, 0), corner(k + 1, 1), corner(k, 1)}});
     }
     PolytopeFacet bottom{{0, 0, -1}, 0, {}, false, {}}, top{{0, 0, 1}, 1, {}, false, {}};
     for (int k = 0; k < m; ++k) {

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace zregion;
@@ -51,7 +52,7 @@ void requireRawRunIsLibrary(const std::string& dir) {
 bool sameFacets(const std::vector<PolytopeFacet>& a, const std::vector<PolytopeFacet>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].normal != b[i].normal || a[i].offset != b[i].offset || a[i].vertices != b[i].vertices ||
+        if (!std::ranges::equal(a[i].normal(), b[i].normal()) || a[i].offset != b[i].offset || a[i].vertices != b[i].vertices ||
             a[i].onePoint != b[i].onePoint)
             return false;
     return true;

@@ -165,12 +165,7 @@ TEST(Polytope, IdsAndCoordinatesGiveTheSameVerticesAndIdsServeSinglePrecision) {
 }
 
 PolytopeFacet edge(Coords normal, double offset, CoordsList vertices, bool onePoint = false) {
-    PolytopeFacet f;
-    f.normal = std::move(normal);
-    f.offset = offset;
-    f.vertices = VertexRows(vertices);
-    f.onePoint = onePoint;
-    return f;
+    return PolytopeFacet(normal, offset, VertexRows(vertices), onePoint);
 }
 
 // The square [0, 2] x [0, 1] as a computation might list it: a repeated

@@ -158,10 +158,11 @@ TEST(RegionRun, NormalsPointOutward) {
     for (const PolytopeFacet& f : result.facets) {
         if (f.onePoint) continue;
         double length = 0;
-        for (double c : f.normal) length += c * c;
+        const Coords normal(f.normal().begin(), f.normal().end());
+        for (double c : normal) length += c * c;
         ASSERT_NEAR(length, 1.0, 1e-12);
-        ASSERT_NEAR(supportValue(sample.points, sample.alpha, f.normal), f.offset, 1e-9);
-        Coords inward = f.normal;
+        ASSERT_NEAR(supportValue(sample.points, sample.alpha, normal), f.offset, 1e-9);
+        Coords inward = normal;
         for (double& c : inward) c = -c;
         ASSERT_GT(supportValue(sample.points, sample.alpha, inward) + f.offset, 0.1);
         ++proper;
@@ -185,7 +186,7 @@ TEST(RegionRun, VertexIdsCanBeLeftOut) {
         EXPECT_EQ(a.facets[i].vertexIds.size(), a.facets[i].vertices.size()) << "facet " << i;
         EXPECT_TRUE(b.facets[i].vertexIds.empty()) << "facet " << i;
         EXPECT_EQ(a.facets[i].vertices, b.facets[i].vertices) << "facet " << i;
-        EXPECT_EQ(a.facets[i].normal, b.facets[i].normal) << "facet " << i;
+        EXPECT_TRUE(std::ranges::equal(a.facets[i].normal(), b.facets[i].normal())) << "facet " << i;
         EXPECT_EQ(a.facets[i].offset, b.facets[i].offset) << "facet " << i;
     }
 }
@@ -206,7 +207,7 @@ TEST(RegionRun, OnePointFacetsCanHoldTheirPointOnce) {
         const PolytopeFacet& all = a.facets[i];
         const PolytopeFacet& one = b.facets[i];
         ASSERT_EQ(one.onePoint, all.onePoint) << "facet " << i;
-        EXPECT_EQ(one.normal, all.normal) << "facet " << i;
+        EXPECT_TRUE(std::ranges::equal(one.normal(), all.normal())) << "facet " << i;
         EXPECT_EQ(one.offset, all.offset) << "facet " << i;
         if (!all.onePoint) {
             EXPECT_EQ(one.vertices, all.vertices) << "facet " << i;

@@ -583,7 +583,7 @@ std::vector<JudgedFacet> judgedFacets(const std::vector<PolytopeFacet>& facets) 
     for (const PolytopeFacet& f : facets) {
         JudgedFacet j;
         // The oracle's normal is the calculator's: its vertices minimise the projection.
-        for (double c : f.normal) j.normal.push_back(-c);
+        for (double c : f.normal()) j.normal.push_back(-c);
         for (std::span<const double> v : f.vertices) j.vertices.emplace_back(v.begin(), v.end());
         j.onePoint = f.onePoint;
         judged.push_back(std::move(j));
