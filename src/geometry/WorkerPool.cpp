@@ -32,15 +32,22 @@ bool pollFor(const Ready& ready) {
 
 WorkerPool::WorkerPool(unsigned threads) : threads(std::max(threads, 1u)) {}
 
+// A thread the system refuses leaves the blocks to the threads there are.
 void WorkerPool::startHelpers() {
-    helpers.reserve(threads - 1);
-    for (unsigned w = 1; w < threads; ++w) helpers.emplace_back([this, w] { helperLoop(w); });
+    try {
+        helpers.reserve(threads - 1);
+        for (unsigned w = 1; w < threads; ++w) helpers.emplace_back([this, w] { helperLoop(w); });
+    } catch (...) {
+    }
 }
 
 void WorkerPool::start() {
     if (started || threads == 1) return;
     started = true;
-    starter = std::thread([this] { startHelpers(); });
+    try {
+        starter = std::thread([this] { startHelpers(); });
+    } catch (...) {
+    }
 }
 
 WorkerPool::~WorkerPool() {
