@@ -9,6 +9,8 @@ void FacetStore<T>::clear() {
     chunks.clear();
     taken = 0;
     count = 0;
+    shapes.clear();
+    lastShape = 0;
 }
 
 template <class T>
@@ -49,12 +51,21 @@ void FacetStore<T>::widenFor(const FacetT& facet) {
     }
 }
 
+// The facets come in runs of one shape, so the last one found is tried first.
 template <class T>
-void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) const {
-    chunk.records.push_back(Record{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
-                                   std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
-                                   facet.droppedIndex, facet.addedIndex, facet.belowCount, facet.twinSlot,
-                                   facet.mirrored, facet.onePoint});
+std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
+    const Shape shape{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
+                      std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size())};
+    if (lastShape < shapes.size() && shapes[lastShape] == shape) return lastShape;
+    lastShape = std::uint32_t(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
+    if (lastShape == shapes.size()) shapes.push_back(shape);
+    return lastShape;
+}
+
+template <class T>
+void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) {
+    chunk.records.push_back(Record{shapeOf(facet), facet.droppedIndex, facet.addedIndex, facet.belowCount,
+                                   facet.twinSlot, facet.mirrored, facet.onePoint});
     chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
     chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
     chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
@@ -69,14 +80,15 @@ void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
     const Chunk& c = chunks[index / chunkFacets];
     const std::size_t slot = index % chunkFacets;
     const Record& r = c.records[slot];
-    facet.dim = r.dim;
-    facet.normal.dim = r.normalDim;
+    const Shape& shape = shapes[r.shape];
+    facet.dim = shape.dim;
+    facet.normal.dim = shape.normalDim;
     const T* normal = c.normals.data() + slot * normalWidth;
-    facet.normal.coords.assign(normal, normal + r.normalSize);
+    facet.normal.coords.assign(normal, normal + shape.normalSize);
     const std::int32_t* members = c.defsets.data() + slot * defsetWidth;
-    facet.defset.assign(members, members + r.defsetSize);
+    facet.defset.assign(members, members + shape.defsetSize);
     // Every block is overwritten, so what the scheme held before does not matter.
-    facet.scheme.resize(std::size_t(r.schemeBits));
+    facet.scheme.resize(std::size_t(shape.schemeBits));
     const Block* blocks = c.schemes.data() + slot * schemeBlocks;
     boost::from_block_range(blocks, blocks + facet.scheme.num_blocks(), facet.scheme);
     facet.droppedIndex = r.droppedIndex;
@@ -91,7 +103,7 @@ void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
 template <class T>
 typename FacetStore<T>::FacetT FacetStore<T>::at(std::size_t place) const {
     const std::size_t index = taken + place;
-    FacetT facet(chunks[index / chunkFacets].records[index % chunkFacets].dim);
+    FacetT facet(shapes[chunks[index / chunkFacets].records[index % chunkFacets].shape].dim);
     copyInto(place, facet);
     return facet;
 }

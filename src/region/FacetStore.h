@@ -65,12 +65,17 @@ public:
     const_iterator end() const { return {this, count}; }
 
 private:
-    struct Record {
+    // The sizes of a facet's parts: a walk's facets all share one.
+    struct Shape {
         std::int32_t dim;
         std::int32_t normalDim;
         std::int32_t normalSize;
         std::int32_t defsetSize;
         std::int32_t schemeBits;
+        bool operator==(const Shape&) const = default;
+    };
+    struct Record {
+        std::uint32_t shape;
         std::int32_t droppedIndex;
         std::int32_t addedIndex;
         std::int32_t belowCount;
@@ -90,7 +95,8 @@ private:
 
     Chunk& openChunk();
     void widenFor(const FacetT& facet);
-    void pack(const FacetT& facet, Chunk& chunk) const;
+    std::uint32_t shapeOf(const FacetT& facet);
+    void pack(const FacetT& facet, Chunk& chunk);
 
     std::deque<Chunk> chunks;
     // Records of the first chunk already taken.
@@ -100,6 +106,8 @@ private:
     std::size_t normalWidth = 0;
     std::size_t defsetWidth = 0;
     std::size_t schemeBlocks = 0;
+    std::vector<Shape> shapes;
+    std::uint32_t lastShape = 0;
 };
 
 extern template class FacetStore<float>;
