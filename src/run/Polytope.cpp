@@ -123,7 +123,9 @@ private:
     std::vector<PolytopeFacet>* owned_ = nullptr;
 };
 
-// Every facet but the one-point ones becomes a face, its vertex list still empty.
+// Every facet but the one-point ones becomes a face, its normal and vertex
+// list still empty: the numbering gives a face its normal as it takes its
+// facet, when the memory of the facets freed before it can serve.
 std::vector<PolytopeFace> facesOf(const FacetSource& source) {
     const std::vector<PolytopeFacet>& facets = source.facets();
     std::size_t count = 0;
@@ -131,7 +133,7 @@ std::vector<PolytopeFace> facesOf(const FacetSource& source) {
     std::vector<PolytopeFace> faces;
     faces.reserve(count);
     for (std::size_t i = 0; i < facets.size(); ++i)
-        if (!facets[i].onePoint) faces.push_back(PolytopeFace{source.normal(i), facets[i].offset, {}});
+        if (!facets[i].onePoint) faces.push_back(PolytopeFace{{}, facets[i].offset, {}});
     return faces;
 }
 
@@ -165,6 +167,7 @@ void numberByIds(const FacetSource& source, Polytope& p, std::vector<PolytopeFac
             }
             addToFace(faces[face], number);
         }
+        faces[face].normal = source.normal(i);
         source.release(i);
         ++face;
     }
@@ -175,6 +178,7 @@ void numberByCoordinates(const std::vector<PolytopeFacet>& facets, Polytope& p, 
     std::size_t face = 0;
     for (const PolytopeFacet& facet : facets) {
         if (facet.onePoint) continue;
+        faces[face].normal.assign(facet.normal().begin(), facet.normal().end());
         for (std::span<const double> v : facet.vertices) occ.push_back(Occurrence{face, v.data()});
         ++face;
     }
