@@ -130,18 +130,18 @@ KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT& f, std::size_t entry)
 // offsets its first ridges need anyway; twins share their original's
 // hyperplane and the completion walk's facets were tested when first turned.
 template <class T>
-void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Walk walk) {
+void RegionCalculator<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
     WorkerPool& workers = pool();
-    turns.reset(batch.size(), std::size_t(d));
+    turns.reset(count, std::size_t(d));
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
     if (parallel) settings.phases.startScan();
-    workers.forEach(batch.size(), blockFor(batch.size(), workers.size(), n, d), [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(count, blockFor(count, workers.size(), n, d), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
-            const FacetT& f = *batch[i];
+            const FacetT& f = source(i, s.spare);
             s.forgetOffsets();
             if (testTies && !f.mirrored) turns.crowded[i] = holdsExtraPoints(f, s) ? 1 : 0;
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
@@ -159,7 +159,7 @@ void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>& batch, Wal
 }
 
 template <class T>
-void RegionCalculator<T>::admitTurns(const FacetT& currfacet, std::size_t index) {
+void RegionCalculator<T>::admitTurns(std::size_t index) {
     for (std::size_t e = 0; e < std::size_t(d); ++e) {
         const std::size_t s = turns.slot(index, e);
         const RidgeTurn& turn = turns.turns[s];
@@ -178,18 +178,16 @@ template <class T>
 void RegionCalculator<T>::exploreQueue(Walk walk) {
     // The batch's facets are reused from one batch to the next, arrays and all.
     std::vector<FacetT> batch;
-    std::vector<const FacetT*> view;
+    const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
     while (!pendingFacets.empty()) {
         pendingFacets.takeFront(batchFacets, batch);
-        view.clear();
-        for (const FacetT& f : batch) view.push_back(&f);
-        turnBatch(view, walk);
+        turnBatch(batch.size(), held, walk);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (turns.crowded[i] && status == RegionStatus::Ok) {
                 stopAtTie();
                 break;
             }
-            admitTurns(batch[i], i);
+            admitTurns(i);
             if (!batch[i].mirrored) ++finishedOriginals;
             facets.push_back(batch[i]);
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
@@ -201,23 +199,25 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
 // after all others, so where the first walk was complete the result is unchanged.
 template <class T>
 void RegionCalculator<T>::completeSkippedRidges() {
-    std::vector<FacetT> batch;
-    std::vector<const FacetT*> view;
-    for (std::size_t first = 0; first < facets.size(); first += batch.size()) {
+    // Each thread copies the facets it turns out of the list into a facet of
+    // its own, so the list is not copied on the calling thread; a facet's
+    // twin slot is all that is needed of it after the turns.
+    std::vector<std::int32_t> twinSlotOf;
+    for (std::size_t first = 0; first < facets.size(); first += batchFacets) {
         const std::size_t take = std::min(facets.size() - first, batchFacets);
-        while (batch.size() < take) batch.emplace_back(d);
-        batch.erase(batch.begin() + std::ptrdiff_t(take), batch.end());
-        view.clear();
-        for (std::size_t i = 0; i < take; ++i) {
-            facets.copyInto(first + i, batch[i]);
-            view.push_back(&batch[i]);
-        }
-        turnBatch(view, Walk::Skipped);
-        for (std::size_t i = 0; i < view.size(); ++i) admitTurns(*view[i], i);
+        twinSlotOf.assign(take, -1);
+        const BatchSource stored = [&](std::size_t i, std::vector<FacetT>& spare) -> const FacetT& {
+            if (spare.empty()) spare.emplace_back(d);
+            facets.copyInto(first + i, spare.front());
+            if (spare.front().mirrored) twinSlotOf[i] = spare.front().twinSlot;
+            return spare.front();
+        };
+        turnBatch(take, stored, Walk::Skipped);
+        for (std::size_t i = 0; i < take; ++i) admitTurns(i);
         // Twins follow their originals, in the order of their slots.
-        for (auto f = view.rbegin(); f != view.rend(); ++f)
-            if ((*f)->mirrored && (*f)->twinSlot >= 0) {
-                keptScans.dropThrough(std::size_t((*f)->twinSlot));
+        for (auto slot = twinSlotOf.rbegin(); slot != twinSlotOf.rend(); ++slot)
+            if (*slot >= 0) {
+                keptScans.dropThrough(std::size_t(*slot));
                 break;
             }
     }
@@ -235,8 +235,8 @@ void RegionCalculator<T>::completeSkippedRidges() {
     template void RegionCalculator<T>::admitBuilt(std::vector<FacetT>&, std::int32_t);    \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
     template KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT&, std::size_t) const; \
-    template void RegionCalculator<T>::turnBatch(const std::vector<const FacetT*>&, Walk); \
-    template void RegionCalculator<T>::admitTurns(const FacetT&, std::size_t);            \
+    template void RegionCalculator<T>::turnBatch(std::size_t, const BatchSource&, Walk);  \
+    template void RegionCalculator<T>::admitTurns(std::size_t);                           \
     template void RegionCalculator<T>::exploreQueue(Walk);                                \
     template void RegionCalculator<T>::completeSkippedRidges();
 ZREGION_EXPLORATION_INSTANCES(float)

@@ -161,8 +161,11 @@ private:
     void completeSkippedRidges();
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
-    void turnBatch(const std::vector<const FacetT*>& batch, Walk walk);
-    void admitTurns(const FacetT& currfacet, std::size_t index);
+    // The facet at place i of a batch; spare is the calling thread's own, for
+    // a source that makes the facet rather than holds it.
+    using BatchSource = std::function<const FacetT&(std::size_t i, std::vector<FacetT>& spare)>;
+    void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
+    void admitTurns(std::size_t index);
 
     RidgeTurn turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s, T* lowerNormal,
                              T* higherNormal, bool timeScan, KeptScan<T>* keep, const KeptScan<T>* original) const;

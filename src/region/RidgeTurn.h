@@ -70,6 +70,8 @@ struct RotationScratch {
     // The new facets this thread built in the current batch, each facet
     // with a twin followed by its twin.
     std::vector<BasicFacet<T>> built;
+    // A facet this thread copies out of the store to turn it; one at most.
+    std::vector<BasicFacet<T>> spare;
 
     void reserve(std::size_t n, std::size_t d) {
         ratios.resize(n);
