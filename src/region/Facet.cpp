@@ -18,6 +18,19 @@ IndexList BasicFacet<T>::ordering(std::int32_t n) const {
     return order;
 }
 
+// The members not above, in index order and once each, from position
+// belowCount of an array of n; returns how many there are.
+template <class T>
+std::int32_t BasicFacet<T>::placeMembers(std::int32_t n, IndexList& order) const {
+    const std::int32_t on = std::clamp(belowCount, 0, std::max(n, 0));
+    std::int32_t members = 0;
+    for (std::int32_t i : defset)
+        if (i >= 0 && i < n && on + members < n && !scheme.test(std::size_t(i))) order[std::size_t(on + members++)] = i;
+    const auto first = order.begin() + on;
+    std::sort(first, first + members);
+    return std::int32_t(std::unique(first, first + members) - first);
+}
+
 // The members in index order are the middle block itself, so they are placed
 // first and met in turn while the points are swept. The scheme test comes
 // first, so with the facet's invariants every cursor ends exactly where the
@@ -26,12 +39,7 @@ template <class T>
 void BasicFacet<T>::orderingInto(std::int32_t n, IndexList& order) const {
     order.assign(static_cast<std::size_t>(std::max(n, 0)), 0);
     const std::int32_t on = std::clamp(belowCount, 0, std::max(n, 0));
-    std::int32_t members = 0;
-    for (std::int32_t i : defset)
-        if (i >= 0 && i < n && on + members < n && !scheme.test(std::size_t(i))) order[std::size_t(on + members++)] = i;
-    const auto first = order.begin() + on;
-    std::sort(first, first + members);
-    members = std::int32_t(std::unique(first, first + members) - first);
+    const std::int32_t members = placeMembers(n, order);
     std::int32_t met = 0;
     std::int32_t below = 0;
     std::int32_t above = belowCount + dim;
@@ -54,12 +62,7 @@ template <class T>
 void BasicFacet<T>::belowAndMembersInto(std::int32_t n, IndexList& order) const {
     order.resize(static_cast<std::size_t>(std::max(n, 0)));
     const std::int32_t on = std::clamp(belowCount, 0, std::max(n, 0));
-    std::int32_t members = 0;
-    for (std::int32_t i : defset)
-        if (i >= 0 && i < n && on + members < n && !scheme.test(std::size_t(i))) order[std::size_t(on + members++)] = i;
-    const auto first = order.begin() + on;
-    std::sort(first, first + members);
-    members = std::int32_t(std::unique(first, first + members) - first);
+    const std::int32_t members = placeMembers(n, order);
     std::int32_t met = 0;
     std::int32_t below = 0;
     for (std::int32_t p = 0; p < n && below < on; ++p) {

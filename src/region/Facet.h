@@ -54,6 +54,9 @@ public:
     void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());
     std::vector<T> solveNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;
     std::vector<T> solveLinear(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;
+
+private:
+    std::int32_t placeMembers(std::int32_t n, IndexList& order) const;
 };
 
 using Facet = BasicFacet<float>;
