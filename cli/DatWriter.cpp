@@ -36,7 +36,7 @@ void writePrecise(const std::vector<PolytopeFacet>& facets, WorkerPool& workers,
     // Runs short enough that a region of thousands of facets is still shared
     // by every thread; a smaller one is formed on the calling thread.
     const std::size_t runFacets =
-        facets.size() < 512 ? 512 : std::clamp<std::size_t>(facets.size() / (4 * workers.size()), 64, 256);
+        facets.size() < 512 ? 512 : workers.blockFor(facets.size(), 64, 256);
     std::vector<std::string> runs;
     for (std::size_t first = 0; first < facets.size(); first += blockFacets) {
         const std::size_t count = std::min(blockFacets, facets.size() - first);

@@ -55,7 +55,7 @@ public:
     using const_iterator = RowIterator<const double>;
 
     VertexRows() = default;
-    VertexRows(std::size_t d, std::size_t count) : d_(std::uint32_t(d)), coords_(d * count) {}
+    VertexRows(std::size_t d, std::size_t count) : coords_(d * count), d_(std::uint32_t(d)) {}
     // Rows all of one length.
     VertexRows(std::initializer_list<std::vector<double>> rows) {
         for (const auto& row : rows) push_back(row);

@@ -32,6 +32,12 @@ bool pollFor(const Ready& ready) {
 
 WorkerPool::WorkerPool(unsigned threads) : threads(std::max(threads, 1u)) {}
 
+std::size_t WorkerPool::blockFor(std::size_t count, std::size_t least, std::size_t most) const {
+    most = std::max<std::size_t>(most, 1);
+    least = std::clamp<std::size_t>(least, 1, most);
+    return std::clamp<std::size_t>(count / (4 * std::size_t(threads)), least, most);
+}
+
 // A thread the system refuses leaves the blocks to the threads there are.
 void WorkerPool::startHelpers() {
     try {

@@ -28,6 +28,11 @@ public:
 
     unsigned size() const { return threads; }
 
+    // The block for a range of count: about four per thread, so that uneven
+    // blocks even out, but no fewer indices than least, below which a block is
+    // not worth a thread's while, and no more than most.
+    std::size_t blockFor(std::size_t count, std::size_t least, std::size_t most) const;
+
     // Runs task over [0, count) in blocks of at most `block` indices and
     // returns when all are done; the first exception a block threw is
     // rethrown here, after every worker has stopped.

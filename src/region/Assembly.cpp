@@ -146,9 +146,7 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
         facets.takeFront(blockFacets, block);
         if (before) before(block, first);
         // As in the walk: fine enough to share a small block, but not a small cloud's.
-        const std::size_t least = std::max<std::size_t>(1, 4096 / std::size_t(n));
-        const std::size_t share = std::clamp<std::size_t>(block.size() / (4 * std::size_t(workers.size())), least, 256);
-        workers.forEach(block.size(), share, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        workers.forEach(block.size(), workers.blockFor(block.size(), 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
             FacetVertices<T>& s = scratch[worker];
             for (std::size_t i = begin; i < end; ++i) {
                 assembleInto(block[i], s);

@@ -15,9 +15,8 @@ constexpr std::size_t blockFacets = 32;
 // A narrow front of the walk, as a hull's is, is cut finer so that every
 // thread gets some, but a block keeps a few thousand point operations, so
 // that the walk of a small cloud stays on one thread.
-std::size_t blockFor(std::size_t facets, unsigned threads, std::int32_t n, std::int32_t d) {
-    const std::size_t least = std::clamp<std::size_t>(3000 / (std::size_t(n) * std::size_t(d)), 1, blockFacets);
-    return std::clamp<std::size_t>(facets / (4 * std::size_t(threads)), least, blockFacets);
+std::size_t leastFacets(std::int32_t n, std::int32_t d) {
+    return 3000 / (std::size_t(n) * std::size_t(d));
 }
 
 } // namespace
@@ -138,7 +137,7 @@ void RegionCalculator<T>::turnBatch(std::size_t count, const BatchSource& source
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
     if (parallel) settings.phases.startScan();
-    workers.forEach(count, blockFor(count, workers.size(), n, d), [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(count, workers.blockFor(count, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = source(i, s.spare);

@@ -43,6 +43,24 @@ TEST(WorkerPool, EveryIndexOfEveryRangeRunsOnce) {
     }
 }
 
+// Blocks give each thread about four, within their bounds, and a lower bound
+// above the upper one gives way to it.
+TEST(WorkerPool, BlocksShareTheRangeWithinTheirBounds) {
+    struct Case {
+        const char* name;
+        unsigned threads;
+        std::size_t count, least, most, block;
+    };
+    const Case cases[] = {
+        {"about four blocks per thread", 4, 1600, 1, 256, 100},
+        {"the upper bound", 2, 100000, 1, 32, 32},
+        {"a small range keeps the lower bound", 15, 40, 4, 32, 4},
+        {"a lower bound of 0 is 1", 15, 40, 0, 32, 1},
+        {"a lower bound above the upper one", 15, 40, 409, 256, 256},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WorkerPool(c.threads).blockFor(c.count, c.least, c.most), c.block) << c.name;
+}
+
 // A block that throws ends the range with its exception, and the pool then
 // serves the next range whole.
 TEST(WorkerPool, AThrowingBlockIsRethrownAndThePoolGoesOn) {
