@@ -1,6 +1,6 @@
 #include "zregion/region.hpp"
 
-#include "RunMessages.h"
+#include "wording/RunMessages.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"

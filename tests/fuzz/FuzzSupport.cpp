@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "entry/DoveviRO.h"
+#include "zregion/DoveviRO.h"
 
 #include <fcntl.h>
 

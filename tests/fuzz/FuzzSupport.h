@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StrictReader.h"
+#include "reading/StrictReader.h"
 
 #include <cstddef>
 #include <cstdint>

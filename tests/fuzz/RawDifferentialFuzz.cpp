@@ -5,8 +5,8 @@
 // ties, passes the check against the support function of the data.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
-#include "ToolRun.h"
+#include "reading/StrictReader.h"
+#include "command/ToolRun.h"
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 

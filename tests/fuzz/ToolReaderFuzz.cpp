@@ -2,7 +2,7 @@
 // whole or refuses with a message, and what it accepts is what it promises.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
+#include "reading/StrictReader.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // writes has the layout of its format; a precise region passes its check.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
-#include "ToolRun.h"
+#include "reading/StrictReader.h"
+#include "command/ToolRun.h"
 
 #include <nlohmann/json.hpp>
 
