@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace zregion::cli {
+namespace zregion {
 
 std::string shortestText(double value) {
     char buffer[64];
@@ -10,4 +10,4 @@ std::string shortestText(double value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
 }
 
-} // namespace zregion::cli
+} // namespace zregion

@@ -2,9 +2,9 @@
 
 #include <string>
 
-namespace zregion::cli {
+namespace zregion {
 
 // The shortest decimal text that reads back as the same double.
 std::string shortestText(double value);
 
-} // namespace zregion::cli
+} // namespace zregion

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace zregion::cli {
+namespace zregion {
 
 const char* statusText(RegionStatus status) {
     switch (status) {
@@ -152,4 +152,4 @@ std::string checkText(const CheckReport& c) {
     return text;
 }
 
-} // namespace zregion::cli
+} // namespace zregion

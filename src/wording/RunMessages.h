@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-namespace zregion::cli {
+namespace zregion {
 
-// Every sentence the tool says about a computation's facts: its status, the
-// points it found repeated, the ties it met, the joggle and the check. The
-// Python module and the R package say the same sentences; remedy names the
-// joggle in the caller's own terms.
+// Every sentence about a computation's facts: its status, the points it found
+// repeated, the ties it met, the joggle and the check. The tool, the C++
+// interface and the bindings say the same sentences; remedy names the joggle
+// in the caller's own terms.
 
 inline constexpr std::string_view toolJoggle = "--joggle";
 
@@ -47,4 +47,4 @@ std::string fallbackText();
 
 std::string checkText(const CheckReport& check);
 
-} // namespace zregion::cli
+} // namespace zregion
