@@ -97,7 +97,7 @@ void TrimmedRegion::writeFile(const char* path) const {
         return;
     }
     StagedFile staged(target);
-    if (staged.descriptor() < 0) {
+    if (!staged.ready()) {
         if (staged.error() == EACCES || staged.error() == EPERM) writeInPlace(*this, path);
         return;
     }

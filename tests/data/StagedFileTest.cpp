@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -193,25 +195,95 @@ TEST(ResultFileTest, FullDiskLeavesThePreviousResult) {
     EXPECT_EQ(replaced, textOf(fitting));
 }
 
-TEST(StagedFileTest, UncommittedFileLeavesNothing) {
-    ScratchDirectory dir;
-    writeText("out.dat", "old");
-    {
-        StagedFile staged(resolveOutputTarget("out.dat"));
-        ASSERT_GE(staged.descriptor(), 0);
-        EXPECT_TRUE(staged.writeAll("new", 3));
-        EXPECT_TRUE(fs::exists(staged.temporaryPath()));
+const StagedFile::Naming namings[] = {StagedFile::Naming::UnnamedUntilCommit, StagedFile::Naming::NamedAtFirstWrite};
+
+const char* namingName(StagedFile::Naming naming) {
+    return naming == StagedFile::Naming::UnnamedUntilCommit ? "unnamed until commit" : "named at the first write";
+}
+
+// What the listener heard: every name, and whether one came after the file had it.
+struct NameLog {
+    std::vector<std::string> names;
+    bool toldLate = false;
+
+    StagedFile::NameListener listener() {
+        return [this](const std::string& path) {
+            if (!path.empty() && fs::exists(path)) toldLate = true;
+            names.push_back(path);
+        };
     }
-    EXPECT_EQ(readText("out.dat"), "old");
-    EXPECT_EQ(dir.listing(), std::vector<std::string>{"out.dat"});
+};
+
+// An interrupt handler that removes the names it was told leaves nothing:
+// no name exists before the text does, each is told before the file takes
+// it, and the last word is that it is gone. An unnamed file for a new target
+// is linked under the target's name and needs no hidden name at all.
+TEST(StagedFileTest, EveryHiddenNameIsToldBeforeItExistsAndNoneIsLeft) {
+    for (const StagedFile::Naming naming : namings) {
+        for (const bool existing : {true, false}) {
+            const std::string name = std::string(namingName(naming)) + (existing ? ", replacing" : ", new file");
+            ScratchDirectory dir;
+            if (existing) writeText("out.dat", "old");
+            const std::vector<std::string> before = dir.listing();
+            NameLog dropped;
+            {
+                StagedFile staged(resolveOutputTarget("out.dat"), dropped.listener(), naming);
+                ASSERT_TRUE(staged.ready()) << name;
+                EXPECT_EQ(dir.listing(), before) << name;
+                EXPECT_TRUE(staged.writeAll("new", 3)) << name;
+            }
+            EXPECT_EQ(dir.listing(), before) << name;
+            EXPECT_EQ(readText("out.dat"), existing ? "old" : "") << name;
+            NameLog committed;
+            {
+                StagedFile staged(resolveOutputTarget("out.dat"), committed.listener(), naming);
+                EXPECT_TRUE(staged.writeAll("new", 3)) << name;
+                EXPECT_TRUE(staged.commit()) << name;
+                EXPECT_TRUE(staged.temporaryPath().empty()) << name;
+            }
+            EXPECT_EQ(readText("out.dat"), "new") << name;
+            EXPECT_EQ(dir.listing(), std::vector<std::string>{"out.dat"}) << name;
+            const bool hiddenNameNeeded = existing || naming == StagedFile::Naming::NamedAtFirstWrite;
+            for (const NameLog* log : {&dropped, &committed}) {
+                EXPECT_FALSE(log->toldLate) << name;
+                if (!log->names.empty()) {
+                    EXPECT_EQ(log->names.back(), "") << name;
+                }
+            }
+            EXPECT_EQ(committed.names.empty(), !hiddenNameNeeded) << name;
+        }
+    }
+}
+
+// Names up to the longest a directory holds can be staged, however long
+// the hidden name would be with its dots and suffix.
+TEST(StagedFileTest, LongestNamesAreStaged) {
+    std::string accented;
+    for (int i = 0; i < 127; ++i) accented += "\xc3\xa9";
+    const std::string names[] = {std::string(247, 'a'), std::string(248, 'b'), std::string(255, 'c'), accented};
+    for (const StagedFile::Naming naming : namings) {
+        for (const std::string& target : names) {
+            ScratchDirectory dir;
+            writeText(target, "old");
+            StagedFile staged(resolveOutputTarget(target), {}, naming);
+            const std::string name = std::string(namingName(naming)) + ", " + std::to_string(target.size()) + " bytes";
+            EXPECT_TRUE(staged.writeAll("new", 3)) << name << ": " << std::strerror(staged.error());
+            EXPECT_TRUE(staged.commit()) << name << ": " << std::strerror(staged.error());
+            EXPECT_EQ(readText(target), "new") << name;
+            EXPECT_EQ(dir.listing(), std::vector<std::string>{target}) << name;
+        }
+    }
 }
 
 TEST(StagedFileTest, MissingDirectoryFailsWithItsReason) {
-    ScratchDirectory dir;
-    StagedFile staged(resolveOutputTarget("no/such/out.dat"));
-    EXPECT_EQ(staged.descriptor(), -1);
-    EXPECT_EQ(staged.error(), ENOENT);
-    EXPECT_FALSE(staged.commit());
+    for (const StagedFile::Naming naming : namings) {
+        ScratchDirectory dir;
+        StagedFile staged(resolveOutputTarget("no/such/out.dat"), {}, naming);
+        EXPECT_FALSE(staged.ready()) << namingName(naming);
+        EXPECT_EQ(staged.error(), ENOENT) << namingName(naming);
+        EXPECT_FALSE(staged.writeAll("new", 3)) << namingName(naming);
+        EXPECT_FALSE(staged.commit()) << namingName(naming);
+    }
 }
 
 } // namespace
