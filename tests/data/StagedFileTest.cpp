@@ -150,26 +150,63 @@ TEST(ResultFileTest, FifoGetsTheTextInPlace) {
     EXPECT_EQ(typeOf("Trimmed_region.dat"), fs::file_type::fifo);
 }
 
-// In a child, so the limit and the ignored signal stay there: past the limit
-// a write fails, and the previous result must survive complete.
-TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResult) {
-    ScratchDirectory dir;
+// How the host set SIGXFSZ up before it called the library.
+struct SignalCase {
+    const char* name;
+    bool ignored;
+    bool blocked;
+    bool pending;
+};
+
+bool fileSizeSignalBlocked() {
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    return sigismember(&mask, SIGXFSZ) == 1;
+}
+
+bool fileSizeSignalPending() {
+    sigset_t pending;
+    ::sigpending(&pending);
+    return sigismember(&pending, SIGXFSZ) == 1;
+}
+
+// In a child, so the limit and the signal's state stay there: past the
+// limit the write fails without killing the host, the previous result
+// survives complete, and the host's mask and pending signals are as before.
+// Exit codes: 0 fine, 1 the mask changed, 2 the pending state changed.
+TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResultAndTheHostAlive) {
+    const SignalCase cases[] = {
+        {"signal ignored", true, false, false},
+        {"default action", false, false, false},
+        {"blocked by the host", false, true, false},
+        {"blocked and already pending", false, true, true},
+    };
     const std::string previous = textOf(regionOfFacets(3));
-    writeText("Trimmed_region.dat", previous);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        regionOfFacets(5000).write();
-        ::_exit(0);
+    for (const SignalCase& c : cases) {
+        ScratchDirectory dir;
+        writeText("Trimmed_region.dat", previous);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGXFSZ, c.ignored ? SIG_IGN : SIG_DFL);
+            sigset_t mask;
+            sigemptyset(&mask);
+            if (c.blocked) sigaddset(&mask, SIGXFSZ);
+            ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+            if (c.pending) ::raise(SIGXFSZ);
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            regionOfFacets(5000).write();
+            if (fileSizeSignalBlocked() != c.blocked) ::_exit(1);
+            if (fileSizeSignalPending() != c.pending) ::_exit(2);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": status " << status;
+        EXPECT_EQ(readText("Trimmed_region.dat"), previous) << c.name;
+        EXPECT_FALSE(hasHiddenFile(dir.path())) << c.name;
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(readText("Trimmed_region.dat"), previous);
-    EXPECT_FALSE(hasHiddenFile(dir.path()));
 }
 
 // A 64 KiB file system that the result does not fit in.
@@ -193,6 +230,98 @@ TEST(ResultFileTest, FullDiskLeavesThePreviousResult) {
     EXPECT_EQ(after, previous);
     EXPECT_FALSE(hidden);
     EXPECT_EQ(replaced, textOf(fitting));
+}
+
+// Where only Trimmed_region.dat may be written: its directory takes no new
+// file from the child that writes. As root, the child becomes nobody, who owns the file.
+class InPlaceDirectory {
+public:
+    explicit InPlaceDirectory(bool smallDisk) {
+        ::chmod(dir_.path().c_str(), 0755);
+        fs::create_directory("work");
+        if (smallDisk) mounted_ = ::mount("tmpfs", "work", "tmpfs", 0, "size=64k,mode=0755") == 0;
+    }
+    ~InPlaceDirectory() {
+        ::chmod("work", 0755);
+        if (mounted_) ::umount("work");
+    }
+    bool mounted() const { return mounted_; }
+
+    void holdPrevious(const std::string& text) {
+        writeText("work/Trimmed_region.dat", text);
+        if (::geteuid() == 0)
+            ::chown("work/Trimmed_region.dat", nobody, nobody);
+        else
+            ::chmod("work", 0555);
+    }
+
+    // Exit codes: 0 written, 3 the rights could not be dropped, 4 the directory is still writable.
+    int writeInChild(const TrimmedRegion& region, rlim_t fileSizeLimit) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir("work") != 0) ::_exit(3);
+            if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+            if (::access(".", W_OK) == 0) ::_exit(4);
+            if (fileSizeLimit) {
+                const rlimit limit{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            region.write();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    static constexpr uid_t nobody = 65534;
+    ScratchDirectory dir_;
+    bool mounted_ = false;
+};
+
+ino_t inodeOf(const char* path) {
+    struct stat info {};
+    ::stat(path, &info);
+    return info.st_ino;
+}
+
+// The file is overwritten where it is, and only with a complete text: past
+// the file-size limit or the free space the previous result stays whole.
+TEST(ResultFileTest, FileInUnwritableDirectoryIsOverwrittenOnlyWhenTheTextFits) {
+    struct Case {
+        const char* name;
+        std::size_t previousFacets, newFacets;
+        rlim_t fileSizeLimit;
+        bool smallDisk;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"shorter text than the previous", 40, 10, 0, false, true},
+        {"longer text than the previous", 10, 40, 0, false, true},
+        {"text past the file-size limit", 3, 5000, 4096, false, false},
+        {"text larger than the free space", 3, 5000, 0, true, false},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        InPlaceDirectory place(c.smallDisk);
+        if (c.smallDisk && !place.mounted()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot mount a small tmpfs here\n";
+            continue;
+        }
+        const std::string previous = textOf(regionOfFacets(c.previousFacets));
+        place.holdPrevious(previous);
+        const ino_t inode = inodeOf("work/Trimmed_region.dat");
+        const TrimmedRegion region = regionOfFacets(c.newFacets);
+        ASSERT_EQ(place.writeInChild(region, c.fileSizeLimit), 0) << c.name;
+        const std::string after = readText("work/Trimmed_region.dat");
+        EXPECT_TRUE(after == (c.replaced ? textOf(region) : previous))
+            << c.name << ": " << after.size() << " bytes, the previous text " << previous.size();
+        EXPECT_EQ(inodeOf("work/Trimmed_region.dat"), inode) << c.name;
+        EXPECT_FALSE(hasHiddenFile("work")) << c.name;
+        ++ran;
+    }
+    EXPECT_GE(ran, 3);
 }
 
 const StagedFile::Naming namings[] = {StagedFile::Naming::UnnamedUntilCommit, StagedFile::Naming::NamedAtFirstWrite};
