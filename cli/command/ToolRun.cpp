@@ -47,6 +47,25 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
                          "depth levels use --format json or name an output file");
 }
 
+std::string sharedFileText(const PendingFile& first, const PendingFile& second, bool picture) {
+    std::string text = std::string(picture ? "the picture and the region" : "the regions of two depth levels") +
+                       " cannot go to the same file \"" + visibleText(second.target()) + "\"";
+    if (first.target() != second.target()) text += " (\"" + visibleText(first.target()) + "\" names it too)";
+    return text;
+}
+
+// Two outputs in one file would leave only the one committed last, whatever
+// names (links, "./", descriptors) lead to it; the picture comes last.
+void refuseSharedFiles(const std::vector<PendingFile>& files, const std::optional<PendingFile>& picture) {
+    std::vector<const PendingFile*> outputs;
+    for (const PendingFile& f : files) outputs.push_back(&f);
+    if (picture) outputs.push_back(&*picture);
+    for (std::size_t j = 1; j < outputs.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (sameFile(outputs[i]->resolved(), outputs[j]->resolved()))
+                throw UsageError(sharedFileText(*outputs[i], *outputs[j], picture && j + 1 == outputs.size()));
+}
+
 std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& sample) {
     if (!o.alphas.empty()) return o.alphas;
     return {DepthLevel{shortestText(sample.alpha), sample.alpha, sample.alphaRaw}};
@@ -241,11 +260,13 @@ int runTool(const ToolOptions& o) {
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
 
-    // Creating every output first makes an unwritable path fail before a long computation.
+    // Testing every output first makes an unwritable path fail before a long
+    // computation; no name is made in their directories yet.
     std::vector<PendingFile> files;
     for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
+    refuseSharedFiles(files, picture);
 
     // One set of threads serves every level's walk, check and text.
     WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);

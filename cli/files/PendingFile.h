@@ -30,6 +30,8 @@ public:
     void write(const std::string& text);
     void commit();
     const std::string& target() const { return target_; }
+    // Where the text really goes.
+    const OutputTarget& resolved() const { return resolved_; }
     // The staged file's hidden name while it has one, else empty.
     std::string temporaryPath() const;
 
