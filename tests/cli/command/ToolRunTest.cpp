@@ -40,5 +40,20 @@ TEST(ToolRunTest, OutputsThatAreOneFileAreRefused) {
     }
 }
 
+// Any name a directory holds is an output name, also when its hidden
+// name would be longer than one name may be; the old file is replaced.
+TEST(ToolRunTest, LongestOutputNamesAreWritten) {
+    for (const std::size_t length : {247, 248, 255}) {
+        ScratchDirectory dir;
+        writeFile("cloud.dat", "0.5 2 4\n0 0\n2 0\n0 2\n2 2\n");
+        const std::string name = std::string(length - 4, 'r') + ".dat";
+        writeFile(name, "old");
+        const ToolOutcome run = runToolInProcess({"-q", "-o", name, "cloud.dat"});
+        EXPECT_EQ(run.exitCode, 0) << length << " bytes\n" << run.err;
+        EXPECT_EQ(readFile(name).rfind("The calculated trimmed region: (", 0), 0u) << length << " bytes";
+        EXPECT_EQ(dir.listing(), (std::vector<std::string>{"cloud.dat", name})) << length << " bytes";
+    }
+}
+
 } // namespace
 } // namespace zregion::test
