@@ -1,12 +1,11 @@
 #include "command/ToolRun.h"
 
 #include "reading/ColumnNames.h"
-#include "writing/DatWriter.h"
+#include "data/DatWriter.h"
 #include "writing/JsonWriter.h"
 #include "writing/MeshWriter.h"
 #include "wording/NumberText.h"
 #include "files/PendingFile.h"
-#include "files/PendingFileStream.h"
 #include "command/ProgressLine.h"
 #include "writing/RegionReport.h"
 #include "wording/RunMessages.h"
@@ -174,9 +173,12 @@ void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<s
     case OutputFormat::Off: file.write(polytopeAsOff(r.polytope, r.alpha, columns)); return;
     case OutputFormat::Obj: file.write(polytopeAsObj(r.polytope, r.alpha, columns)); return;
     default: {
-        PendingFileStream os(file);
-        writeRegionAsDat(r.result, o.raw, os, workers);
-        os.finish();
+        file.writeFormed([&](std::ostream& os) {
+            if (o.raw)
+                r.result.region.writeTo(os);
+            else
+                DatWriter::write(r.result.facets, workers, os);
+        });
     }
     }
 }
@@ -185,9 +187,7 @@ void writeLevel(const ToolOptions& o, const RegionReport& r, const std::vector<s
 void writeOutputs(const ToolOptions& o, const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                   std::vector<PendingFile>& files, WorkerPool& workers) {
     if (o.format == OutputFormat::Json) {
-        PendingFileStream os(files[0]);
-        writeRegionsAsJson(reports, columns, os, workers);
-        os.finish();
+        files[0].writeFormed([&](std::ostream& os) { writeRegionsAsJson(reports, columns, os, workers); });
         return;
     }
     for (std::size_t i = 0; i < reports.size(); ++i) writeLevel(o, reports[i], columns, files[i], workers);

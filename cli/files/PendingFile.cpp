@@ -1,5 +1,6 @@
 #include "files/PendingFile.h"
 
+#include "data/BlockStream.h"
 #include "files/InterruptCleanup.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <stdexcept>
 
@@ -83,13 +85,33 @@ void PendingFile::requireWritableInPlace() const {
         throw std::runtime_error(failure("cannot write the output file", target_, errno));
 }
 
-void PendingFile::write(const std::string& text) {
+void PendingFile::write(std::string_view text) {
     if (!staged_) {
         pendingText_ += text;
         return;
     }
     if (!staged_->writeAll(text.data(), text.size()))
         throw std::runtime_error(failure("cannot write the output file", target_, staged_->error()));
+}
+
+void PendingFile::writeFormed(const std::function<void(std::ostream&)>& form) {
+    constexpr std::size_t blockSize = std::size_t(1) << 20;
+    std::exception_ptr failure;
+    BlockStream os(
+        [&](const char* data, std::size_t size) {
+            try {
+                write(std::string_view(data, size));
+                return true;
+            } catch (...) {
+                failure = std::current_exception();
+                return false;
+            }
+        },
+        blockSize);
+    form(os);
+    const bool finished = os.finish();
+    if (failure) std::rethrow_exception(failure);
+    if (!finished) throw std::ios_base::failure("the output text could not be formed");
 }
 
 void PendingFile::writeInPlace() {

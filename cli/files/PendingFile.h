@@ -3,8 +3,11 @@
 #include "data/OutputTarget.h"
 #include "data/StagedFile.h"
 
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zregion::cli {
 
@@ -27,7 +30,10 @@ public:
     PendingFile(const PendingFile&) = delete;
     ~PendingFile();
 
-    void write(const std::string& text);
+    void write(std::string_view text);
+    // Writes the text that form puts on a stream, in large blocks as it is
+    // formed, so that no output is held whole; throws the first failure.
+    void writeFormed(const std::function<void(std::ostream&)>& form);
     void commit();
     const std::string& target() const { return target_; }
     // Where the text really goes.

@@ -281,12 +281,6 @@ StrictSample readSampleStream(std::istream& in, const std::string& displayName, 
     return readCounted(source, options);
 }
 
-StrictSample readSampleStrictly(std::string_view text, const std::string& displayName,
-                                const StrictReadOptions& options) {
-    std::istringstream in{std::string(text)};
-    return readSampleStream(in, displayName, options);
-}
-
 StrictSample readSampleFile(const std::string& path, const StrictReadOptions& options) {
     if (path == "-") return readSampleStream(std::cin, "<stdin>", options);
     const std::string shown = visibleText(path);

@@ -42,8 +42,6 @@ struct StrictSample {
 // Reads the text of a data file and accepts only a well-formed one: either
 // alpha, d and n, then exactly n * d finite coordinates and nothing else, or
 // a table of finite numbers (see TableReader.h).
-StrictSample readSampleStrictly(std::string_view text, const std::string& displayName,
-                                const StrictReadOptions& options = {});
 StrictSample readSampleStream(std::istream& in, const std::string& displayName,
                               const StrictReadOptions& options = {});
 

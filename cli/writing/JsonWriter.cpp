@@ -81,10 +81,4 @@ void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vec
     os << "\n]}\n";
 }
 
-std::string regionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns) {
-    std::ostringstream os;
-    writeRegionsAsJson(reports, columns, os);
-    return os.str();
-}
-
 } // namespace zregion::cli

@@ -19,6 +19,5 @@ void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vec
                         std::ostream& os, unsigned threads = 1);
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, WorkerPool& workers);
-std::string regionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns);
 
 } // namespace zregion::cli

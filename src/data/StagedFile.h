@@ -36,7 +36,6 @@ public:
     int error() const { return error_; }
     // The hidden name while the file has one, else empty.
     const std::string& temporaryPath() const { return temporary_; }
-    const std::string& targetPath() const { return target_; }
 
     // Writes every byte or returns false with error() set; retries short writes.
     bool writeAll(const char* data, std::size_t size);

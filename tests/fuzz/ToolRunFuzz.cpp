@@ -38,7 +38,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
 // -1 for data the computation would take long on, which are not run.
 std::int32_t dimensionToRun(std::string_view text) {
     try {
-        const Sample s = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(true, false, true)).sample;
+        const Sample s = fuzz::readStrictly(text, fuzz::readOptions(true, false, true)).sample;
         return fuzz::computable(s.n, s.d) ? s.d : -1;
     } catch (const InputError&) {
         return 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ StrictReadOptions tableOptions(std::vector<std::string> columns = {}, bool dropM
     o.columns = std::move(columns);
     o.dropMissing = dropMissing;
     return o;
+}
+
+StrictSample readTable(const std::string& text, const StrictReadOptions& options) {
+    std::istringstream in{text};
+    return cli::readSampleStream(in, "t.csv", options);
 }
 
 struct Case {
@@ -104,7 +110,7 @@ TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
     for (const Case& c : cases) {
         if (*c.message) {
             try {
-                cli::readSampleStrictly(c.text, "t.csv", c.options);
+                readTable(c.text, c.options);
                 ADD_FAILURE() << c.name << ": accepted";
             } catch (const InputError& e) {
                 EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
@@ -112,7 +118,7 @@ TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
             continue;
         }
         try {
-            const StrictSample s = cli::readSampleStrictly(c.text, "t.csv", c.options);
+            const StrictSample s = readTable(c.text, c.options);
             EXPECT_EQ(s.sample.points, c.points) << c.name;
             EXPECT_EQ(s.sample.columns, c.columns) << c.name;
             EXPECT_EQ(s.sample.n, std::int32_t(c.points.size())) << c.name;
@@ -127,8 +133,7 @@ TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
 
 TEST(TableReader, ShapeNamesSeparatorHeaderRowNamesAndDroppedRows) {
     const StrictSample s =
-        cli::readSampleStrictly("\xEF\xBB\xBF\"x\";\"y\"\n\"a\";1;2\n\"b\";NA;4\n\"c\";5;7\n\"d\";6;1\n", "t.csv",
-                                tableOptions({}, true));
+        readTable("\xEF\xBB\xBF\"x\";\"y\"\n\"a\";1;2\n\"b\";NA;4\n\"c\";5;7\n\"d\";6;1\n", tableOptions({}, true));
     EXPECT_EQ(s.layout, cli::FileLayout::Table);
     EXPECT_EQ(s.table.separator, ';');
     EXPECT_TRUE(s.table.header);
@@ -145,7 +150,7 @@ TEST(TableReader, EndlessFieldsAreRefusedAtOnce) {
     const std::string endless(1 << 20, '7');
     for (const std::string& text : {endless, "x,y\n1," + endless + "\n", "x y\n1 2\n" + endless}) {
         try {
-            cli::readSampleStrictly(text, "t.csv", tableOptions());
+            readTable(text, tableOptions());
             ADD_FAILURE() << "accepted " << text.size() << " bytes";
         } catch (const InputError& e) {
             EXPECT_NE(std::string(e.what()).find("longer than 4096 bytes"), std::string::npos) << e.what();
@@ -177,7 +182,7 @@ TEST(TableReader, RowsWiderThanAnyTableAreRefusedWhereTheyStand) {
     };
     for (const WideCase& c : cases) {
         try {
-            cli::readSampleStrictly(c.text, "t.csv", tableOptions());
+            readTable(c.text, tableOptions());
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const InputError& e) {
             const std::string what = e.what();
@@ -188,7 +193,7 @@ TEST(TableReader, RowsWiderThanAnyTableAreRefusedWhereTheyStand) {
     }
     // At the limit the table is read, and --columns picks from it.
     const std::string widest = rowOf(most, ',') + rowOf(most, ',') + rowOf(most, ',') + rowOf(most, ',');
-    const StrictSample s = cli::readSampleStrictly(widest, "t.csv", tableOptions({"2", "100000"}));
+    const StrictSample s = readTable(widest, tableOptions({"2", "100000"}));
     EXPECT_EQ(s.sample.d, 2);
     EXPECT_EQ(s.sample.points, Rows(4, {1, 9}));
 }

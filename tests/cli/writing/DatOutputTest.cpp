@@ -1,5 +1,4 @@
 #include "cli/ToolHarness.h"
-#include "writing/DatWriter.h"
 #include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>
@@ -160,30 +159,6 @@ TEST(DatOutput, HelpShowsEveryOptionWithAnExampleAndVersionPrints) {
     const ToolOutcome version = runToolInProcess({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("zregion ", 0), 0u) << version.out;
-}
-
-// More facets than the threads form at once: each facet's line at its place,
-// the same text for any thread count.
-TEST(DatOutput, ManyFacetsAreWrittenInOrderOnAnyThreadCount) {
-    RunResult r;
-    r.d = 3;
-    for (int i = 0; i < 40000; ++i) r.facets.push_back(PolytopeFacet{{0, 0, 1}, 1, {{double(i), 0.5, -1}}, false, {}});
-    std::ostringstream one;
-    cli::writeRegionAsDat(r, false, one, 1);
-    const std::string text = one.str();
-    std::size_t at = text.find('\n') + 1;
-    int facets = 0;
-    for (; at < text.size(); at = text.find("\n\n", at) + 2, ++facets) {
-        char number[32];
-        const std::string expected = "( (" + std::string(number, std::to_chars(number, number + 32, double(facets)).ptr) + ";";
-        ASSERT_EQ(text.compare(at, expected.size(), expected), 0) << "facet " << facets;
-    }
-    EXPECT_EQ(facets, 40000);
-    for (unsigned threads : {3u, 8u}) {
-        std::ostringstream many;
-        cli::writeRegionAsDat(r, false, many, threads);
-        EXPECT_TRUE(many.str() == text) << threads << " threads";
-    }
 }
 
 } // namespace

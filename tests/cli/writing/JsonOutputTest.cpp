@@ -317,8 +317,9 @@ TEST(JsonOutput, ColumnNamesAreWrittenAsGivenAndAlwaysAsValidText) {
     ASSERT_EQ(report.result.status, RegionStatus::Ok);
     report.polytope = buildPolytope(report.result);
     report.measure = measurePolytope(report.polytope);
-    const std::string text = cli::regionsAsJson({report}, {"height, in \"cm\"", "weight\xff"});
-    const Json document = Json::parse(text);
+    std::ostringstream text;
+    cli::writeRegionsAsJson({report}, {"height, in \"cm\"", "weight\xff"}, text);
+    const Json document = Json::parse(text.str());
     EXPECT_EQ(document["columns"][0], "height, in \"cm\"");
     EXPECT_EQ(document["columns"][1], "weight\xef\xbf\xbd");
     EXPECT_EQ(document["regions"][0]["vertices"].size(), report.polytope.vertices.size());
