@@ -37,7 +37,7 @@ std::streambuf::int_type BlockStream::overflow(std::streambuf::int_type c) {
 
 // Text of a block or more goes to the sink directly instead of through the block.
 std::streamsize BlockStream::xsputn(const char* data, std::streamsize count) {
-    if (failed_) return 0;
+    if (failed_ || count <= 0) return 0;
     if (count > epptr() - pptr()) {
         if (!flushBlock()) return 0;
         if (std::size_t(count) >= blockSize_) return hand(data, std::size_t(count)) ? count : 0;

@@ -43,7 +43,7 @@ char* DatWriter::Text::room(std::size_t size) {
 }
 
 void DatWriter::Text::writeTo(std::ostream& os) {
-    os.write(buffer_.data(), std::streamsize(used_));
+    if (used_ > 0) os.write(buffer_.data(), std::streamsize(used_));
     used_ = 0;
 }
 
