@@ -34,8 +34,9 @@ void BM_DefaultRun(benchmark::State& state) {
     double total = 0, check = 0;
     std::size_t facets = 0;
     int joggled = 0;
+    WorkerPool workers(availableThreads());
     for (auto _ : state) {
-        const RunResult r = computeRegion(sample, RunOptions{});
+        const RunResult r = computeRegion(sample, RunOptions{}, workers);
         if (r.status != RegionStatus::Ok) {
             state.SkipWithError(statusName(r.status));
             return;

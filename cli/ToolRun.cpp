@@ -65,15 +65,13 @@ public:
         options.precise = !o_.raw;
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
-        options.threads = o_.threads;
-        options.workers = &workers_;
         options.joggleTies = !o_.noJoggle;
         options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
         options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
-        RegionReport report{level.value, computeRegion(sample, options), {}, false, {}};
+        RegionReport report{level.value, computeRegion(sample, options, workers_), {}, false, {}};
         progress_.pause();
         const RunResult& r = report.result;
         if (r.status != RegionStatus::Flat) reportWarnings(r);

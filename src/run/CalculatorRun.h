@@ -41,15 +41,15 @@ struct AssembledFacets {
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
-// The library's driver, step by step, in the number type T; auditFacets
-// checks every facet as the walk admits it (RegionSettings::auditFacets),
-// and with stopAtTies the walk ends with status TiesMet at the first facet
+// The library's driver, step by step, in the number type T, on the workers
+// (none: the calling thread alone); auditFacets checks every facet as the
+// walk admits it (RegionSettings::auditFacets), and with stopAtTies the walk ends with status TiesMet at the first facet
 // whose hyperplane holds more than d points.
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {},
-                               WorkerPool* workers = nullptr);
+                               WorkerPool* workers = nullptr, bool stopAtTies = false,
+                               const AssembledFacets<T>& take = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -57,11 +57,11 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned, bool, const AssembledFacets<float>&,
-                                                          WorkerPool*);
+                                                          bool, bool, WorkerPool*, bool,
+                                                          const AssembledFacets<float>&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool, bool, unsigned, bool,
-                                                            const AssembledFacets<double>&, WorkerPool*);
+                                                            const ProgressCallback&, bool, bool, WorkerPool*, bool,
+                                                            const AssembledFacets<double>&);
 
 } // namespace zregion

@@ -82,14 +82,14 @@ CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<
 
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
-void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) {
+void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
     const PointList data = rawAsDouble(sample);
     const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
     if (shapeOk) result.duplicates = duplicatesOf(data);
     std::vector<Point> points = calculatorPoints<float>(data, sample.d);
-    CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress,
-                                                    false, true, options.threads);
+    CalculatorRun<float> run =
+        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress, false, true, &workers);
     if (run.status == RegionStatus::Drifted) {
         run = recomputedInDouble(sample, points);
         result.recomputedInDouble = true;
@@ -103,7 +103,8 @@ void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) 
 }
 
 template <class T>
-void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options) {
+void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options,
+               WorkerPool& workers) {
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
@@ -134,7 +135,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  options.threads, stopAtTies, take, options.workers);
+                                                  &workers, stopAtTies, take);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -146,12 +147,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data, const RunOptions& options) {
+void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = options.workers
-                            ? checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, *options.workers)
-                            : checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, options.threads);
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -176,16 +175,16 @@ JoggleCause visibleTies(const RunResult& result, const PointList& data) {
 }
 
 template <class T>
-void walk(RunResult& result, const PointList& data, const RunOptions& options) {
+void walk(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
                                                     : Standardisation::identity(std::size_t(result.d));
-    runMapped<T>(result, data, map, options);
+    runMapped<T>(result, data, map, options, workers);
 }
 
 // Double precision settles ties itself unless told to refuse them: a joggle
 // before the walk when the data show them, else a second walk on joggled data
 // once the first met one. A joggled walk is never restarted.
-void runPrecise(RunResult& result, const PointList& data, const RunOptions& options) {
+void runPrecise(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     PointList points = data;
     const JoggleCause visible = options.joggleTies ? visibleTies(result, data) : JoggleCause::None;
     if (options.joggleSeed)
@@ -193,21 +192,21 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
     else if (visible != JoggleCause::None)
         applyJoggle(result, points, tieJoggleSeed, visible);
     const auto start = std::chrono::steady_clock::now();
-    walk<double>(result, points, options);
+    walk<double>(result, points, options, workers);
     if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
         const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();
         applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
-        walk<double>(result, points, options);
+        walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, options);
+    verifyFacets(result, points, workers);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
 // vertices mapped back in double precision.
-void runPrepared(const Sample& sample, const RunOptions& options, RunResult& result) {
+void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = options.precise ? sample.alpha : double(sample.alphaRaw);
     result.status = shapeStatus(sample.d, sample.n, result.alpha, sample.points);
     if (result.status != RegionStatus::Ok) return;
@@ -221,10 +220,10 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     result.spannedDimension = found.spannedDimension;
     if (result.status != RegionStatus::Ok) return;
     if (options.precise) {
-        runPrecise(result, data, options);
+        runPrecise(result, data, options, workers);
     } else {
         if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed, JoggleCause::Asked);
-        walk<float>(result, data, options);
+        walk<float>(result, data, options, workers);
     }
     // Only the single-precision text is the library's writer's; the precise one is written from the facets.
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
@@ -232,16 +231,16 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
 
 } // namespace
 
-RunResult computeRegion(const Sample& sample, const RunOptions& options) {
+RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers) {
     const auto start = std::chrono::steady_clock::now();
     RunResult result;
     result.d = sample.d;
     result.n = sample.n;
     try {
         if (!options.precise && !options.standardise && !options.joggleSeed)
-            runRaw(sample, options, result);
+            runRaw(sample, options, workers, result);
         else
-            runPrepared(sample, options, result);
+            runPrepared(sample, options, workers, result);
     } catch (const std::bad_alloc&) {
         result = RunResult{};
         result.d = sample.d;

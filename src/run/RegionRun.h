@@ -37,12 +37,6 @@ struct RunOptions {
     // them instead, with status TiesMet.
     bool joggleTies = true;
     ProgressCallback progress;
-    // Threads for the computation; 0 means every core. The result is the
-    // same for any count.
-    unsigned threads = 0;
-    // Threads the caller shares between the run and its other stages, used
-    // instead of starting `threads` for each stage when set.
-    WorkerPool* workers = nullptr;
     // Which points each vertex averages (PolytopeFacet::vertexIds), which
     // only the merging of vertices needs; a run for the dat text alone holds
     // less without them.
@@ -100,7 +94,9 @@ struct RunResult {
 };
 
 // The internal API behind the tool: same computation as the library, with
-// the precise mode's options.
-RunResult computeRegion(const Sample& sample, const RunOptions& options);
+// the precise mode's options. Every stage runs on the workers, which the
+// caller may share with its other stages; the result is the same for any
+// number of them.
+RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers);
 
 } // namespace zregion

@@ -1,3 +1,4 @@
+#include "support/EveryCoreRun.h"
 #include "run/RegionRun.h"
 
 #include "check/RegionCheck.h"
@@ -99,7 +100,7 @@ TEST(NamedCases, PreciseRunGivesTheRegion) {
     ASSERT_FALSE(cases.empty());
     for (const NamedCase& c : cases) {
         const Sample sample = sampleOf(c);
-        const RunResult r = computeRegion(sample, RunOptions{});
+        const RunResult r = test::computeOnEveryCore(sample, RunOptions{});
         EXPECT_EQ(r.status, RegionStatus::Ok) << c.name << ": " << statusName(r.status);
         if (r.status != RegionStatus::Ok) continue;
         EXPECT_FALSE(r.tiesFound) << c.name;
