@@ -64,13 +64,11 @@ void fillGeometry(Region& region, const Polytope& polytope, WorkerPool& workers)
     region.barycentre = measure.barycentre;
 }
 
-// The tool's warnings about a computed region; points are counted from 1 as
-// rows of the array, since an array has no lines.
-std::vector<std::string> warningsOf(const RunResult& r) {
+// The warnings in the tool's words; points are counted from 1 as rows of
+// the array, since an array has no lines.
+std::vector<std::string> warningsOf(const RunResult& r, double alpha) {
     std::vector<std::string> warnings;
-    if (!r.duplicates.empty()) warnings.push_back(cli::duplicatesText(r.duplicates, {}));
-    for (std::string& text : cli::tieWarnings(r)) warnings.push_back(std::move(text));
-    if (const std::string moved = cli::joggleText(r); !moved.empty()) warnings.push_back(moved);
+    for (const RunWarning& w : r.warnings) warnings.push_back(cli::warningText(w, r, alpha, {}, joggleOption));
     return warnings;
 }
 
@@ -98,19 +96,14 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, Worke
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
     RunResult r = computeRegion(sample, run, workers);
-    // Ties are joggled unless a seed was given, which joggles before anything.
-    const bool joggled = r.largestJoggle > 0;
     Region region;
     if (r.status != RegionStatus::Ok)
-        region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
-    // A region computed across ties may be wrong; the tool refuses it too.
-    else if (r.tiesFound && !joggled)
-        region = failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
+        region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggleOption));
     region.facts = factsOf(r);
     if (region.status != Status::Ok) return region;
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
-    region.warnings = warningsOf(r);
+    region.warnings = warningsOf(r, alpha);
     fillGeometry(region, buildPolytope(std::move(r)), workers);
     return region;
 }

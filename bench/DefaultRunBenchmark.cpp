@@ -44,7 +44,7 @@ void BM_DefaultRun(benchmark::State& state) {
         total += r.seconds;
         check += r.checkSeconds;
         facets = r.facets.size();
-        joggled = r.largestJoggle > 0 ? 1 : 0;
+        joggled = r.joggled ? 1 : 0;
     }
     const double runs = double(state.iterations());
     state.counters["facets"] = double(facets);

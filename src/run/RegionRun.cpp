@@ -161,6 +161,7 @@ void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers)
 void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed, JoggleCause cause) {
     JoggledPoints joggled = joggle(data, seed, joggleLimit);
     data = std::move(joggled.points);
+    result.joggled = joggled.largestMove > 0;
     result.largestJoggle = joggled.largestMove;
     result.joggleFraction = joggled.largestFraction;
     result.joggleCause = cause;
@@ -229,6 +230,37 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
+void collectWarnings(RunResult& result) {
+    if (result.status == RegionStatus::Flat) return;
+    std::vector<RunWarning>& w = result.warnings;
+    if (!result.duplicates.empty()) w.push_back({WarningKind::Duplicates, result.duplicates.size()});
+    // Crowded facets imply the tied rotations, which are then not told apart.
+    if (result.crowdedFacets > 0) w.push_back({WarningKind::CrowdedFacets, result.crowdedFacets});
+    else if (result.ratioTies > 0) w.push_back({WarningKind::TiedRotations, result.ratioTies});
+    if (result.noFirstFacetFromTies) w.push_back({WarningKind::NoFirstFacetFromTies, 0});
+    if (result.joggled) w.push_back({WarningKind::Joggled, 0});
+}
+
+// The double-precision computation cannot vouch for a region built across
+// ties it did not joggle; the library's own computation goes on regardless,
+// as it always did.
+void judgeTies(RunResult& result, const RunOptions& options) {
+    if (result.status != RegionStatus::Ok || !result.tiesFound || result.joggled) return;
+    if (options.precise) {
+        result.status = RegionStatus::TiesMet;
+        result.facets.clear();
+        return;
+    }
+    result.warnings.push_back({WarningKind::TiesNotVouched, 0});
+}
+
+void decide(RunResult& result, const RunOptions& options) {
+    collectWarnings(result);
+    judgeTies(result, options);
+    if (result.status == RegionStatus::Ok && result.recomputedInDouble)
+        result.warnings.push_back({WarningKind::ComputedInDouble, 0});
+}
+
 } // namespace
 
 RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers) {
@@ -241,6 +273,7 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerP
             runRaw(sample, options, workers, result);
         else
             runPrepared(sample, options, workers, result);
+        decide(result, options);
     } catch (const std::bad_alloc&) {
         result = RunResult{};
         result.d = sample.d;

@@ -23,6 +23,23 @@ enum class JoggleCause {
     TieMet,          // the walk met a facet with more than d points on its hyperplane and was restarted
 };
 
+// What a front end tells about a result, in the order it tells it; the
+// wording layer turns each into a sentence.
+enum class WarningKind {
+    Duplicates,            // RunResult::duplicates lists them
+    CrowdedFacets,         // count: facets with more than d data points on their hyperplane
+    TiedRotations,         // count: rotations in which points met the turning hyperplane at once
+    NoFirstFacetFromTies,  // the first-facet search failed on repeated values
+    Joggled,               // RunResult's joggle fields say why and by how much
+    TiesNotVouched,        // a single-precision region built across ties, kept as the library keeps it
+    ComputedInDouble,      // the single-precision walk drifted, and the region is the double-precision one
+};
+
+struct RunWarning {
+    WarningKind kind = WarningKind::Duplicates;
+    std::size_t count = 0;
+};
+
 struct RunOptions {
     // Double precision; false runs the float computation of the library.
     bool precise = true;
@@ -70,6 +87,8 @@ struct RunResult {
     // the tie, and the seconds it took.
     std::size_t facetsBeforeTie = 0;
     double abandonedSeconds = 0;
+    // The points the walk saw were moved by a joggle.
+    bool joggled = false;
     // The largest coordinate move of the joggle, 0 without it.
     double largestJoggle = 0;
     // The same as a fraction of the moved coordinate's range (CheckSettings::pointMove).
@@ -90,11 +109,15 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // Nothing for data that are flat, whose status says all.
+    std::vector<RunWarning> warnings;
     double seconds = 0;
 };
 
-// The internal API behind the tool: same computation as the library, with
-// the precise mode's options. Every stage runs on the workers, which the
+// The one driver of every front end: the raw or precise walk, the joggle of
+// ties, the way out of a drifted walk, and whether a region built across
+// ties is refused (status TiesMet, in double precision) or kept with a
+// warning (in single precision, as the library keeps it). Every stage runs on the workers, which the
 // caller may share with its other stages; the result is the same for any
 // number of them.
 RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers);

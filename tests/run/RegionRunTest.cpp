@@ -391,6 +391,53 @@ TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
     }
 }
 
+std::vector<WarningKind> kindsOf(const RunResult& r) {
+    std::vector<WarningKind> kinds;
+    for (const RunWarning& w : r.warnings) kinds.push_back(w.kind);
+    return kinds;
+}
+
+// What becomes of ties and of a drifted walk is the pipeline's decision, and
+// its warnings come in the order the front ends tell them: double precision
+// refuses a region built across ties it did not joggle, the library's single
+// precision keeps it with a warning, and a region in double precision
+// instead of a drifted single-precision walk is the last thing said.
+TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
+    using K = WarningKind;
+    RunOptions strict;
+    strict.joggleTies = false;
+    CoordsList flatCopies = cloud(3, 12, 41);
+    for (Coords& x : flatCopies) x[2] = x[0] - x[1];
+    flatCopies.push_back(flatCopies.front());
+    struct Case {
+        const char* name;
+        CoordsList points;
+        RunOptions options;
+        RegionStatus status;
+        std::vector<WarningKind> kinds;
+    };
+    const Case cases[] = {
+        {"general position", cloud(3, 20, 71), RunOptions{}, RegionStatus::Ok, {}},
+        {"counts, joggled", counts(3, 60, 63), RunOptions{}, RegionStatus::Ok, {K::Duplicates, K::Joggled}},
+        {"grid, refused", grid(3, 3), strict, RegionStatus::TiesMet, {K::TiedRotations}},
+        {"turned grid, refused", turnedGrid(3, 4), strict, RegionStatus::TiesMet, {}},
+        {"counts, raw", counts(3, 60, 63), rawOptions(), RegionStatus::Ok,
+         {K::Duplicates, K::TiedRotations, K::TiesNotVouched, K::ComputedInDouble}},
+        {"flat with a copy", flatCopies, RunOptions{}, RegionStatus::Flat, {}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = test::computeOnEveryCore(sampleOf(c.points, 0.3), c.options);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << statusName(r.status);
+        EXPECT_EQ(r.joggled, r.largestJoggle > 0) << c.name;
+        EXPECT_EQ(kindsOf(r) == c.kinds, true) << c.name << ": " << r.warnings.size() << " warnings";
+        if (r.status != RegionStatus::Ok) EXPECT_TRUE(r.facets.empty()) << c.name;
+        for (const RunWarning& w : r.warnings) {
+            if (w.kind == K::Duplicates) EXPECT_EQ(w.count, r.duplicates.size()) << c.name;
+            if (w.kind == K::TiedRotations) EXPECT_EQ(w.count, r.ratioTies) << c.name;
+        }
+    }
+}
+
 // Data in general position are never joggled, and the tie test of the walk
 // changes nothing in their region.
 TEST(RegionRun, DataWithoutTiesAreNotJoggled) {
