@@ -2,7 +2,7 @@
 
 #include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
-#include "data/DoubleRegion.h"
+#include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
@@ -60,17 +60,20 @@ void attachVertexIds(std::vector<PolytopeFacet>& facets, const std::vector<std::
         if (ids[i].size() == facets[i].vertices.size()) facets[i].vertexIds = ids[i];
 }
 
-template <class T>
-void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisation& map) {
-    result.status = run.status;
-    if (run.status != RegionStatus::Ok) return;
-    result.facets = absoluteFacets(run.facets, run.centre, map);
-    attachVertexIds(result.facets, run.vertexIds);
+std::vector<Point> rawCalculatorPoints(const Sample& sample) {
+    std::vector<Point> points;
+    points.reserve(sample.rawPoints.size());
+    for (const auto& x : sample.rawPoints) {
+        Point p(sample.d);
+        p.coords = x;
+        points.push_back(std::move(p));
+    }
+    return points;
 }
 
-// The library's way out of a drifted single-precision walk, as its driver takes it.
-CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<Point>& points) {
-    DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, points);
+// The library's way out of a drifted single-precision walk.
+CalculatorRun<float> recomputedInDouble(const Sample& sample) {
+    DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample));
     CalculatorRun<float> run;
     run.status = region.status;
     run.facets = std::move(region.facets);
@@ -80,24 +83,34 @@ CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<
     return run;
 }
 
+// What the tool shows of a raw run beside the library's text: the facets in
+// double precision, and the data's duplicates and ties.
+void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<float>& run) {
+    if (run.status == RegionStatus::Ok) {
+        result.facets = absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(sample.d)));
+        attachVertexIds(result.facets, run.vertexIds);
+    }
+    const PointList data = rawAsDouble(sample);
+    if (shapeStatus(sample.d, sample.n, result.alpha, data) != RegionStatus::Ok) return;
+    result.duplicates = duplicatesOf(data);
+    noteTies(result, run, hasRepeatedValues(data));
+}
+
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
 void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
-    const PointList data = rawAsDouble(sample);
-    const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
-    if (shapeOk) result.duplicates = duplicatesOf(data);
-    std::vector<Point> points = calculatorPoints<float>(data, sample.d);
     CalculatorRun<float> run =
-        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress, false, true, &workers);
+        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample), options.progress, false,
+                             true, &workers, false, {}, options.phases, !options.libraryTextOnly);
     if (run.status == RegionStatus::Drifted) {
-        run = recomputedInDouble(sample, points);
+        run = recomputedInDouble(sample);
         result.recomputedInDouble = true;
     }
-    takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
+    result.status = run.status;
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
     result.spannedDimension = run.spannedDimension;
-    if (shapeOk) noteTies(result, run, hasRepeatedValues(data));
+    if (!options.libraryTextOnly) noteRawFacts(result, sample, run);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
 }

@@ -61,6 +61,11 @@ struct RunOptions {
     // A one-point facet lists its point as often as the weights give it,
     // which only the dat text and the checks show; without, it holds it once.
     bool onePointRepeats = true;
+    // For a raw run: the library's text (RunResult::region) is all the caller
+    // uses, so neither the absolute facets nor the facts of the data are made.
+    bool libraryTextOnly = false;
+    // Told where the walk of a raw run begins and ends, and of its scans.
+    PhaseHook phases;
 };
 
 struct RunResult {

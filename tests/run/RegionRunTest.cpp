@@ -1,3 +1,4 @@
+#include "entry/RunDriver.h"
 #include "support/EveryCoreRun.h"
 #include "run/RegionRun.h"
 
@@ -258,9 +259,7 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
             library.points.push_back(p);
         }
         RegionStatus status = RegionStatus::Ok;
-        TrimmedRegion expected;
-        expected.facets = library.computeRegion(&status);
-        expected.centre = library.centre;
+        const TrimmedRegion expected = libraryRegion(library, status);
 
         EXPECT_EQ(result.status, status) << c.name;
         EXPECT_EQ(result.region.facets.size(), expected.facets.size()) << c.name;
