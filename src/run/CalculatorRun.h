@@ -41,12 +41,13 @@ struct AssembledFacets {
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
-// The library's driver, step by step, in the number type T, on the workers
-// (none: the calling thread alone); auditFacets checks every facet as the
-// walk admits it (RegionSettings::auditFacets), and with stopAtTies the walk ends with status TiesMet at the first facet
-// whose hyperplane holds more than d points. The phases time the walk
-// alone; without factsAndIds the run neither counts crowded facets nor
-// gives vertex ids, which the library's text does not show.
+// One pass of the calculator in the number type T, on the workers (none:
+// the calling thread alone); auditFacets checks every facet as the walk
+// admits it (RegionSettings::auditFacets), and with stopAtTies the walk ends
+// with status TiesMet at the first facet whose hyperplane holds more than d
+// points. The phases time the walk alone; without factsAndIds the run
+// neither counts crowded facets nor gives vertex ids, which the library's
+// text does not show.
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,

@@ -87,7 +87,7 @@ CalculatorRun<float> recomputedInDouble(const Sample& sample) {
 // double precision, and the data's duplicates and ties.
 void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<float>& run) {
     if (run.status == RegionStatus::Ok) {
-        result.facets = absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(sample.d)));
+        result.facets = absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
         attachVertexIds(result.facets, run.vertexIds);
     }
     const PointList data = rawAsDouble(sample);
