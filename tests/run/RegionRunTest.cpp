@@ -428,11 +428,17 @@ TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
         const RunResult r = test::computeOnEveryCore(sampleOf(c.points, 0.3), c.options);
         EXPECT_EQ(r.status, c.status) << c.name << ": " << statusName(r.status);
         EXPECT_EQ(r.joggled, r.largestJoggle > 0) << c.name;
-        EXPECT_EQ(kindsOf(r) == c.kinds, true) << c.name << ": " << r.warnings.size() << " warnings";
-        if (r.status != RegionStatus::Ok) EXPECT_TRUE(r.facets.empty()) << c.name;
+        EXPECT_TRUE(kindsOf(r) == c.kinds) << c.name << ": " << r.warnings.size() << " warnings";
+        if (r.status != RegionStatus::Ok) {
+            EXPECT_TRUE(r.facets.empty()) << c.name;
+        }
         for (const RunWarning& w : r.warnings) {
-            if (w.kind == K::Duplicates) EXPECT_EQ(w.count, r.duplicates.size()) << c.name;
-            if (w.kind == K::TiedRotations) EXPECT_EQ(w.count, r.ratioTies) << c.name;
+            if (w.kind == K::Duplicates) {
+                EXPECT_EQ(w.count, r.duplicates.size()) << c.name;
+            }
+            if (w.kind == K::TiedRotations) {
+                EXPECT_EQ(w.count, r.ratioTies) << c.name;
+            }
         }
     }
 }
