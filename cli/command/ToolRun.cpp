@@ -83,22 +83,17 @@ public:
         options.precise = !o_.raw;
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
-        options.threads = o_.threads;
-        options.workers = &workers_;
         options.joggleTies = !o_.noJoggle;
         options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
         options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
-        RegionReport report{level.value, computeRegion(sample, options), {}, false, {}};
+        RegionReport report{level.value, computeRegion(sample, options, workers_), {}, false, {}};
         progress_.pause();
         const RunResult& r = report.result;
-        if (r.status != RegionStatus::Flat) reportWarnings(r);
-        if (r.status != RegionStatus::Ok)
-            throw ComputationError(levelLabel(level.value) + failureText(r, r.largestJoggle > 0));
-        refuseTies(r, level);
-        if (r.recomputedInDouble && !o_.quiet) std::cerr << "zregion: " << label << fallbackText() << "\n";
+        reportWarnings(r, level.value);
+        if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r));
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
@@ -125,20 +120,14 @@ private:
         if (said_.insert(text).second) std::cerr << "zregion: warning: " << text << "\n";
     }
 
-    void reportWarnings(const RunResult& r) {
-        if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
-        for (const std::string& text : tieWarnings(r)) warn(text);
-        if (r.largestJoggle > 0) warn(joggleText(r));
-    }
-
-    // The double-precision computation cannot vouch for a region built across
-    // ties (it joggles them unless told not to); the library's own
-    // computation goes on regardless, as it always did.
-    void refuseTies(const RunResult& r, const DepthLevel& level) {
-        if (!r.tiesFound || r.largestJoggle > 0) return;
-        const std::string text = levelLabel(level.value) + tieRefusal();
-        if (!o_.raw) throw ComputationError(text);
-        warn(text);
+    // The note that the region was computed in double precision is news
+    // rather than a warning, so it is neither marked as one nor said when quiet.
+    void reportWarnings(const RunResult& r, double alpha) {
+        for (const RunWarning& w : r.warnings) {
+            const std::string text = warningText(w, r, alpha, input_.pointLines);
+            if (w.kind != WarningKind::ComputedInDouble) warn(text);
+            else if (!o_.quiet) std::cerr << "zregion: " << text << "\n";
+        }
     }
 
     // Checked on the data the computation saw: for a raw run their float values.

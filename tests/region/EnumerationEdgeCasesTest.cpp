@@ -14,9 +14,9 @@ namespace zregion::test {
 namespace {
 
 template <class T>
-class MendedFaultsTest : public ::testing::Test {};
+class EnumerationEdgeCasesTest : public ::testing::Test {};
 using NumberTypes = ::testing::Types<float, double>;
-TYPED_TEST_SUITE(MendedFaultsTest, NumberTypes);
+TYPED_TEST_SUITE(EnumerationEdgeCasesTest, NumberTypes);
 
 struct RefusedCase {
     const char* name;
@@ -78,7 +78,7 @@ std::vector<RefusedCase> refusedCases() {
 
 // Every input outside the computation's preconditions ends quickly, with no
 // facets and the status that names the reason.
-TYPED_TEST(MendedFaultsTest, InputsOutsideThePreconditionsGiveNoFacets) {
+TYPED_TEST(EnumerationEdgeCasesTest, InputsOutsideThePreconditionsGiveNoFacets) {
     using T = TypeParam;
     const std::vector<RefusedCase> cases = refusedCases();
     ASSERT_FALSE(cases.empty());
@@ -96,7 +96,7 @@ TYPED_TEST(MendedFaultsTest, InputsOutsideThePreconditionsGiveNoFacets) {
 // The rank test works in units of each coordinate's range: a coordinate a
 // million times longer than another, or one a million times thinner than
 // the others, leaves the data spanning every dimension.
-TYPED_TEST(MendedFaultsTest, MixedUnitsAreNotFlat) {
+TYPED_TEST(EnumerationEdgeCasesTest, MixedUnitsAreNotFlat) {
     using T = TypeParam;
     struct Case {
         const char* name;
@@ -140,7 +140,7 @@ CoordsList tieOutsideTheCombination() {
     };
 }
 
-TYPED_TEST(MendedFaultsTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet) {
+TYPED_TEST(EnumerationEdgeCasesTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet) {
     using T = TypeParam;
     const CoordsList data = tieOutsideTheCombination();
     const double alpha = 0.45;  // k = 4
@@ -155,7 +155,7 @@ TYPED_TEST(MendedFaultsTest, TieBetweenPointsOutsideTheCombinationIsNoFirstFacet
 
 // Two facets of this data set have defining sets whose keys share a slot;
 // the one found second must not be taken for the first.
-TEST(MendedFaults, DefiningSetsSharingASlotBothGiveFacets) {
+TEST(EnumerationEdgeCases, DefiningSetsSharingASlotBothGiveFacets) {
     const CoordsList data = makeCloud(3, 90, 11, Shape::CorrelatedGauss);
     const CalculatorRun<double> computed = runCalculator<double>(data, 0.45);
     ASSERT_EQ(computed.status, RegionStatus::Ok);
@@ -206,7 +206,7 @@ std::string datText(const CalculatorRun<float>& computed) {
 
 // Nothing in the computation depends on addresses, hash order or leftovers
 // of the previous computation.
-TEST(MendedFaults, TheSameInputTwiceGivesTheSameFacets) {
+TEST(EnumerationEdgeCases, TheSameInputTwiceGivesTheSameFacets) {
     const struct {
         const char* name;
         CoordsList data;

@@ -43,7 +43,7 @@ int runHostLimited(const std::string& dataFile) {
 
 // Headers that announce far more than the file holds: the library must not
 // make up the missing points, and ends with the title line of no region.
-TEST(HostileHeaderTest, EndsWithTheEmptyRegionUnderAMemoryLimit) {
+TEST(AnnouncedPointCountTest, EndsWithTheEmptyRegionUnderAMemoryLimit) {
     struct Case {
         const char* name;
         const char* text;
