@@ -152,4 +152,20 @@ std::string checkText(const CheckReport& c) {
     return text;
 }
 
+std::string measureCheckText(const MeasureCheckReport& c) {
+    char text[256];
+    if (!c.compared)
+        std::snprintf(text, sizeof text, "the volume and barycentre were not compared: qhull could not measure the "
+                                         "hull of the %zu vertices", c.vertices);
+    else if (c.beyondRange)
+        std::snprintf(text, sizeof text, "the volume lies beyond the range of a double, as the hull of the %zu "
+                                         "vertices confirms", c.vertices);
+    else
+        std::snprintf(text, sizeof text,
+                      "volume and barycentre against qhull's hull of the %zu vertices: %.2g relative and %.2g of the "
+                      "range (bound %.2g)",
+                      c.vertices, c.volumeDeviation, c.barycentreDeviation, c.bound);
+    return text;
+}
+
 } // namespace zregion::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/MeasureCheckReport.h"
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 
@@ -46,5 +47,8 @@ std::string joggleText(const RunResult& result);
 std::string fallbackText();
 
 std::string checkText(const CheckReport& check);
+
+// The volume and barycentre against the hull of the vertices.
+std::string measureCheckText(const MeasureCheckReport& check);
 
 } // namespace zregion::cli

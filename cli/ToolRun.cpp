@@ -3,6 +3,7 @@
 #include "ColumnNames.h"
 #include "DatWriter.h"
 #include "JsonWriter.h"
+#include "MeasureCheck.h"
 #include "MeshWriter.h"
 #include "NumberText.h"
 #include "PendingFile.h"
@@ -84,15 +85,17 @@ public:
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
-        // other outputs and the picture need the distinct vertices, and then
-        // the facets are needed no more unless the dat text is written too.
-        if (o_.format != OutputFormat::Dat || !o_.plot.empty()) {
+        // other outputs, the picture and the check of the volume need the
+        // distinct vertices, and then the facets are needed no more unless the
+        // dat text is written too.
+        if (o_.format != OutputFormat::Dat || !o_.plot.empty() || o_.check) {
             progress_.phase(label + "merging the vertices");
             report.polytope = o_.format == OutputFormat::Dat ? buildPolytope(r) : buildPolytope(std::move(report.result));
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.format == OutputFormat::Json || o_.check) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.check) checkVolume(report);
         progress_.pause();
         return report;
     }
@@ -140,6 +143,17 @@ private:
         const std::string text = checkText(check);
         if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
         if (!o_.quiet) std::cerr << "zregion: " << levelLabel(report.alpha) << "check passed: " << text << "\n";
+    }
+
+    void checkVolume(const RegionReport& report) {
+        progress_.phase(levelLabel(report.alpha) + "checking the volume and barycentre");
+        const MeasureCheckReport check = checkMeasure(report.polytope, report.measure);
+        progress_.pause();
+        const std::string text = measureCheckText(check);
+        if (check.compared && !check.passed)
+            throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
+        if (!o_.quiet)
+            std::cerr << "zregion: " << levelLabel(report.alpha) << (check.compared ? "check passed: " : "") << text << "\n";
     }
 
     const ToolOptions& o_;
