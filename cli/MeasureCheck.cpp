@@ -89,9 +89,11 @@ HullMeasure hullMeasure(const std::vector<Coordinates>& points, std::size_t d, c
 
 // Both measures are compared in the frame of the vertices' unit ranges, the
 // volumes through their logarithms, so that no product of ranges overflows.
-MeasureCheckReport compared(const HullMeasure& hull, const UnitFrame& frame, const PolytopeMeasure& measure) {
+MeasureCheckReport compared(const HullMeasure& hull, const UnitFrame& frame, const PolytopeMeasure& measure,
+                            double bound) {
     MeasureCheckReport report;
     report.compared = true;
+    report.bound = bound;
     double logHull = std::log(hull.volume);
     for (double r : frame.range) logHull += std::log(r);
     if (!measure.known) {
@@ -113,7 +115,7 @@ MeasureCheckReport compared(const HullMeasure& hull, const UnitFrame& frame, con
 // Without merging, qhull takes a fraction of the time on the many coplanar
 // vertices of a region in five dimensions and more, but rounding can then
 // bend its hull; only the hull it merges where rounding demands decides a failure.
-MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measure) {
+MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measure, double bound) {
     MeasureCheckReport report;
     const std::size_t d = std::size_t(p.d);
     if (d >= 2 && p.vertices.size() > d) {
@@ -122,10 +124,10 @@ MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measur
         framed.reserve(p.vertices.size());
         for (const Coordinates& v : p.vertices) framed.push_back(frame.map(v));
         const HullMeasure quick = hullMeasure(framed, d, "qhull Qt Q0");
-        if (quick.ok) report = compared(quick, frame, measure);
+        if (quick.ok) report = compared(quick, frame, measure, bound);
         if (!report.passed) {
             const HullMeasure merged = hullMeasure(framed, d, "qhull Qt");
-            report = merged.ok ? compared(merged, frame, measure) : MeasureCheckReport{};
+            report = merged.ok ? compared(merged, frame, measure, bound) : MeasureCheckReport{};
         }
     }
     report.vertices = p.vertices.size();

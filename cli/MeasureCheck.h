@@ -8,6 +8,6 @@ namespace zregion::cli {
 
 // Compares the measure of a polytope from its facets with qhull's convex hull
 // of its vertices, which knows nothing of the facets.
-MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measure);
+MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measure, double bound = measureCheckBound);
 
 } // namespace zregion::cli

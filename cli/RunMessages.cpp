@@ -3,6 +3,7 @@
 #include "NumberText.h"
 
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace zregion::cli {
@@ -15,7 +16,9 @@ const char* statusText(RegionStatus status) {
     case RegionStatus::DepthOutOfRange: return "the depth level alpha must lie in (0, 1]";
     case RegionStatus::SinglePoint: return "the region is a single point, the mean of the data (n * alpha reaches n)";
     case RegionStatus::ShortCloud: return "the data set holds fewer or other points than it announces";
-    case RegionStatus::NotFinite: return "a coordinate is infinite or not a number";
+    case RegionStatus::NotFinite:
+        return "a coordinate is infinite or not a number, or beyond 1e300 in magnitude, where a facet's offset could "
+               "overflow";
     case RegionStatus::Flat: return "the data do not span d dimensions";
     case RegionStatus::NoFirstFacet:
         return "no first facet found: no d points lie on a hyperplane with the right number of points below it "
@@ -51,12 +54,24 @@ std::string facetCheckText(const FacetOffsetReport& c) {
     return text;
 }
 
+// A depth level in (0, 1] refused all the same: its weight total is too small to divide by.
+std::string tinyDepthText(const RunResult& r) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "the depth level is too small: n * alpha = %.3g lies below %.3g, the smallest normal double, so the "
+                  "weights 1 / (n * alpha) cannot be computed; every alpha below 1 / n = %.3g gives the same region, "
+                  "the convex hull of the data",
+                  double(r.n) * r.alpha, std::numeric_limits<double>::min(), 1.0 / double(r.n));
+    return text;
+}
+
 } // namespace
 
 std::string failureText(const RunResult& r, bool joggled, std::string_view remedy) {
     if (r.status == RegionStatus::TiesMet && r.largestJoggle > 0)
         return "the data hold ties that a joggle did not break (" + joggleText(r) + ")";
     if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);
+    if (r.status == RegionStatus::DepthOutOfRange && r.alpha > 0 && r.alpha <= 1) return tinyDepthText(r);
     std::string text = statusText(r.status);
     if (r.status == RegionStatus::FacetCheckFailed) return text + ": " + facetCheckText(r.facetCheck);
     if (r.status == RegionStatus::Flat)

@@ -147,7 +147,8 @@ private:
 
     void checkVolume(const RegionReport& report) {
         progress_.phase(levelLabel(report.alpha) + "checking the volume and barycentre");
-        const MeasureCheckReport check = checkMeasure(report.polytope, report.measure);
+        const MeasureCheckReport check =
+            checkMeasure(report.polytope, report.measure, o_.raw ? singleMeasureCheckBound : measureCheckBound);
         progress_.pause();
         const std::string text = measureCheckText(check);
         if (check.compared && !check.passed)

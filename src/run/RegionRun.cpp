@@ -8,6 +8,7 @@
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
 #include "run/Joggle.h"
+#include "run/PowerScaling.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
@@ -230,6 +231,14 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
+// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
+void runPreparedAtScale(const Sample& sample, const RunOptions& options, RunResult& result) {
+    const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
+    if (!scaling.changes()) return runPrepared(sample, options, result);
+    runPrepared(scaling.applied(sample), options, result);
+    scaling.restore(result);
+}
+
 } // namespace
 
 RunResult computeRegion(const Sample& sample, const RunOptions& options) {
@@ -241,7 +250,7 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options) {
         if (!options.precise && !options.standardise && !options.joggleSeed)
             runRaw(sample, options, result);
         else
-            runPrepared(sample, options, result);
+            runPreparedAtScale(sample, options, result);
     } catch (const std::bad_alloc&) {
         result = RunResult{};
         result.d = sample.d;

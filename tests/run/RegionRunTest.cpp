@@ -1,6 +1,7 @@
 #include "run/RegionRun.h"
 
 #include "data/Cloud.h"
+#include "check/RegionCheck.h"
 #include "check/SupportFunction.h"
 #include "geometry/SeededRandom.h"
 #include "support/DataGenerator.h"
@@ -125,6 +126,35 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
             if (facetCount == 0) facetCount = result.facets.size();
             EXPECT_EQ(result.facets.size(), facetCount) << name;
         }
+    }
+}
+
+// Data near the limits of a double are computed at a power of two nearer 1:
+// scaled by a power of two, the region is the same bits scaled; scaled by a
+// power of ten, it has as many facets and passes the check.
+TEST(RegionRun, ExtremeMagnitudesGiveTheRegionOfTheSameDataNearOne) {
+    const CoordsList unit = cloud(3, 14, 17, 1.0, 0.5);
+    const RunResult reference = computeRegion(sampleOf(unit, 0.3), RunOptions{});
+    ASSERT_EQ(reference.status, RegionStatus::Ok);
+    for (const double factor : {0x1p-700, 0x1p-1000, 0x1p900, 1e-200, 1e-300, 1e200, 1e290}) {
+        const std::string name = "scaled by " + std::to_string(std::log10(factor));
+        CoordsList scaled = unit;
+        for (Coords& x : scaled)
+            for (double& c : x) c *= factor;
+        const Sample sample = sampleOf(scaled, 0.3);
+        const RunResult result = computeRegion(sample, RunOptions{});
+        ASSERT_EQ(result.status, RegionStatus::Ok) << name << ": " << statusName(result.status);
+        ASSERT_EQ(result.facets.size(), reference.facets.size()) << name;
+        const bool exact = std::ilogb(factor) == std::log2(factor);
+        for (std::size_t f = 0; exact && f < result.facets.size(); ++f) {
+            EXPECT_EQ(result.facets[f].offset, reference.facets[f].offset * factor) << name;
+            for (std::size_t v = 0; v < result.facets[f].vertices.size(); ++v)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(result.facets[f].vertices[v][j], reference.facets[f].vertices[v][j] * factor) << name;
+        }
+        // The test oracle's own arithmetic does not reach these magnitudes; the tool's check does.
+        const CheckReport check = zregion::checkRegion(sample.points, result.alpha, result.facets);
+        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
     }
 }
 
@@ -535,6 +565,15 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
          },
          RegionStatus::NotFinite},
         {"alpha 1", [](Sample& s) { s.alpha = 1, s.alphaRaw = 1; }, RegionStatus::SinglePoint},
+        {"a coordinate of -1.8e308, finite but beyond 1e300",
+         [](Sample& s) {
+             s.points[3][2] = -std::numeric_limits<double>::max();
+             s.rawPoints[3][2] = -std::numeric_limits<float>::infinity();
+         },
+         RegionStatus::NotFinite},
+        {"alpha 5e-324, whose n * alpha is no normal double",
+         [](Sample& s) { s.alpha = std::numeric_limits<double>::denorm_min(), s.alphaRaw = 0; },
+         RegionStatus::DepthOutOfRange},
     };
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {
