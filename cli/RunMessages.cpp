@@ -2,6 +2,7 @@
 
 #include "NumberText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <sstream>
@@ -149,12 +150,17 @@ std::string fallbackText() {
            "computed in double precision and rounded to float, as the library does";
 }
 
+// A point moves by up to the largest share in each of its d coordinates, so
+// in units of each coordinate's range it moves, and the support function of
+// the data with it, by up to sqrt(d) times that share: the bound that holds.
 std::string joggleText(const RunResult& r) {
     if (!(r.largestJoggle > 0)) return "";
-    char move[64];
-    std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
-    return joggleCauseText(r) + "the largest move of a coordinate is " + move +
-           ", and the region is right within that move";
+    char move[200];
+    std::snprintf(move, sizeof move,
+                  "%.3g (%.2g of its range), and the region is right within sqrt(d) times that share, %.2g of each "
+                  "coordinate's range",
+                  r.largestJoggle, r.joggleFraction, std::sqrt(double(r.d)) * r.joggleFraction);
+    return joggleCauseText(r) + "the largest move of a coordinate is " + move;
 }
 
 std::string checkText(const CheckReport& c) {

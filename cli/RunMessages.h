@@ -39,7 +39,8 @@ std::vector<std::string> tieWarnings(const RunResult& result);
 // Why a region computed across ties is not vouched for.
 std::string tieRefusal(std::string_view remedy = toolJoggle);
 
-// Why the data were joggled and the size of the largest move; empty without a joggle.
+// Why the data were joggled, the size of the largest move and the bound within
+// which the region is right; empty without a joggle.
 std::string joggleText(const RunResult& result);
 
 // A raw run whose single-precision walk drifted and whose region was

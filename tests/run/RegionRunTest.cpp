@@ -455,6 +455,34 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     EXPECT_EQ(textOf(computeRegion(sample, RunOptions{}).region), textOf(computeRegion(sample, options).region));
 }
 
+// Small counts tie at every turn and are joggled; the region of the joggled
+// points lies within sqrt(d) times the largest share of a move of the data's
+// own support function, in units of each coordinate's range, and can lie
+// further than the share alone.
+TEST(RegionRun, JoggledRegionsLieWithinSqrtDTimesTheLargestShare) {
+    double furthest = 0;  // the largest deviation as a multiple of the share
+    std::size_t runs = 0;
+    for (int d = 2; d <= 5; ++d)
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            test::TestRandom random(seed * 31 + std::uint64_t(d));
+            CoordsList counts(std::size_t(d + 1 + int(seed % 3)), Coords(std::size_t(d), 0.0));
+            for (Coords& x : counts)
+                for (double& c : x) c = std::floor(6 * random.uniform());
+            const RunResult r = computeRegion(sampleOf(counts, 0.35), RunOptions{});
+            if (r.status != RegionStatus::Ok) continue;
+            ASSERT_GT(r.joggleFraction, 0) << "d " << d << ", seed " << seed;
+            CheckSettings exact;
+            exact.bound = 0;
+            const CheckReport check = checkRegion(counts, r.alpha, r.facets, exact);
+            const std::string name = "d " + std::to_string(d) + ", seed " + std::to_string(seed);
+            EXPECT_LE(check.worstDeviation, std::sqrt(double(d)) * r.joggleFraction + 1e-12) << name;
+            furthest = std::max(furthest, check.worstDeviation / r.joggleFraction);
+            ++runs;
+        }
+    EXPECT_GE(runs, 12u);
+    EXPECT_GT(furthest, 1) << "no case where the region lies further than the share itself";
+}
+
 // Every later copy is paired with the first occurrence of its point, in the
 // order of the later copies.
 TEST(RegionRun, DuplicatesArePairedWithTheirFirstOccurrence) {
