@@ -245,6 +245,12 @@ StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
         input.sample.columns = o.labels;
     }
     if (input.layout == FileLayout::Table && !o.quiet) std::cerr << "zregion: " << name << ": " << tableText(input) << "\n";
+    // Every counted file of d = 3 also reads as a table; when its alpha is 1,
+    // a level whose region is one point and which -a must replace, its first
+    // line is more likely a row of whole numbers, and a row lost changes the
+    // region without a word.
+    if (input.tableRows > 0 && input.sample.alpha == 1)
+        std::cerr << "zregion: warning: " << layoutChoiceText(input, name, !o.alphas.empty()) << "\n";
     return input;
 }
 
