@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev    # benchmarks
   libcli11-dev        # command-line parsing of the tool
   nlohmann-json3-dev  # JSON output of the tool
-  libqhull-dev        # convex hulls for the tests: the facet oracle and an independent volume
+  libqhull-dev        # convex hulls: the independent volume of --check, the tests' facet oracle
   qhull-bin           # qconvex, the tool benchmark's reference for the hull case
   help2man            # the tool's man page, made from its --help
   python3-dev pybind11-dev python3-numpy  # the Python module

@@ -2,6 +2,7 @@
 
 #include "check/ProjectionSelection.h"
 #include "check/UnitFrame.h"
+#include "geometry/EuclideanLength.h"
 #include "geometry/WorkerPool.h"
 #include "geometry/WeightTotal.h"
 
@@ -52,13 +53,12 @@ struct WorkerScratch {
 double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, WorkerScratch& scratch) {
     Coordinates& normal = scratch.normal;
     normal.resize(frame.d);
-    double offset = facet.offset, length = 0;
+    double offset = facet.offset;
     for (std::size_t j = 0; j < frame.d; ++j) {
         normal[j] = facet.normal()[j] * frame.unit.range[j];
         offset -= facet.normal()[j] * frame.unit.centre[j];
-        length += normal[j] * normal[j];
     }
-    length = std::sqrt(length);
+    const double length = euclideanLength(normal);
     const double deviation = std::fabs(offset - scratch.selection.support(normal)) / length;
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }

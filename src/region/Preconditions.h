@@ -13,6 +13,9 @@ namespace zregion {
 // The facts a computation needs before it starts, each decided here alone:
 // the calculator, the tool's pipeline and its reader ask the same functions.
 constexpr std::int64_t smallestDimension = 2;
+// Coordinates beyond this magnitude are refused with the infinite ones: an
+// offset, a sum of d products of a unit normal and a vertex, would overflow.
+constexpr double largestCoordinate = 1e300;
 
 // DimensionTooSmall below smallestDimension.
 RegionStatus dimensionStatus(std::int64_t d);
@@ -20,7 +23,8 @@ RegionStatus dimensionStatus(std::int64_t d);
 RegionStatus depthLevelStatus(double alpha);
 // TooFewPoints unless n > d.
 RegionStatus pointCountStatus(std::int64_t n, std::int64_t d);
-// SinglePoint when k = trunc(n * alpha) reaches n: every vertex is the mean.
+// SinglePoint when k = trunc(n * alpha) reaches n: every vertex is the mean;
+// DepthOutOfRange when n * alpha is no normal double, too small to divide by.
 RegionStatus weightStatus(std::int64_t n, double alpha);
 
 // Data thinner than this, in units of each coordinate's range, count as flat
@@ -61,7 +65,7 @@ RegionStatus shapeStatus(std::int32_t d, std::int32_t n, double alpha, const Poi
         if (!hasDimension(p, d)) return RegionStatus::ShortCloud;
     for (const auto& p : points)
         for (auto c : coordinatesOf(p))
-            if (!std::isfinite(c)) return RegionStatus::NotFinite;
+            if (!(std::fabs(double(c)) <= largestCoordinate)) return RegionStatus::NotFinite;
     return weightStatus(n, alpha);
 }
 

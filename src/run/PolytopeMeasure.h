@@ -13,7 +13,8 @@ struct PolytopeMeasure {
     std::vector<double> barycentre;  // the centroid of the solid polytope
 };
 
-// Volume and centroid of the polytope from its own facets: cones from an
+// Volume and centroid of the polytope from its own facets, measured in a
+// frame about the vertices (MeasureFrame) and mapped back: cones from an
 // interior point over the facets, each facet measured within its hyperplane
 // the same way over its own facets, down to the edges. The workers share the
 // facets; the result is the same for any number of them.

@@ -8,6 +8,7 @@
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
 #include "run/Joggle.h"
+#include "run/PowerScaling.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
@@ -243,6 +244,14 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
+// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
+void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
+    const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
+    if (!scaling.changes()) return runPrepared(sample, options, workers, result);
+    runPrepared(scaling.applied(sample), options, workers, result);
+    scaling.restore(result);
+}
+
 void collectWarnings(RunResult& result) {
     if (result.status == RegionStatus::Flat) return;
     std::vector<RunWarning>& w = result.warnings;
@@ -285,7 +294,7 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerP
         if (!options.precise && !options.standardise && !options.joggleSeed)
             runRaw(sample, options, workers, result);
         else
-            runPrepared(sample, options, workers, result);
+            runPreparedAtScale(sample, options, workers, result);
         decide(result, options);
     } catch (const std::bad_alloc&) {
         result = RunResult{};
