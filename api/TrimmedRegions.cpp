@@ -1,5 +1,6 @@
 #include "zregion/region.hpp"
 
+#include "CallControl.h"
 #include "RunMessages.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
@@ -93,12 +94,14 @@ Region failedRegion(double alpha, Status status, std::string message) {
     return region;
 }
 
-Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
+Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsigned levelThreads,
+               LevelControl& control) {
     sample.alpha = alpha;
     sample.alphaRaw = float(alpha);
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
     run.threads = levelThreads;
+    run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
     RunResult r = computeRegion(sample, run);
     // Ties are joggled unless a seed was given, which joggles before anything.
     const bool joggled = r.largestJoggle > 0;
@@ -117,12 +120,26 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     return region;
 }
 
-Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
+Region cancelledRegion(double alpha) { return failedRegion(alpha, Status::Cancelled, "the computation was cancelled"); }
+
+Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, unsigned levelThreads,
+                       std::size_t level) {
+    LevelControl control(options, level);
     try {
-        return regionAt(sample, alpha, options, levelThreads);
+        if (control.cancelledNow()) return cancelledRegion(alpha);
+        return regionAt(sample, alpha, options, levelThreads, control);
     } catch (const std::bad_alloc&) {
         return failedRegion(alpha, Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+    } catch (const CancelledCall&) {
+        return cancelledRegion(alpha);
     }
+}
+
+// An option outside the rules of region.hpp, or empty.
+std::string optionProblem(const RegionOptions& options) {
+    if (options.joggleSeed && *options.joggleSeed > largestJoggleSeed) return joggleRule();
+    if (options.threads > largestThreadCount) return threadsRule();
+    return {};
 }
 
 // The threads asked for are shared out: one worker per level up to their
@@ -151,7 +168,7 @@ void computeLevels(const Sample& sample, std::span<const double> alphas, const R
     auto work = [&] {
         for (std::size_t i = next++; i < alphas.size(); i = next++) {
             try {
-                regions[i] = guardedRegionAt(sample, alphas[i], options, share.perLevel);
+                regions[i] = guardedRegionAt(sample, alphas[i], options, share.perLevel, i);
             } catch (...) {
                 const std::lock_guard lock(failureMutex);
                 if (!failure) failure = std::current_exception();
@@ -178,6 +195,11 @@ std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d
         if (shape != RegionStatus::Ok) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
                 regions[i] = failedRegion(alphas[i], statusOf(shape), cli::statusText(shape));
+            return regions;
+        }
+        if (const std::string problem = optionProblem(options); !problem.empty()) {
+            for (std::size_t i = 0; i < alphas.size(); ++i)
+                regions[i] = failedRegion(alphas[i], Status::InvalidArgument, problem);
             return regions;
         }
         computeLevels(sample, alphas, options, regions);
