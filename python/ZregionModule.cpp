@@ -3,21 +3,16 @@
 // Ctrl-C and passes progress on. The package's Python code makes the regions
 // of its results and checks the arguments' types.
 #include "zregion/region.hpp"
+#include "zregion/watched_call.hpp"
 
-#include <pybind11/functional.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace py = pybind11;
@@ -85,45 +80,6 @@ py::dict toPython(const zregion::Region& r) {
     return p;
 }
 
-// The latest progress of every level, handed from the computing threads to
-// the calling thread, which alone may call into Python.
-class CallWatch {
-public:
-    explicit CallWatch(std::size_t levels) : latest(levels) {}
-
-    void report(const zregion::Progress& p) {
-        const std::lock_guard lock(mutex);
-        if (p.level < latest.size()) latest[p.level] = p;
-        changed = true;
-    }
-    void finish() {
-        const std::lock_guard lock(mutex);
-        finished = true;
-        wake.notify_all();
-    }
-    // Waits up to the interval; true once the computation has finished.
-    bool waitFor(std::chrono::milliseconds interval) {
-        std::unique_lock lock(mutex);
-        wake.wait_for(lock, interval, [&] { return finished; });
-        return finished;
-    }
-    std::optional<std::vector<zregion::Progress>> takeChange() {
-        const std::lock_guard lock(mutex);
-        if (!changed) return std::nullopt;
-        changed = false;
-        return latest;
-    }
-
-    std::atomic<bool> cancel{false};
-
-private:
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<zregion::Progress> latest;
-    bool changed = false;
-    bool finished = false;
-};
-
 void tellProgress(const py::object& callback, const std::vector<zregion::Progress>& levels) {
     py::list done;
     for (const zregion::Progress& p : levels) done.append(py::make_tuple(p.finishedFacets, p.queuedFacets));
@@ -132,47 +88,31 @@ void tellProgress(const py::object& callback, const std::vector<zregion::Progres
 
 // Computes on a thread of its own and checks for signals every 20 ms, so
 // that Ctrl-C cancels the computation and raises KeyboardInterrupt at once.
-// A progress callback is called from here, with the interpreter held.
+// A progress callback is called from here, with the interpreter held; an
+// exception it raises ends the computation too.
 std::vector<zregion::Region> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
-                                            zregion::RegionOptions options, const py::object& progress) {
-    CallWatch watch(alphas.size());
-    options.cancelled = [&watch] { return watch.cancel.load(std::memory_order_relaxed); };
-    if (!progress.is_none()) options.progress = [&watch](const zregion::Progress& p) { watch.report(p); };
-    std::vector<zregion::Region> computed;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            computed = zregion::trimmedRegions(values, d, alphas, options);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        watch.finish();
-    });
-    bool finished = false;
-    auto stopAndJoin = [&] {
-        watch.cancel = true;
+                                            const zregion::RegionOptions& options, const py::object& progress) {
+    std::optional<zregion::WatchedCall> call;
+    {
         py::gil_scoped_release released;
-        worker.join();
-    };
-    while (!finished) {
+        call.emplace(std::move(values), d, std::move(alphas), options);
+    }
+    for (bool finished = false; !finished;) {
         {
             py::gil_scoped_release released;
-            finished = watch.waitFor(std::chrono::milliseconds(20));
+            finished = call->wait(std::chrono::milliseconds(20));
         }
         try {
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            if (auto levels = watch.takeChange(); levels && !progress.is_none()) tellProgress(progress, *levels);
+            if (auto levels = call->progressChange(); levels && !progress.is_none()) tellProgress(progress, *levels);
         } catch (...) {
-            stopAndJoin();
+            py::gil_scoped_release released;
+            call.reset();
             throw;
         }
     }
-    {
-        py::gil_scoped_release released;
-        worker.join();
-    }
-    if (failure) std::rethrow_exception(failure);
-    return computed;
+    py::gil_scoped_release released;
+    return call->result();
 }
 
 // The arguments come checked from the package: a 2-dimensional array of
