@@ -53,14 +53,14 @@ bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
     return true;
 }
 
-void fillGeometry(Region& region, const Polytope& polytope) {
+void fillGeometry(Region& region, const Polytope& polytope, const Checkpoint& checkpoint) {
     for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
     for (const PolytopeFace& face : polytope.faces) {
         region.facets.push_back(face.vertices);
         region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
         region.offsets.push_back(face.offset);
     }
-    const PolytopeMeasure measure = measurePolytope(polytope);
+    const PolytopeMeasure measure = measurePolytope(polytope, 1, checkpoint);
     region.volumeKnown = measure.known;
     region.volume = measure.volume;
     region.barycentre = measure.barycentre;
@@ -102,6 +102,7 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     run.joggleSeed = options.joggleSeed;
     run.threads = levelThreads;
     run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
+    run.checkpoint = [&control] { control.checkpoint(); };
     RunResult r = computeRegion(sample, run);
     // Ties are joggled unless a seed was given, which joggles before anything.
     const bool joggled = r.largestJoggle > 0;
@@ -116,7 +117,7 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
     region.warnings = warningsOf(r);
-    fillGeometry(region, buildPolytope(std::move(r)));
+    fillGeometry(region, buildPolytope(std::move(r), run.checkpoint), run.checkpoint);
     return region;
 }
 

@@ -20,7 +20,7 @@ template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
                                unsigned threads, bool stopAtTies, const AssembledFacets<T>& take,
-                               WorkerPool* workers) {
+                               WorkerPool* workers, const Checkpoint& checkpoint) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
@@ -29,6 +29,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     settings.auditFacets = auditFacets;
     settings.threads = threads;
     settings.workers = workers;
+    settings.checkpoint = checkpoint;
     if (stopAtTies) settings.tieTolerance = [](const BasicPointSet<T>& points) { return crowdingTolerance(points); };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
@@ -64,10 +65,10 @@ template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vec
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
                                                    const ProgressCallback&, bool, bool, unsigned, bool,
-                                                   const AssembledFacets<float>&, WorkerPool*);
+                                                   const AssembledFacets<float>&, WorkerPool*, const Checkpoint&);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
                                                      bool, unsigned, bool, const AssembledFacets<double>&,
-                                                     WorkerPool*);
+                                                     WorkerPool*, const Checkpoint&);
 
 } // namespace zregion

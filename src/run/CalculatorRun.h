@@ -49,7 +49,7 @@ template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
                                unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {},
-                               WorkerPool* workers = nullptr);
+                               WorkerPool* workers = nullptr, const Checkpoint& checkpoint = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -58,10 +58,11 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
                                                           bool, bool, unsigned, bool, const AssembledFacets<float>&,
-                                                          WorkerPool*);
+                                                          WorkerPool*, const Checkpoint&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
                                                             const ProgressCallback&, bool, bool, unsigned, bool,
-                                                            const AssembledFacets<double>&, WorkerPool*);
+                                                            const AssembledFacets<double>&, WorkerPool*,
+                                                            const Checkpoint&);
 
 } // namespace zregion

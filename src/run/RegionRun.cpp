@@ -134,7 +134,8 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  options.threads, stopAtTies, take, options.workers);
+                                                  options.threads, stopAtTies, take, options.workers,
+                                                  options.checkpoint);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -150,8 +151,10 @@ void verifyFacets(RunResult& result, const PointList& data, const RunOptions& op
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
     result.facetCheck = options.workers
-                            ? checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, *options.workers)
-                            : checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, options.threads);
+                            ? checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, *options.workers,
+                                                options.checkpoint)
+                            : checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, options.threads,
+                                                options.checkpoint);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.

@@ -3,6 +3,7 @@
 #include "data/TrimmedRegion.h"
 #include "check/FacetOffsetCheck.h"
 #include "check/PolytopeFacet.h"
+#include "geometry/Checkpoint.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 #include "run/Sample.h"
@@ -50,6 +51,9 @@ struct RunOptions {
     // A one-point facet lists its point as often as the weights give it,
     // which only the dat text and the checks show; without, it holds it once.
     bool onePointRepeats = true;
+    // Passed on the calling thread between blocks of the walk, the assembly
+    // and the facet check; it may throw to end the run (see Checkpoint).
+    Checkpoint checkpoint;
 };
 
 struct RunResult {

@@ -88,6 +88,7 @@ test_that("a warning about the data is given once for every level", {
 test_that("plot draws every dimension without error", {
   pdf(NULL)
   on.exit(dev.off())
+  options(rgl.useNULL = TRUE)
   x2 <- gaussian(50, 2, 3)
   expect_null(plot(trimmed_region(x2, c(0.2, 0.6)), data = x2))
   expect_null(plot(trimmed_region(frame3(), 0.4)))
