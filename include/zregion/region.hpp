@@ -72,7 +72,8 @@ struct RegionOptions {
     // Asked every 20 ms or so while the call computes, from the calling
     // thread or from the call's own threads, several at once when several
     // levels run; it must be safe to call so. Once it returns true, every
-    // level not yet done ends within about 50 ms with status Cancelled.
+    // level not yet done ends with status Cancelled: mostly within 50 ms,
+    // after a few hundred ms at most in the steps after the walk.
     std::function<bool()> cancelled;
     // Told how far each level has come, at most every 20 ms or so per level,
     // from the same threads as cancelled.
