@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,9 @@ TEST(CallControlTest, CancelledBeforeTheStartEndsEveryLevel) {
 TEST(CallControlTest, CancelledMidwayEndsSoonAndLeavesTheNextCallWhole) {
     const std::vector<double> points = longCase();
     const std::vector<double> alphas{0.5};
-    const std::vector<Region> whole = trimmedRegions(points, 3, alphas, {.joggleSeed = {}, .threads = 2});
+    RegionOptions twoThreads;
+    twoThreads.threads = 2;
+    const std::vector<Region> whole = trimmedRegions(points, 3, alphas, twoThreads);
     ASSERT_EQ(whole.front().status, Status::Ok);
     for (int asks : {1, 3, 8}) {
         std::atomic<int> asked{0};
@@ -46,7 +50,7 @@ TEST(CallControlTest, CancelledMidwayEndsSoonAndLeavesTheNextCallWhole) {
         EXPECT_EQ(cancelled.front().status, Status::Cancelled) << asks;
         EXPECT_EQ(asked.load(), asks) << "no question after the answer that cancelled";
     }
-    const std::vector<Region> again = trimmedRegions(points, 3, alphas, {.joggleSeed = {}, .threads = 2});
+    const std::vector<Region> again = trimmedRegions(points, 3, alphas, twoThreads);
     EXPECT_EQ(again.front().vertices, whole.front().vertices);
 }
 
@@ -73,21 +77,24 @@ TEST(CallControlTest, OptionsOutsideTheRulesAreRefusedWithTheRule) {
     const std::vector<double> alphas{0.5};
     struct Case {
         const char* name;
-        RegionOptions options;
+        std::optional<std::uint64_t> seed;
+        unsigned threads;
         Status status;
         std::string message;
     };
     const std::vector<Case> cases{
-        {"largest seed", {.joggleSeed = largestJoggleSeed, .threads = 1}, Status::Ok, ""},
-        {"seed above", {.joggleSeed = largestJoggleSeed + 1, .threads = 1}, Status::InvalidArgument,
-         std::string("alpha 0.5: ") + joggleRule()},
-        {"most threads", {.joggleSeed = {}, .threads = largestThreadCount}, Status::Ok, ""},
-        {"threads above", {.joggleSeed = {}, .threads = largestThreadCount + 1}, Status::InvalidArgument,
+        {"largest seed", largestJoggleSeed, 1, Status::Ok, ""},
+        {"seed above", largestJoggleSeed + 1, 1, Status::InvalidArgument, std::string("alpha 0.5: ") + joggleRule()},
+        {"most threads", std::nullopt, largestThreadCount, Status::Ok, ""},
+        {"threads above", std::nullopt, largestThreadCount + 1, Status::InvalidArgument,
          std::string("alpha 0.5: ") + threadsRule()},
-        {"every core", {.joggleSeed = {}, .threads = 0}, Status::Ok, ""},
+        {"every core", std::nullopt, 0, Status::Ok, ""},
     };
     for (const Case& c : cases) {
-        const Region r = trimmedRegions(points, 3, alphas, c.options).front();
+        RegionOptions options;
+        options.joggleSeed = c.seed;
+        options.threads = c.threads;
+        const Region r = trimmedRegions(points, 3, alphas, options).front();
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.message, c.message) << c.name;
     }
@@ -123,7 +130,9 @@ TEST(CallControlTest, AlphaProblemSaysWhatALevelWouldSay) {
 TEST(CallControlTest, AWatchedCallLeftEarlyCancelsAndWaits) {
     const auto start = std::chrono::steady_clock::now();
     {
-        WatchedCall call(longCase(), 3, {0.5, 0.4}, {.joggleSeed = {}, .threads = 2});
+        RegionOptions twoThreads;
+        twoThreads.threads = 2;
+        WatchedCall call(longCase(), 3, {0.5, 0.4}, twoThreads);
         EXPECT_FALSE(call.wait(std::chrono::milliseconds(50)));
     }
     // Left after 50 ms of a computation of several seconds on two threads.
