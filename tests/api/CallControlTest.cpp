@@ -122,8 +122,9 @@ TEST(CallControlTest, AlphaProblemSaysWhatALevelWouldSay) {
         EXPECT_NE(problem.find(c.problem), std::string::npos) << c.alpha << ": " << problem;
         EXPECT_EQ(problem.empty(), c.problem.empty()) << c.alpha;
         // The level itself fails with the same words.
-        if (c.n > 0 && !c.problem.empty())
+        if (c.n > 0 && !c.problem.empty()) {
             EXPECT_EQ(trimmedRegions(points, 3, std::vector<double>{c.alpha}).front().message, problem) << c.alpha;
+        }
     }
 }
 
