@@ -1,7 +1,7 @@
 #include "zregion/region.hpp"
 
-#include "RunMessages.h"
 #include "region/Preconditions.h"
+#include "wording/RunMessages.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ const char* threadsRule() { return "threads must be a whole number from 0 (every
 std::string alphaProblem(double alpha, std::size_t n) {
     RegionStatus status = depthLevelStatus(alpha);
     if (status == RegionStatus::Ok && n > 0) status = weightStatus(std::int64_t(n), alpha);
-    return status == RegionStatus::Ok ? std::string() : cli::levelLabel(alpha) + cli::statusText(status);
+    return status == RegionStatus::Ok ? std::string() : levelLabel(alpha) + statusText(status);
 }
 
 } // namespace zregion

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Stages the R package zregion in DEST/zregion so that it builds from its own
-# sources: the package's files, with the computation's sources (src/, the
-# interface, the sentences) copied under src/core and a Makevars that
+# sources: the package's files, with the computation's sources (src/ and the
+# interface) copied under src/core and a Makevars that
 # compiles them. `R CMD build DEST/zregion` then makes the source tarball.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +16,7 @@ rm -f "$pkg/DESCRIPTION.in" "$pkg/src/Makevars"
 sed "s/@PROJECT_VERSION@/$version/" "$root/R/zregion/DESCRIPTION.in" > "$pkg/DESCRIPTION"
 
 core="$pkg/src/core"
-mkdir -p "$core/api" "$core/messages"
+mkdir -p "$core/api"
 cp -R "$root/include" "$core/include"
 # The library's entry point and its batch files are no part of the interface.
 (cd "$root" && find src -name '*.h' -o -name '*.cpp' | grep -v '^src/entry/') | while read -r f; do
@@ -27,19 +27,12 @@ cp "$root"/api/*.cpp "$root"/api/*.h "$core/api/"
 # R CMD build leaves out every directory named "check": that folder goes by
 # another name in the package, and its includes follow.
 mv "$core/src/check" "$core/src/facetcheck"
-# The sentences of a run, wherever the tree keeps them.
-for f in RunMessages NumberText; do
-  for ext in h cpp; do
-    [ -f "$root/cli/$f.$ext" ] && cp "$root/cli/$f.$ext" "$core/messages/"
-  done
-done
-
 find "$core" -name '*.h' -o -name '*.cpp' | xargs sed -i 's|#include "check/|#include "facetcheck/|'
 
 objects=$(cd "$pkg/src" && find . -name '*.cpp' | sed 's|^\./||; s|\.cpp$|.o|' | sort | tr '\n' ' ')
 cat > "$pkg/src/Makevars" <<MAKEVARS
 CXX_STD = CXX20
-PKG_CPPFLAGS = -Icore/include -Icore/src -Icore/messages -Icore/api -DZREGION_VERSION='"$version"'
+PKG_CPPFLAGS = -Icore/include -Icore/src -Icore/api -DZREGION_VERSION='"$version"'
 PKG_LIBS = -lpthread
 OBJECTS = $objects
 MAKEVARS

@@ -16,10 +16,9 @@ struct PolytopeMeasure {
 
 // Volume and centroid of the polytope from its own facets: cones from an
 // interior point over the facets, each facet measured within its hyperplane
-// the same way over its own facets, down to the edges. The threads (0: every
-// core) share the facets; the result is the same for any count. The
-// checkpoint is passed between blocks of facets.
-PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads = 1, const Checkpoint& checkpoint = {});
+// the same way over its own facets, down to the edges. The workers share the
+// facets; the result is the same for any number of them. The checkpoint is
+// passed between blocks of facets.
 PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Checkpoint& checkpoint = {});
 
 } // namespace zregion
