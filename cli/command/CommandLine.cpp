@@ -3,6 +3,7 @@
 #include "wording/NumberText.h"
 #include "reading/StrictReader.h"
 #include "region/Preconditions.h"
+#include "zregion/region.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -191,9 +192,9 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
                  "Verifies the region against the support function of the data and exits with 1 when it\n"
                  "deviates more than the documented bound.  Example: --check");
     app.add_option("--threads", o.threads,
-                   "Threads for the computation; the output is the same for every count.\n"
+                   "Threads for the computation, 0 for every core; the output is the same for every count.\n"
                    "Default: every core.  Example: --threads 4")
-        ->check(CLI::Range(1u, 4096u))
+        ->check(CLI::Range(0u, largestThreadCount))
         ->type_name("N");
     app.add_flag("-q,--quiet", o.quiet, "No feedback line on standard error.  Example: -q");
     app.set_version_flag("--version", std::string("zregion ") + ZREGION_VERSION,

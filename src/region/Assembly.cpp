@@ -143,6 +143,7 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
     std::vector<FacetT> block;
     std::size_t first = 0;
     while (!facets.empty()) {
+        pass(settings.checkpoint);
         facets.takeFront(blockFacets, block);
         if (before) before(block, first);
         // As in the walk: fine enough to share a small block, but not a small cloud's.

@@ -130,6 +130,7 @@ KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT& f, std::size_t entry)
 // hyperplane and the completion walk's facets were tested when first turned.
 template <class T>
 void RegionCalculator<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
+    pass(settings.checkpoint);
     WorkerPool& workers = pool();
     turns.reset(count, std::size_t(d));
     const bool parallel = workers.size() > 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/Checkpoint.h"
 #include "geometry/PointSet.h"
 #include "geometry/VertexId.h"
 #include "region/Facet.h"
@@ -57,6 +58,9 @@ struct RegionSettings {
     // d points then ends the walk with status TiesMet and no facets, instead
     // of enumerating across the tie. Unset, nothing is tested.
     std::function<double(const BasicPointSet<T>&)> tieTolerance;
+    // Passed before every batch of turns of the walk and every block of the
+    // assembly; when it throws, the computation ends with its exception.
+    Checkpoint checkpoint;
 };
 
 // The state of one computation of a trimmed region, generic over the number

@@ -192,20 +192,16 @@ private:
     double tolerance_ = 0;
 };
 
-// The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
-// Each facet's list depends only on the incidences, so the threads share the facets.
-std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
-                                                   std::int32_t d, WorkerPool& workers) {
-    std::vector<std::vector<std::size_t>> incident(vertexCount);
-    for (std::size_t f = 0; f < faces.size(); ++f)
-        for (std::size_t v : faces[f]) incident[v].push_back(f);
-    std::vector<std::vector<std::size_t>> neighbours(faces.size());
-    std::vector<std::vector<std::uint32_t>> shared(workers.size());
-    workers.forEach(faces.size(), 1024, [&](std::size_t begin, std::size_t end, unsigned worker) {
+// The neighbours of the faces first .. first + count, on the threads.
+void neighboursInto(std::vector<std::vector<std::size_t>>& neighbours, const std::vector<VertexSet>& faces,
+                    const std::vector<std::vector<std::size_t>>& incident, std::int32_t d,
+                    std::vector<std::vector<std::uint32_t>>& shared, WorkerPool& workers, std::size_t first,
+                    std::size_t size) {
+    workers.forEach(size, 1024, [&](std::size_t begin, std::size_t end, unsigned worker) {
         std::vector<std::uint32_t>& count = shared[worker];
         if (count.empty()) count.assign(faces.size(), 0);
         std::vector<std::size_t> touched;
-        for (std::size_t f = begin; f < end; ++f) {
+        for (std::size_t f = first + begin; f < first + end; ++f) {
             touched.clear();
             for (std::size_t v : faces[f])
                 for (std::size_t g : incident[v])
@@ -216,6 +212,22 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
             }
         }
     });
+}
+
+// The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
+// Each facet's list depends only on the incidences, so the threads share the facets.
+std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
+                                                   std::int32_t d, WorkerPool& workers, const Checkpoint& checkpoint) {
+    std::vector<std::vector<std::size_t>> incident(vertexCount);
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (std::size_t v : faces[f]) incident[v].push_back(f);
+    std::vector<std::vector<std::size_t>> neighbours(faces.size());
+    std::vector<std::vector<std::uint32_t>> shared(workers.size());
+    constexpr std::size_t chunk = 16 * 1024;
+    for (std::size_t first = 0; first < faces.size(); first += chunk) {
+        pass(checkpoint);
+        neighboursInto(neighbours, faces, incident, d, shared, workers, first, std::min(chunk, faces.size() - first));
+    }
     return neighbours;
 }
 
@@ -238,7 +250,7 @@ std::vector<double> heightsOver(const Coordinates& apex, const Polytope& p, cons
 
 } // namespace
 
-PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
+PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Checkpoint& checkpoint) {
     PolytopeMeasure m;
     MeasureFrame frame;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
@@ -251,7 +263,9 @@ PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
         faces.push_back(f.vertices);
         std::sort(faces.back().begin(), faces.back().end());
     }
-    const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d, workers);
+    pass(checkpoint);
+    const std::vector<std::vector<std::size_t>> neighbours =
+        neighboursOf(faces, p.vertices.size(), p.d, workers, checkpoint);
     const FaceMeasure measure(std::move(framed), p.d);
     VertexSet all(p.vertices.size());
     for (std::size_t v = 0; v < all.size(); ++v) all[v] = v;
@@ -264,6 +278,7 @@ PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
     std::vector<Piece> bases;
     Cones cones(apex, p.d);
     for (std::size_t first = 0; first < faces.size(); first += blockFaces) {
+        pass(checkpoint);
         bases.assign(std::min(blockFaces, faces.size() - first), Piece{});
         workers.forEach(bases.size(), 64, [&](std::size_t begin, std::size_t end, unsigned) {
             std::vector<const VertexSet*> siblings;

@@ -149,7 +149,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  &workers, stopAtTies, take);
+                                                  &workers, stopAtTies, take, {}, true, options.checkpoint);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -161,10 +161,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers) {
+void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers, const Checkpoint& checkpoint) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers);
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers, checkpoint);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -216,7 +216,7 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, workers);
+    verifyFacets(result, points, workers, options.checkpoint);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
