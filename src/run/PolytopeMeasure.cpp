@@ -1,5 +1,6 @@
 #include "run/PolytopeMeasure.h"
 
+#include "geometry/Tolerances.h"
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ public:
             widest = std::max(widest, hi - lo);
         }
         // Vertices closer to each other's hull than this add nothing measurable.
-        tolerance_ = 1e-10 * widest;
+        tolerance_ = measureTolerance * widest;
     }
 
     // The measure of a j-face within its affine hull; siblings are the other
