@@ -1,5 +1,7 @@
 #include "region/RegionCalculator.h"
 
+#include "region/Combinations.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>

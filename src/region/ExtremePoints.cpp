@@ -13,15 +13,6 @@ std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList& order) const
     return extremeFrom(order, PointT(d).coords, 0);
 }
 
-// The number of leading positions that take full weight: t, the position of
-// the partial weight, the least whole t >= w - 1 and at most n.
-template <class T>
-std::size_t RegionCalculator<T>::fullWeightCount() const {
-    const double beyondOne = double(weightTotal()) - 1.0;
-    if (!(beyondOne > 0)) return 0;
-    return std::size_t(std::min(std::ceil(beyondOne), double(std::max(n, 0))));
-}
-
 // Continues the sum of the full weights from position `from`, where `sum`
 // holds the sum of the positions before it, accumulated in the same order,
 // so the assembly can share the sum of a facet's points below.
@@ -51,28 +42,10 @@ void RegionCalculator<T>::extremeInto(const IndexList& order, const T* sum, std:
     for (std::int32_t j = 0; j < d; ++j) out[j] = stored<T>(double(out[j]) / w);
 }
 
-// Rows of differences to the first member; the last row stays empty for the
-// normal computation to fill.
-template <class T>
-Rows<T> RegionCalculator<T>::differenceBundle(const IndexList& indexList) const {
-    Rows<T> ind_bundle(static_cast<std::size_t>(std::max(d, 0)));
-    if (indexList.empty()) return ind_bundle;
-    const PointT& pivot = points[indexList.front()];
-    std::size_t row = 0;
-    for (std::size_t pos = 1; pos < indexList.size() && row < ind_bundle.size(); ++pos) {
-        BasicDirection<T> difference(d);
-        difference.setDifference(pivot, points[indexList[pos]]);
-        ind_bundle[row++] = difference.coords;
-    }
-    return ind_bundle;
-}
-
 #define ZREGION_EXTREME_INSTANCES(T)                                                   \
     template std::vector<T> RegionCalculator<T>::computeExtreme(const IndexList&) const; \
-    template std::size_t RegionCalculator<T>::fullWeightCount() const;                  \
     template std::vector<T> RegionCalculator<T>::extremeFrom(const IndexList&, std::vector<T>, std::size_t) const; \
-    template void RegionCalculator<T>::extremeInto(const IndexList&, const T*, std::size_t, std::size_t, T*) const; \
-    template Rows<T> RegionCalculator<T>::differenceBundle(const IndexList&) const;
+    template void RegionCalculator<T>::extremeInto(const IndexList&, const T*, std::size_t, std::size_t, T*) const;
 ZREGION_EXTREME_INSTANCES(float)
 ZREGION_EXTREME_INSTANCES(double)
 

@@ -1,5 +1,7 @@
 #include "region/RegionCalculator.h"
 
+#include "region/Combinations.h"
+#include "region/NormalThrough.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,22 +73,17 @@ bool RegionCalculator<T>::findFirstFacet(FacetT& ffacet) {
         }
         if (wrapped && start.front() != 0 && fdefset == start) return false;
         ffacet.defset = fdefset;
-        ffacet.normal.coords = normalThrough(ffacet.defset);
+        ffacet.normal.coords = normalThrough(*this, ffacet.defset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(ffacet.normal)) {
             noteSortDirection(ffacet.normal);
             const IndexList order = points.orderByDirection(ffacet.normal);
             if (acceptsCombination(order, fdefset, ffacet.normal)) {
-                BasicPointSet<T> fperm;
-                fperm.reserve(order.size());
-                for (std::int32_t i : order) fperm.push_back(points[i]);
-                points = std::move(fperm);
-                packPoints();
-                direction = ffacet.normal;
+                this->reorder(order);
                 return true;
             }
         }
-        fdefset = nextDefiningSet(fdefset, n);
+        fdefset = nextDefiningSet(fdefset, d, n);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "region/RegionCalculator.h"
 
+#include "region/NormalThrough.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,7 +26,7 @@ void RegionCalculator<T>::rotationVector(const FacetT& currfacet, std::size_t dr
                                          RotationScratch<T>& s) const {
     std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
     s.defset[droppedEntry] = currfacet.droppedIndex;
-    normalInto(s.defset.data(), s, s.rotvec.data());
+    normalInto(*this, s.defset.data(), s, s.rotvec.data());
 }
 
 // Every ridge but the one without the point the facet gained has that point
@@ -147,7 +149,7 @@ std::int32_t RegionCalculator<T>::buildCandidate(const FacetT& currfacet, std::s
     std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
     s.defset[droppedEntry] = g;
     if (seenFacets.containsMembers(s.defset.data(), std::size_t(d))) return -1;
-    if constexpr (std::is_same_v<T, double>) refreshNormal(s.defset.data(), s, normal);
+    if constexpr (std::is_same_v<T, double>) refreshNormal(*this, s.defset.data(), s, normal);
     const std::int32_t r = currfacet.defset[droppedEntry];
     const auto index = std::int32_t(s.built.size());
     FacetT& f = s.built.emplace_back(d);
