@@ -21,28 +21,6 @@ std::size_t leastFacets(std::int32_t n, std::int32_t d) {
 
 } // namespace
 
-template <class T>
-void RegionCalculator<T>::enumerateFacets() {
-    status = preconditionStatus();
-    if (status == RegionStatus::Ok) {
-        FacetT ffacet(d);
-        packPoints();
-        if (settings.tieTolerance) onPlaneTolerance = settings.tieTolerance(points);
-        if (findFirstFacet(ffacet)) {
-            setUpFirstFacet(ffacet);
-            exploreQueue(Walk::First);
-            if (status == RegionStatus::Ok) completeSkippedRidges();
-            if (status != RegionStatus::Ok) facets.clear();
-            // Only the walk asks which facets were seen.
-            seenFacets = SeenFacetSet(n);
-            return;
-        }
-        status = RegionStatus::NoFirstFacet;
-    }
-    // A computation without a first facet still leaves its four timing figures.
-    settings.phases.endPhase();
-}
-
 // Nothing more is admitted and the queue is emptied, so the exploration
 // ends with the facet it is turning; its facets are then dropped.
 template <class T>
@@ -225,7 +203,6 @@ void RegionCalculator<T>::completeSkippedRidges() {
 }
 
 #define ZREGION_EXPLORATION_INSTANCES(T)                                                  \
-    template void RegionCalculator<T>::enumerateFacets();                                 \
     template void RegionCalculator<T>::stopAtTie();                                       \
     template void RegionCalculator<T>::admit(FacetT);                                     \
     template bool RegionCalculator<T>::hasTwin(const FacetT&) const;                      \

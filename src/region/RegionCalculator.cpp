@@ -1,5 +1,6 @@
 #include "region/RegionCalculator.h"
 
+#include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
 #include <algorithm>
@@ -14,6 +15,32 @@ RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, s
                                       RegionSettings<T> settings)
     : RegionState<T>(alpha, d, n, std::move(input), std::move(settings)), seenFacets(n) {}
 
+template <class T>
+void RegionCalculator<T>::enumerateFacets() {
+    status = preconditionStatus();
+    if (status == RegionStatus::Ok) {
+        packPoints();
+        if (settings.tieTolerance) onPlaneTolerance = settings.tieTolerance(points);
+        const FirstFacetSearch<T> search(*this);
+        if (const std::optional<typename FirstFacetSearch<T>::Found> found = search.find()) {
+            this->reorder(found->order);
+            admit(search.firstFacet(found->normal));
+            settings.phases.endPhase();
+            exploreQueue(Walk::First);
+            if (status == RegionStatus::Ok) completeSkippedRidges();
+            if (status != RegionStatus::Ok) facets.clear();
+            // Only the walk asks which facets were seen.
+            seenFacets = SeenFacetSet(n);
+            return;
+        }
+        status = RegionStatus::NoFirstFacet;
+    }
+    // A computation without a first facet still leaves its four timing figures.
+    settings.phases.endPhase();
+}
+
+// Flat data have no d-point hyperplane with the right split; without the
+// rank test the search would try every one of C(n, d) combinations.
 template <class T>
 RegionStatus RegionCalculator<T>::preconditionStatus() {
     const Preconditions found = preconditionsOf<T>(d, n, double(alpha), points);

@@ -92,13 +92,6 @@ private:
     RegionStatus preconditionStatus();
     WorkerPool& pool();
 
-    bool findFirstFacet(FacetT& ffacet);
-    IndexList firstCombination() const;
-    bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
-    bool acceptsCombination(const IndexList& order, const IndexList& combination,
-                            const BasicDirection<T>& normal) const;
-    void setUpFirstFacet(FacetT& ffacet);
-
     bool passesAudit(const FacetT& f);
     void admit(FacetT f);
     bool hasTwin(const FacetT& f) const;
