@@ -1,5 +1,8 @@
 #include "region/RegionCalculator.h"
 
+#include "region/RidgeRotation.h"
+#include "region/TwinFacets.h"
+
 #include <algorithm>
 
 namespace zregion {
@@ -30,26 +33,6 @@ void RegionCalculator<T>::stopAtTie() {
     pendingFacets.clear();
 }
 
-// The twin's defining block covers position k as well.
-template <class T>
-bool RegionCalculator<T>::hasTwin(const FacetT& f) const {
-    const std::int32_t lo = std::min(k, n - 1 - k);
-    const std::int32_t hi = std::max(k, n - 1 - k);
-    return f.belowCount - 1 < lo && f.belowCount + d > hi;
-}
-
-// The same hyperplane seen from the other side.
-template <class T>
-typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT& f) const {
-    FacetT t = f;
-    t.normal.negate();
-    t.belowCount = n - t.belowCount - d;
-    t.scheme.flip();
-    for (std::int32_t e : t.defset) t.scheme.reset(std::size_t(e));
-    t.mirrored = true;
-    return t;
-}
-
 template <class T>
 void RegionCalculator<T>::queue(FacetT&& f, FacetT* twin) {
     if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
@@ -62,8 +45,8 @@ template <class T>
 void RegionCalculator<T>::admit(FacetT f) {
     if (!passesAudit(f)) return;
     seenFacets.insert(f);
-    if (!hasTwin(f)) return queue(std::move(f), nullptr);
-    FacetT twin = twinOf(f);
+    if (!hasTwin(f, k, n, d)) return queue(std::move(f), nullptr);
+    FacetT twin = twinOf(f, n, d);
     queue(std::move(f), &twin);
 }
 
@@ -73,7 +56,7 @@ template <class T>
 void RegionCalculator<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
     FacetT& f = built[std::size_t(index)];
     if (!seenFacets.insert(f) || !passesAudit(f)) return;
-    queue(std::move(f), hasTwin(f) ? &built[std::size_t(index) + 1] : nullptr);
+    queue(std::move(f), hasTwin(f, k, n, d) ? &built[std::size_t(index) + 1] : nullptr);
 }
 
 // The first walk rotates a facet about every ridge but the one opposite the
@@ -114,19 +97,20 @@ void RegionCalculator<T>::turnBatch(std::size_t count, const BatchSource& source
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
+    const RidgeRotation<T> rotation(*this, seenFacets, onPlaneTolerance);
     if (parallel) settings.phases.startScan();
     workers.forEach(count, workers.blockFor(count, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = source(i, s.spare);
             s.forgetOffsets();
-            if (testTies && !f.mirrored) turns.crowded[i] = holdsExtraPoints(f, s) ? 1 : 0;
+            if (testTies && !f.mirrored) turns.crowded[i] = rotation.holdsExtraPoints(f, s) ? 1 : 0;
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
                 if (!turnsAbout(f, e, walk)) continue;
                 const std::size_t slot = turns.slot(i, e);
                 KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
                 const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
-                turns.turns[slot] = turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
+                turns.turns[slot] = rotation.turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
                                                    !parallel, keep, original);
                 turns.turns[slot].worker = worker;
             }
@@ -205,8 +189,6 @@ void RegionCalculator<T>::completeSkippedRidges() {
 #define ZREGION_EXPLORATION_INSTANCES(T)                                                  \
     template void RegionCalculator<T>::stopAtTie();                                       \
     template void RegionCalculator<T>::admit(FacetT);                                     \
-    template bool RegionCalculator<T>::hasTwin(const FacetT&) const;                      \
-    template typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT&) const; \
     template void RegionCalculator<T>::queue(FacetT&&, FacetT*);                          \
     template void RegionCalculator<T>::admitBuilt(std::vector<FacetT>&, std::int32_t);    \
     template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \

@@ -94,8 +94,6 @@ private:
 
     bool passesAudit(const FacetT& f);
     void admit(FacetT f);
-    bool hasTwin(const FacetT& f) const;
-    FacetT twinOf(const FacetT& f) const;
     void queue(FacetT&& f, FacetT* twin);
     void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
     void stopAtTie();
@@ -108,18 +106,6 @@ private:
     using BatchSource = std::function<const FacetT&(std::size_t i, std::vector<FacetT>& spare)>;
     void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
     void admitTurns(std::size_t index);
-
-    RidgeTurn turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s, T* lowerNormal,
-                             T* higherNormal, bool timeScan, KeptScan<T>* keep, const KeptScan<T>* original) const;
-    std::int32_t ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const;
-    void rotationVector(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s) const;
-    const T* offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const;
-    RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
-    void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
-    bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;
-    std::int32_t buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, std::int32_t count,
-                                bool droppedAbove, RotationScratch<T>& s, T* normal) const;
-    bool holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const;
 
     std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
     void extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t, T* out) const;
