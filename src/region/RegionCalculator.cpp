@@ -1,5 +1,6 @@
 #include "region/RegionCalculator.h"
 
+#include "region/FacetExploration.h"
 #include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
@@ -13,24 +14,22 @@ namespace zregion {
 template <class T>
 RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<PointT> input,
                                       RegionSettings<T> settings)
-    : RegionState<T>(alpha, d, n, std::move(input), std::move(settings)), seenFacets(n) {}
+    : RegionState<T>(alpha, d, n, std::move(input), std::move(settings)) {}
 
 template <class T>
 void RegionCalculator<T>::enumerateFacets() {
     status = preconditionStatus();
     if (status == RegionStatus::Ok) {
         packPoints();
-        if (settings.tieTolerance) onPlaneTolerance = settings.tieTolerance(points);
+        const double onPlaneTolerance = settings.tieTolerance ? settings.tieTolerance(points) : -1;
         const FirstFacetSearch<T> search(*this);
         if (const std::optional<typename FirstFacetSearch<T>::Found> found = search.find()) {
             this->reorder(found->order);
-            admit(search.firstFacet(found->normal));
+            FacetExploration<T> exploration(*this, pool(), onPlaneTolerance);
+            exploration.admit(search.firstFacet(found->normal));
             settings.phases.endPhase();
-            exploreQueue(Walk::First);
-            if (status == RegionStatus::Ok) completeSkippedRidges();
+            exploration.explore();
             if (status != RegionStatus::Ok) facets.clear();
-            // Only the walk asks which facets were seen.
-            seenFacets = SeenFacetSet(n);
             return;
         }
         status = RegionStatus::NoFirstFacet;
@@ -48,13 +47,7 @@ RegionStatus RegionCalculator<T>::preconditionStatus() {
     return found.status;
 }
 
-template <class T>
-void RegionCalculator<T>::reportProgress(std::size_t queued) const {
-    if (settings.progress) settings.progress(facets.size(), queued);
-}
-
-// The threads and their working arrays are made once per computation, when
-// first needed.
+// The threads are made once per computation, when first needed.
 template <class T>
 WorkerPool& RegionCalculator<T>::pool() {
     if (!workers) {
@@ -64,8 +57,6 @@ WorkerPool& RegionCalculator<T>::pool() {
             ownWorkers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
             workers = ownWorkers.get();
         }
-        scratch.resize(workers->size());
-        for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
     }
     return *workers;
 }

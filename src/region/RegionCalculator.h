@@ -81,9 +81,6 @@ public:
     void vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const;
 
 private:
-    // Which ridges of a facet a walk turns about.
-    enum class Walk { First, Skipped, All };
-
     using RegionState<T>::packed;
     using RegionState<T>::columns;
     using RegionState<T>::packPoints;
@@ -92,21 +89,6 @@ private:
     RegionStatus preconditionStatus();
     WorkerPool& pool();
 
-    bool passesAudit(const FacetT& f);
-    void admit(FacetT f);
-    void queue(FacetT&& f, FacetT* twin);
-    void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
-    void stopAtTie();
-    void exploreQueue(Walk walk);
-    void completeSkippedRidges();
-    static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
-    KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
-    // The facet at place i of a batch; spare is the calling thread's own, for
-    // a source that makes the facet rather than holds it.
-    using BatchSource = std::function<const FacetT&(std::size_t i, std::vector<FacetT>& spare)>;
-    void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
-    void admitTurns(std::size_t index);
-
     std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
     void extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t, T* out) const;
     std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
@@ -114,24 +96,9 @@ private:
     void assembleInto(FacetT& F, FacetVertices<T>& out) const;
     void assembleFacet(FacetT& F, FacetVertices<T>& scratch) const;
     void assembleAll(const std::vector<FacetT*>& all);
-    void reportProgress(std::size_t queued) const;
 
-    // The facets admitted and not yet turned, in the order of admission.
-    FacetStore<T> pendingFacets;
-    SeenFacetSet seenFacets;
-    // Built once the points have their final order, when auditFacets is set.
-    std::optional<FacetAudit<T>> audit;
     std::unique_ptr<WorkerPool> ownWorkers;
     WorkerPool* workers = nullptr;
-    std::vector<RotationScratch<T>> scratch;
-    TurnBatch<T> turns;
-    // From settings.tieTolerance when the walk begins; negative: no test.
-    double onPlaneTolerance = -1;
-    // The first walk's scans of the facets that have twins, for their twins.
-    KeptScans<T> keptScans;
-    std::int32_t twinSlots = 0;
-    // Facets moved to the finished list that are not twins.
-    std::size_t finishedOriginals = 0;
 };
 
 extern template class RegionCalculator<float>;
