@@ -1,6 +1,8 @@
 #include "region/RegionCalculator.h"
 
+#include "region/FacetAssembly.h"
 #include "region/FacetExploration.h"
+#include "region/FacetVertexIds.h"
 #include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
@@ -11,6 +13,14 @@
 
 namespace zregion {
 
+namespace {
+
+// Facets taken from the calculator's store at a time: their arrays are
+// reused from block to block, and the store frees what they leave behind.
+constexpr std::size_t blockFacets = 8192;
+
+} // namespace
+
 template <class T>
 RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<PointT> input,
                                       RegionSettings<T> settings)
@@ -20,7 +30,7 @@ template <class T>
 void RegionCalculator<T>::enumerateFacets() {
     status = preconditionStatus();
     if (status == RegionStatus::Ok) {
-        packPoints();
+        this->packPoints();
         const double onPlaneTolerance = settings.tieTolerance ? settings.tieTolerance(points) : -1;
         const FirstFacetSearch<T> search(*this);
         if (const std::optional<typename FirstFacetSearch<T>::Found> found = search.find()) {
@@ -59,6 +69,87 @@ WorkerPool& RegionCalculator<T>::pool() {
         }
     }
     return *workers;
+}
+
+// Facets are assembled independently of each other, so the threads share them.
+template <class T>
+void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>& all) {
+    WorkerPool& workers = pool();
+    const FacetAssembly<T> assembly(*this);
+    std::vector<FacetVertices<T>> scratch(workers.size());
+    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i) assembly.assembleFacet(*all[i], scratch[worker]);
+    });
+}
+
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
+    // Without facets there may be no valid dimension to make working arrays for.
+    if (facets.empty()) return {};
+    std::list<FacetT> taken;
+    std::vector<FacetT> block;
+    while (!facets.empty()) {
+        facets.takeFront(blockFacets, block);
+        for (FacetT& F : block) taken.push_back(std::move(F));
+    }
+    std::vector<FacetT*> all;
+    all.reserve(taken.size());
+    for (FacetT& F : taken) all.push_back(&F);
+    assembleAll(all);
+    return taken;
+}
+
+template <class T>
+void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
+    if (facets.empty()) return;
+    WorkerPool& workers = pool();
+    const FacetAssembly<T> assembly(*this);
+    const FacetVertexIds<T> ids(*this);
+    std::vector<FacetVertices<T>> scratch(workers.size());
+    std::vector<FacetT> block;
+    std::size_t first = 0;
+    while (!facets.empty()) {
+        facets.takeFront(blockFacets, block);
+        if (before) before(block, first);
+        // As in the walk: fine enough to share a small block, but not a small cloud's.
+        workers.forEach(block.size(), workers.blockFor(block.size(), 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
+            FacetVertices<T>& s = scratch[worker];
+            for (std::size_t i = begin; i < end; ++i) {
+                assembly.assembleInto(block[i], s);
+                ids.vertexIdsInto(block[i], s);
+                sink(block[i], first + i, s);
+            }
+        });
+        if (after) after(block, first);
+        first += block.size();
+    }
+}
+
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
+    std::list<FacetT> assembled = takeAssembledFacets();
+    for (const FacetT& F : assembled) facets.push_back(F);
+    return assembled;
+}
+
+template <class T>
+std::size_t RegionCalculator<T>::vertexCount(const FacetT& facet) const {
+    return FacetAssembly<T>(*this).vertexCount(facet);
+}
+
+template <class T>
+bool RegionCalculator<T>::isOnePoint(const FacetT& facet) const {
+    return FacetAssembly<T>(*this).isOnePoint(facet);
+}
+
+template <class T>
+bool RegionCalculator<T>::givesVertexIds() const {
+    return FacetVertexIds<T>(*this).givesVertexIds();
+}
+
+template <class T>
+std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const {
+    return FacetVertexIds<T>(*this).vertexIds(facet);
 }
 
 template class RegionCalculator<float>;

@@ -1,32 +1,25 @@
 #pragma once
 
-#include "geometry/PointSet.h"
 #include "geometry/VertexId.h"
+#include "geometry/WorkerPool.h"
 #include "region/Facet.h"
-#include "region/FacetAudit.h"
-#include "region/FacetStore.h"
-#include "region/KeptScans.h"
 #include "region/FacetVertices.h"
-#include "region/PhaseHook.h"
-#include "region/PointColumns.h"
-#include "region/RatioScan.h"
+#include "region/RegionSettings.h"
 #include "region/RegionState.h"
 #include "region/RegionStatus.h"
-#include "region/RidgeTurn.h"
-#include "region/SeenFacetSet.h"
-#include "geometry/WorkerPool.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace zregion {
 
-// Enumerates the facets of a trimmed region and assembles their vertices:
-// the state it fills is its base, the phases of the walk work on it.
+// Enumerates the facets of a trimmed region and assembles their vertices.
+// The state it fills is its base; the phases (FirstFacetSearch,
+// FacetExploration with RidgeRotation, FacetAssembly) work on that state.
 template <class T>
 class RegionCalculator : public RegionState<T> {
 public:
@@ -41,15 +34,14 @@ public:
     using RegionState<T>::k;
     using RegionState<T>::settings;
     using RegionState<T>::status;
-    using RegionState<T>::ratioTies;
     using RegionState<T>::spannedDimension;
-    using RegionState<T>::facetsBeforeTie;
-    using RegionState<T>::weightTotal;
 
     // The points are prepared as RegionState describes.
     RegionCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<PointT> points,
                      RegionSettings<T> settings = {});
 
+    // Checks the data, finds the first facet and walks from it; the facets
+    // go to facets, and status says whether they are the region's.
     void enumerateFacets();
     // Gives every finished facet its vertices and returns them; the calculator
     // keeps the facets, without their vertices.
@@ -72,29 +64,13 @@ public:
     bool isOnePoint(const FacetT& facet) const;
     // Whether the weights let the vertices have ids (vertexIds).
     bool givesVertexIds() const;
-
-    std::vector<T> computeExtreme(const IndexList& order) const;
     // The identity of every vertex the assembly gives the facet, in the same
     // order; empty when the facet gets no vertices.
     std::vector<VertexId> vertexIds(const FacetT& facet) const;
-    // The same into s.ids, from the ordering the assembly left in s.order.
-    void vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const;
 
 private:
-    using RegionState<T>::packed;
-    using RegionState<T>::columns;
-    using RegionState<T>::packPoints;
-    using RegionState<T>::fullWeightCount;
-
     RegionStatus preconditionStatus();
     WorkerPool& pool();
-
-    std::vector<T> extremeFrom(const IndexList& order, std::vector<T> sum, std::size_t from) const;
-    void extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t, T* out) const;
-    std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
-    void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
-    void assembleInto(FacetT& F, FacetVertices<T>& out) const;
-    void assembleFacet(FacetT& F, FacetVertices<T>& scratch) const;
     void assembleAll(const std::vector<FacetT*>& all);
 
     std::unique_ptr<WorkerPool> ownWorkers;
