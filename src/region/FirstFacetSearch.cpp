@@ -79,7 +79,6 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() c
         normal.coords = normalThrough(state, fdefset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(normal)) {
-            noteSortDirection(normal);
             IndexList order = state.points.orderByDirection(normal);
             if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
         }
