@@ -6,10 +6,9 @@
 #include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <type_traits>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace zregion {
 
