@@ -1,10 +1,12 @@
 #include "region/FirstFacetSearch.h"
 
 #include "region/Combinations.h"
+#include "region/DirectFirstFacet.h"
 #include "region/NormalThrough.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zregion {
 
@@ -51,39 +53,129 @@ bool FirstFacetSearch<T>::acceptsCombination(const IndexList& order, const Index
 }
 
 template <class T>
-IndexList FirstFacetSearch<T>::firstCombination() const {
+typename FirstFacetSearch<T>::CombinationCursor FirstFacetSearch<T>::firstCombination() const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
     const std::int32_t start = state.settings.searchFromDepth ? std::clamp(k - d / 2, 0, n - d) : 0;
-    IndexList combination(static_cast<std::size_t>(d));
-    for (std::int32_t i = 0; i < d; ++i) combination[i] = start + i;
-    return combination;
+    CombinationCursor cursor;
+    cursor.start.resize(static_cast<std::size_t>(d));
+    for (std::int32_t i = 0; i < d; ++i) cursor.start[i] = start + i;
+    cursor.combination = cursor.start;
+    cursor.wrapped = start == 0;
+    return cursor;
 }
 
-// Tries the d-point combinations in lexicographic order until one passes. A
-// search that starts inside the sequence goes on from its beginning after
-// the last combination.
+// Counts the points that come before all of the combination's points, and
+// those after all of them, along the normal: when more than k come before
+// or more than n - 1 - k after, no run of ties that is the combination can
+// hold position k, so the sort that would show it is saved. The projections
+// are those the sort compares. scanned grows by the points looked at.
+template <class T>
+bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDirection<T>& normal,
+                                    std::size_t& scanned) const {
+    const std::int32_t d = state.d, n = state.n, k = state.k;
+    auto projection = [&](std::int32_t i) {
+        const T* x = state.coordinatesOf(i);
+        T s = 0;
+        for (std::int32_t c = 0; c < d; ++c) s = stored<T>(double(x[c]) * double(normal.coords[c]) + double(s));
+        return s;
+    };
+    T low = std::numeric_limits<T>::infinity(), high = -low;
+    for (std::int32_t i : combination) {
+        const T p = projection(i);
+        if (std::isnan(p)) return true;
+        low = std::min(low, p);
+        high = std::max(high, p);
+    }
+    std::int32_t before = 0, after = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const T p = projection(i);
+        if (p < low) {
+            if (++before > k) {
+                scanned += std::size_t(i) + 1;
+                return false;
+            }
+        } else if (p > high || std::isnan(p)) {
+            if (++after > n - 1 - k) {
+                scanned += std::size_t(i) + 1;
+                return false;
+            }
+        }
+    }
+    scanned += std::size_t(n);
+    return true;
+}
+
+// The direct search's d points pass the same test as a combination, along
+// the normal through them in either sense.
+template <class T>
+std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findDirect() const {
+    const std::optional<IndexList> held = DirectFirstFacet<T>(state).find();
+    if (!held) return std::nullopt;
+    BasicDirection<T> normal(state.d);
+    normal.coords = normalThrough(state, *held);
+    if (!allFinite(normal)) return std::nullopt;
+    std::size_t scanned = 0;
+    for (int sense = 0; sense < 2; ++sense, normal.negate()) {
+        if (!mayAccept(*held, normal, scanned)) continue;
+        IndexList order = state.points.orderByDirection(normal);
+        if (acceptsCombination(order, *held, normal)) return Found{std::move(normal), std::move(order)};
+    }
+    return std::nullopt;
+}
+
+// The combinations come first, so that data whose first facet lies among
+// the first few keep the facet order they always had; on data where it
+// does not (the hull of points in a cube: thousands of combinations), the
+// search from depth turns onto a first facet directly once the combinations
+// have looked at as many points as a few dozen turns would, and goes on
+// with the combinations only when that fails.
 template <class T>
 std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() const {
+    CombinationCursor cursor = firstCombination();
+    const bool direct = state.settings.searchFromDepth && state.settings.turnToFirstFacet;
+    const std::size_t budget = std::size_t(directBudgetTurns) * std::size_t(std::max(state.n, 1));
+    if (direct) {
+        if (std::optional<Found> found = findCombination(cursor, budget)) return found;
+        if (cursor.done) return std::nullopt;
+        if (std::optional<Found> found = findDirect()) return found;
+    }
+    return findCombination(cursor, std::numeric_limits<std::size_t>::max());
+}
+
+// Tries the d-point combinations in lexicographic order from the cursor
+// until one passes or the points looked at exceed the budget. A search that
+// starts inside the sequence goes on from its beginning after the last
+// combination; cursor.done tells that every combination has been tried.
+template <class T>
+std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findCombination(CombinationCursor& cursor,
+                                                                                       std::size_t budget) const {
     const std::int32_t d = state.d, n = state.n;
-    const IndexList start = firstCombination();
-    IndexList fdefset = start;
-    bool wrapped = start.front() == 0;
-    while (true) {
+    std::size_t scanned = 0;
+    IndexList& fdefset = cursor.combination;
+    while (scanned <= budget) {
         if (fdefset.front() < 0) {
-            if (wrapped) return std::nullopt;
-            wrapped = true;
+            if (cursor.wrapped) {
+                cursor.done = true;
+                return std::nullopt;
+            }
+            cursor.wrapped = true;
             for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
         }
-        if (wrapped && start.front() != 0 && fdefset == start) return std::nullopt;
+        if (cursor.wrapped && cursor.start.front() != 0 && fdefset == cursor.start) {
+            cursor.done = true;
+            return std::nullopt;
+        }
         BasicDirection<T> normal(d);
         normal.coords = normalThrough(state, fdefset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
-        if (allFinite(normal)) {
+        if (allFinite(normal) && mayAccept(fdefset, normal, scanned)) {
             IndexList order = state.points.orderByDirection(normal);
             if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
         }
+        scanned += std::size_t(d);
         fdefset = nextDefiningSet(fdefset, d, n);
     }
+    return std::nullopt;
 }
 
 // The first facet's points are found by position in the new order: the run

@@ -25,6 +25,10 @@ struct RegionSettings {
     // region is the same, its facets come in another order; for alpha near 1
     // the lexicographic search from the start tries nearly every combination.
     bool searchFromDepth = false;
+    // With searchFromDepth, a search that has tried many combinations turns
+    // a hyperplane onto a first facet instead (the facets then come in the
+    // order that first facet gives); off, the combinations alone decide.
+    bool turnToFirstFacet = true;
     // Told where the enumeration's phase and its candidate scans begin and end.
     // With several threads the scan bounds enclose each batch of rotations
     // that the threads share, and are told on the calling thread only.

@@ -85,6 +85,8 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
                                              : Standardisation::of(data, Standardisation::standardRange);
     RegionSettings<double> settings;
     settings.searchFromDepth = true;
+    // The library's text keeps its bytes: its first facet is a combination's.
+    settings.turnToFirstFacet = false;
     RegionCalculator<double> calculator(libraryDepth(alpha, n), d, n, standardised(points, map), settings);
     calculator.enumerateFacets();
     DoubleRegion region;

@@ -26,9 +26,9 @@ std::vector<BasicPoint<T>> pointsOf(const CoordsList& data, int d) {
 
 // The steps the run driver takes: construct, enumerate, assemble.
 template <class T>
-CalculatorRun<T> runCalculator(const CoordsList& data, double alpha) {
+CalculatorRun<T> runCalculator(const CoordsList& data, double alpha, bool searchFromDepth = false) {
     const int d = data.empty() ? 2 : int(data.front().size());
-    return zregion::runCalculator<T>(T(alpha), d, int(data.size()), pointsOf<T>(data, d), {}, false);
+    return zregion::runCalculator<T>(T(alpha), d, int(data.size()), pointsOf<T>(data, d), {}, searchFromDepth);
 }
 
 // Gaps of the float computation grow with the normals' drift from facet to facet.

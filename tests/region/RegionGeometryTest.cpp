@@ -15,11 +15,11 @@ struct Judged {
 
 // Every generated data set computed once and judged under each of the options.
 template <class T>
-std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options) {
+std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options, bool searchFromDepth = false) {
     std::vector<Judged> judged(options.size());
     for (const GeometricCase& c : geometricCases()) {
         const CoordsList data = makeCloud(c.d, c.n, c.seed, c.shape);
-        const CalculatorRun<T> computed = runCalculator<T>(data, c.alpha);
+        const CalculatorRun<T> computed = runCalculator<T>(data, c.alpha, searchFromDepth);
         for (std::size_t i = 0; i < options.size(); ++i) {
             ++judged[i].cases;
             if (computed.status != RegionStatus::Ok) {
@@ -42,6 +42,16 @@ TEST(RegionGeometry, DoublePrecisionRegionsMatchTheGeometry) {
     for (const std::string& failure : judged.failures) ADD_FAILURE() << failure;
     std::cout << "double precision: " << judged.cases << " data sets, " << judged.facets << " facets, "
               << judged.failures.size() << " wrong\n";
+}
+
+// The tool's search, which starts at the point of depth k and turns a
+// hyperplane onto its first facet, must lead the walk to the same regions.
+TEST(RegionGeometry, DoublePrecisionRegionsFromDepthMatchTheGeometry) {
+    OracleOptions options = oracleOptionsFor<double>();
+    options.hullMergeRadius = 1e-10;
+    const Judged judged = judgeAll<double>({options}, true).front();
+    ASSERT_EQ(judged.cases, geometricCases().size());
+    for (const std::string& failure : judged.failures) ADD_FAILURE() << failure;
 }
 
 // Single-precision normals drift from facet to facet, so a few facets of a
