@@ -2,6 +2,7 @@
 
 #include "geometry/Direction.h"
 #include "geometry/Tolerances.h"
+#include "region/BelowSum.h"
 #include "region/ExtremePoint.h"
 
 #include <boost/dynamic_bitset.hpp>
@@ -36,6 +37,8 @@ public:
     // Set by the assembly when all vertices coincide: no facet of the polytope,
     // though the enumeration needs it as a stepping stone.
     bool onePoint = false;
+    // The sums of the points below, when the walk carries them.
+    BelowSum below;
 
     explicit BasicFacet(std::int32_t d) : Dimensioned(d), normal(d) {}
 

@@ -36,6 +36,25 @@ std::vector<T> FacetAssembly<T>::sumOfPositions(const IndexList& order, std::siz
     return sum.coords;
 }
 
+// A carried sum serves when the partial weight falls on a member, or on the
+// last point below with a whole weight of 1, so that every point below
+// weighs 1.
+template <class T>
+bool FacetAssembly<T>::startsFromCarriedSum(const FacetT& F) const {
+    if (!F.below.carried() || F.below.dimension() != std::size_t(state.d)) return false;
+    const std::size_t full = state.fullWeightCount();
+    const std::size_t below = std::size_t(F.belowCount);
+    if (full >= below) return full < std::size_t(state.n);
+    return full + 1 == below && double(state.weightTotal()) - double(full) == 1.0;
+}
+
+// The vertex that weighs every point below by 1 and nothing else.
+template <class T>
+void FacetAssembly<T>::wholeMeanInto(const T* sum, T* out) const {
+    const double w = double(state.weightTotal());
+    for (std::int32_t j = 0; j < state.d; ++j) out[j] = stored<T>(double(sum[j]) / w);
+}
+
 // With a whole weight total some facets collapse to one point: position k
 // carries no weight (k = w), or every vertex averages the same w points (k = w - 1).
 template <class T>
@@ -58,14 +77,28 @@ void FacetAssembly<T>::assembleInto(FacetT& F, FacetVertices<T>& out) const {
     if (m < 0 || m > d - 1) return;
     F.onePoint = isOnePoint(F);
     IndexList& bp = out.order;
-    F.belowAndMembersInto(n, bp);
-    // Every vertex of F starts with the same points below, in the same order.
     const std::size_t full = state.fullWeightCount();
-    const std::size_t shared = std::min<std::size_t>(std::size_t(F.belowCount), full);
-    const std::vector<T> belowSum = sumOfPositions(bp, shared);
+    const bool carried = startsFromCarriedSum(F);
+    std::size_t shared = full;
+    std::vector<T> belowSum(std::size_t(d), T(0));
+    if (carried) {
+        // Only the members' positions are read; the points below are in the sum.
+        bp.resize(std::size_t(n));
+        shared = std::size_t(F.belowCount);
+        for (std::int32_t j = 0; j < d; ++j) belowSum[std::size_t(j)] = T(F.below.coordinate(std::size_t(j)));
+    } else {
+        // Every vertex of F starts with the same points below, in the same order.
+        F.belowAndMembersInto(n, bp);
+        shared = std::min<std::size_t>(std::size_t(F.belowCount), full);
+        belowSum = sumOfPositions(bp, shared);
+    }
     const auto addVertex = [&] {
         out.coords.resize(out.coords.size() + std::size_t(d));
-        extremeInto(bp, belowSum.data(), shared, full, out.coords.data() + out.coords.size() - std::size_t(d));
+        T* vertex = out.coords.data() + out.coords.size() - std::size_t(d);
+        if (full < shared)
+            wholeMeanInto(belowSum.data(), vertex);
+        else
+            extremeInto(bp, belowSum.data(), shared, full, vertex);
     };
     IndexList& ds = out.combination;
     ds.resize(static_cast<std::size_t>(m));

@@ -35,6 +35,8 @@ public:
 private:
     const RegionState<T>& state;
 
+    bool startsFromCarriedSum(const FacetT& F) const;
+    void wholeMeanInto(const T* sum, T* out) const;
     void placeDefiningSet(IndexList& bp, const FacetT& facet, const IndexList& ds) const;
     std::vector<T> sumOfPositions(const IndexList& order, std::size_t count) const;
     void extremeInto(const IndexList& order, const T* sum, std::size_t from, std::size_t t, T* out) const;

@@ -76,6 +76,7 @@ void FacetExploration<T>::admit(FacetT f) {
     seenFacets.insert(f);
     if (!hasTwin(f, state.k, state.n, state.d)) return queue(std::move(f), nullptr);
     FacetT twin = twinOf(f, state.n, state.d);
+    if (f.below.carried()) twin.below = state.sumOfOthers(f.below, f.defset);
     queue(std::move(f), &twin);
 }
 

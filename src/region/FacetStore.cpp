@@ -29,6 +29,7 @@ typename FacetStore<T>::Chunk& FacetStore<T>::openChunk() {
     c.normals.reserve(chunkFacets * normalWidth);
     c.defsets.reserve(chunkFacets * defsetWidth);
     c.schemes.reserve(chunkFacets * schemeBlocks);
+    c.sums.reserve(chunkFacets * sumWidth);
     return c;
 }
 
@@ -39,12 +40,15 @@ void FacetStore<T>::widenFor(const FacetT& facet) {
     const std::size_t normalNeed = facet.normal.coords.size();
     const std::size_t defsetNeed = facet.defset.size();
     const std::size_t blockNeed = facet.scheme.num_blocks();
-    if (normalNeed <= normalWidth && defsetNeed <= defsetWidth && blockNeed <= schemeBlocks) return;
+    const std::size_t sumNeed = facet.below.parts.size();
+    if (normalNeed <= normalWidth && defsetNeed <= defsetWidth && blockNeed <= schemeBlocks && sumNeed <= sumWidth)
+        return;
     std::vector<FacetT> kept;
     takeFront(count, kept);
     normalWidth = std::max(normalWidth, normalNeed);
     defsetWidth = std::max(defsetWidth, defsetNeed);
     schemeBlocks = std::max(schemeBlocks, blockNeed);
+    sumWidth = std::max(sumWidth, sumNeed);
     for (const FacetT& f : kept) {
         pack(f, openChunk());
         ++count;
@@ -55,7 +59,8 @@ void FacetStore<T>::widenFor(const FacetT& facet) {
 template <class T>
 std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
     const Shape shape{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
-                      std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size())};
+                      std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
+                      std::int32_t(facet.below.parts.size())};
     if (lastShape < shapes.size() && shapes[lastShape] == shape) return lastShape;
     lastShape = std::uint32_t(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
     if (lastShape == shapes.size()) shapes.push_back(shape);
@@ -65,13 +70,15 @@ std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
 template <class T>
 void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) {
     chunk.records.push_back(Record{shapeOf(facet), facet.droppedIndex, facet.addedIndex, facet.belowCount,
-                                   facet.twinSlot, facet.mirrored, facet.onePoint});
+                                   facet.twinSlot, facet.below.tag, facet.mirrored, facet.onePoint});
     chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
     chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
     chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
     chunk.defsets.resize(chunk.records.size() * defsetWidth, -1);
     boost::to_block_range(facet.scheme, std::back_inserter(chunk.schemes));
     chunk.schemes.resize(chunk.records.size() * schemeBlocks, Block(0));
+    chunk.sums.insert(chunk.sums.end(), facet.below.parts.begin(), facet.below.parts.end());
+    chunk.sums.resize(chunk.records.size() * sumWidth, 0.0);
 }
 
 template <class T>
@@ -95,6 +102,9 @@ void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
     facet.addedIndex = r.addedIndex;
     facet.belowCount = r.belowCount;
     facet.twinSlot = r.twinSlot;
+    const double* sums = c.sums.data() + slot * sumWidth;
+    facet.below.parts.assign(sums, sums + shape.sumSize);
+    facet.below.tag = r.belowTag;
     facet.mirrored = r.mirrored;
     facet.onePoint = r.onePoint;
     facet.vertices.clear();

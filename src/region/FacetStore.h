@@ -72,6 +72,7 @@ private:
         std::int32_t normalSize;
         std::int32_t defsetSize;
         std::int32_t schemeBits;
+        std::int32_t sumSize;
         bool operator==(const Shape&) const = default;
     };
     struct Record {
@@ -80,6 +81,7 @@ private:
         std::int32_t addedIndex;
         std::int32_t belowCount;
         std::int32_t twinSlot;
+        std::uint64_t belowTag;
         bool mirrored;
         bool onePoint;
     };
@@ -90,6 +92,7 @@ private:
         std::vector<T> normals;
         std::vector<std::int32_t> defsets;
         std::vector<Block> schemes;
+        std::vector<double> sums;
     };
     static constexpr std::size_t chunkFacets = 4096;
 
@@ -106,6 +109,7 @@ private:
     std::size_t normalWidth = 0;
     std::size_t defsetWidth = 0;
     std::size_t schemeBlocks = 0;
+    std::size_t sumWidth = 0;
     std::vector<Shape> shapes;
     std::uint32_t lastShape = 0;
 };

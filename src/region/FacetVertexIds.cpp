@@ -3,21 +3,6 @@
 #include <algorithm>
 
 namespace zregion {
-namespace {
-
-// SplitMix64: distinct, well mixed tags for the point indices, so that sums
-// of tags tell sets of points apart.
-std::uint64_t mixed(std::uint64_t x) {
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-std::uint64_t fullTag(std::int32_t point) { return mixed(std::uint64_t(point) * 2); }
-std::uint64_t partialTag(std::int32_t point) { return mixed(std::uint64_t(point) * 2 + 1); }
-
-} // namespace
 
 // Follows the assembly's passes: the m-subsets S of the defining set in
 // lexicographic order of list positions, and within a pass the remaining
@@ -31,8 +16,8 @@ std::vector<VertexId> FacetVertexIds<T>::vertexIds(const FacetT& facet) const {
     return s.ids;
 }
 
-// The points below come from the facet's ordering in s, which the assembly
-// leaves with them in place.
+// The points below come from the tags the facet carries, or else from its
+// ordering in s, which the assembly leaves with them in place.
 template <class T>
 void FacetVertexIds<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
@@ -48,24 +33,25 @@ void FacetVertexIds<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) 
     // The tags of all points are made once per working set; sums of them do not depend on the order.
     if (s.tags.size() != std::size_t(n)) {
         s.tags.resize(std::size_t(n));
-        for (std::int32_t p = 0; p < n; ++p) s.tags[std::size_t(p)] = fullTag(p);
+        for (std::int32_t p = 0; p < n; ++p) s.tags[std::size_t(p)] = fullWeightTag(p);
     }
-    std::uint64_t below = 0;
-    for (std::int32_t i = 0; i < facet.belowCount; ++i) below += s.tags[std::size_t(s.order[std::size_t(i)])];
+    std::uint64_t below = facet.below.tag;
+    if (!facet.below.carried())
+        for (std::int32_t i = 0; i < facet.belowCount; ++i) below += s.tags[std::size_t(s.order[std::size_t(i)])];
     std::vector<char>& selected = s.selected;
     selected.assign(std::size_t(d), 0);
     for (std::int32_t i = 0; i < m; ++i) selected[i] = 1;
     do {
         std::uint64_t full = below;
         for (std::int32_t c = 0; c < d; ++c)
-            if (selected[c]) full += fullTag(facet.defset[c]);
+            if (selected[c]) full += fullWeightTag(facet.defset[c]);
         for (std::int32_t c = 0; c < d; ++c) {
             if (selected[c]) continue;
             const std::int32_t r = facet.defset[c];
             if (restWeighsOne)
-                ids.push_back(VertexId{full + fullTag(r), 0});
+                ids.push_back(VertexId{full + fullWeightTag(r), 0});
             else
-                ids.push_back(VertexId{full, lastWeighsOne ? 0 : partialTag(r)});
+                ids.push_back(VertexId{full, lastWeighsOne ? 0 : partialWeightTag(r)});
         }
     } while (std::prev_permutation(selected.begin(), selected.end()));
 }

@@ -196,6 +196,7 @@ BasicFacet<T> FirstFacetSearch<T>::firstFacet(const BasicDirection<T>& normal) c
     ffacet.droppedIndex = s > 0 ? 0 : n - 1;
     ffacet.addedIndex = s;
     ffacet.mirrored = false;
+    if (state.carriesBelowSums()) ffacet.below = state.sumOfFirst(s);
     return ffacet;
 }
 

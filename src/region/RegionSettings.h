@@ -29,6 +29,11 @@ struct RegionSettings {
     // a hyperplane onto a first facet instead (the facets then come in the
     // order that first facet gives); off, the combinations alone decide.
     bool turnToFirstFacet = true;
+    // In double precision, each facet carries the sum of its points below
+    // from the facet it was turned from, and its vertices start from that sum
+    // instead of adding its points below in index order; their last digits
+    // differ. Float computations never carry it.
+    bool carryBelowSums = true;
     // Told where the enumeration's phase and its candidate scans begin and end.
     // With several threads the scan bounds enclose each batch of rotations
     // that the threads share, and are told on the calling thread only.

@@ -47,6 +47,32 @@ void RegionState<T>::packPoints() {
         std::copy_n(points[i].coords.begin(), std::min<std::size_t>(std::size_t(d), points[i].coords.size()),
                     packed.begin() + std::ptrdiff_t(i * std::size_t(d)));
     if constexpr (std::is_same_v<T, double>) columns = PointColumns(packed.data(), d, n);
+    if (carriesBelowSums()) allPoints = sumOfFirst(n);
+}
+
+template <class T>
+bool RegionState<T>::carriesBelowSums() const {
+    return std::is_same_v<T, double> && settings.carryBelowSums && d > 0;
+}
+
+template <class T>
+BelowSum RegionState<T>::sumOfFirst(std::int32_t count) const {
+    BelowSum sum;
+    if constexpr (std::is_same_v<T, double>) {
+        sum.startEmpty(std::size_t(d));
+        for (std::int32_t i = 0; i < count && i < n; ++i) sum.add(coordinatesOf(i), i);
+    }
+    return sum;
+}
+
+template <class T>
+BelowSum RegionState<T>::sumOfOthers(const BelowSum& below, const IndexList& members) const {
+    BelowSum sum = allPoints;
+    if constexpr (std::is_same_v<T, double>) {
+        sum.subtractSum(below);
+        for (std::int32_t e : members) sum.subtract(coordinatesOf(e), e);
+    }
+    return sum;
 }
 
 template <class T>

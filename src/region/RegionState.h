@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/PointSet.h"
+#include "region/BelowSum.h"
 #include "region/Facet.h"
 #include "region/FacetStore.h"
 #include "region/PointColumns.h"
@@ -49,6 +50,16 @@ struct RegionState {
     std::vector<T> packed;
     // The same in columns, for the double-precision scans; empty for float.
     PointColumns columns;
+
+    // The sum of all points, when the facets carry their sums below.
+    BelowSum allPoints;
+    // Whether the facets carry the sums of their points below.
+    bool carriesBelowSums() const;
+    // The sum of the points at positions 0 to count - 1.
+    BelowSum sumOfFirst(std::int32_t count) const;
+    // The sum of the points neither in below nor among the members: those
+    // above a facet, which are below its twin.
+    BelowSum sumOfOthers(const BelowSum& below, const IndexList& members) const;
 
     // The coordinates of point i in packed.
     const T* coordinatesOf(std::int32_t i) const { return packed.data() + std::size_t(i) * std::size_t(d); }

@@ -156,6 +156,7 @@ std::int32_t RidgeRotation<T>::buildCandidate(const FacetT& currfacet, std::size
     FacetT& f = s.built.emplace_back(d);
     f.defset.assign(s.defset.begin(), s.defset.begin() + d);
     std::copy_n(normal, std::size_t(d), f.normal.coords.begin());
+    carryBelow(currfacet, r, g, droppedAbove, f);
     f.scheme = currfacet.scheme;
     f.scheme[std::size_t(r)] = droppedAbove;
     f.scheme.reset(std::size_t(g));
@@ -165,9 +166,23 @@ std::int32_t RidgeRotation<T>::buildCandidate(const FacetT& currfacet, std::size
     f.mirrored = false;
     if (hasTwin(f, k, n, d)) {
         FacetT twin = twinOf(f, n, d);
+        if (f.below.carried()) twin.below = state.sumOfOthers(f.below, f.defset);
         s.built.push_back(std::move(twin));
     }
     return index;
+}
+
+// The new facet's points below are the turned facet's, with r when r goes
+// below and without g when g came from below.
+template <class T>
+void RidgeRotation<T>::carryBelow(const FacetT& currfacet, std::int32_t r, std::int32_t g, bool droppedAbove,
+                                  FacetT& f) const {
+    if constexpr (std::is_same_v<T, double>) {
+        if (!currfacet.below.carried()) return;
+        f.below = currfacet.below;
+        if (!droppedAbove) f.below.add(state.coordinatesOf(r), r);
+        if (!currfacet.scheme.test(std::size_t(g))) f.below.subtract(state.coordinatesOf(g), g);
+    }
 }
 
 // The points within the tie tolerance of the facet's hyperplane, the d

@@ -49,6 +49,7 @@ private:
     RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
     void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
     bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;
+    void carryBelow(const FacetT& currfacet, std::int32_t r, std::int32_t g, bool droppedAbove, FacetT& f) const;
     std::int32_t buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g, std::int32_t count,
                                 bool droppedAbove, RotationScratch<T>& s, T* normal) const;
 };

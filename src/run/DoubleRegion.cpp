@@ -85,8 +85,10 @@ DoubleRegion doublePrecisionRegion(float alpha, std::int32_t d, std::int32_t n, 
                                              : Standardisation::of(data, Standardisation::standardRange);
     RegionSettings<double> settings;
     settings.searchFromDepth = true;
-    // The library's text keeps its bytes: its first facet is a combination's.
+    // The library's text keeps its bytes: its first facet is a combination's,
+    // and its vertices add their points below in index order.
     settings.turnToFirstFacet = false;
+    settings.carryBelowSums = false;
     RegionCalculator<double> calculator(libraryDepth(alpha, n), d, n, standardised(points, map), settings);
     calculator.enumerateFacets();
     DoubleRegion region;

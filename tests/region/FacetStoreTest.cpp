@@ -35,6 +35,12 @@ BasicFacet<T> numbered(std::size_t i, std::int32_t d, std::int32_t n) {
     f.twinSlot = i % 2 ? std::int32_t(i / 2) : -1;
     f.mirrored = i % 2 == 1;
     f.onePoint = i % 7 == 0;
+    // Some facets carry sums below and others not, as a mixed store may hold.
+    if (i % 4 != 3) {
+        f.below.startEmpty(std::size_t(d));
+        for (std::size_t j = 0; j < f.below.parts.size(); ++j) f.below.parts[j] = double(i) + double(j) / 7.0;
+        f.below.tag = 0x9E3779B97F4A7C15ull * (i + 1);
+    }
     return f;
 }
 
@@ -49,6 +55,7 @@ std::string differenceOf(const BasicFacet<T>& got, const BasicFacet<T>& want) {
     if (got.droppedIndex != want.droppedIndex || got.addedIndex != want.addedIndex) return "dropped or added index";
     if (got.belowCount != want.belowCount || got.twinSlot != want.twinSlot) return "count below or twin slot";
     if (got.mirrored != want.mirrored || got.onePoint != want.onePoint) return "flags";
+    if (got.below.parts != want.below.parts || got.below.tag != want.below.tag) return "sums below";
     if (!got.vertices.empty()) return "vertices";
     return "";
 }
