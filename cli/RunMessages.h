@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/RegionCheck.h"
+#include "depth/ZonoidDepth.h"
 #include "run/RegionRun.h"
 
 #include <cstdint>
@@ -46,5 +47,8 @@ std::string joggleText(const RunResult& result);
 std::string fallbackText();
 
 std::string checkText(const CheckReport& check);
+
+// Why no depths were computed for points of d coordinates; rows are counted from 1.
+std::string depthFailureText(const DepthResult& result, std::size_t d);
 
 } // namespace zregion::cli

@@ -174,29 +174,41 @@ bool DepthProgram::gatherBreakpoints(bool toLower) {
 
 // The long step: breakpoints in order of their step, each flipped as long
 // as the leaving weight stays infeasible; the one at which it turns feasible
-// enters. Only as many breakpoints are sorted as the step passes.
+// enters. The flipped ones need no order among themselves, so a weighted
+// selection moves them to the front by partitions, and only the last small
+// range is sorted.
 std::optional<std::size_t> DepthProgram::longStep(double infeasibility) {
     const auto earlier = [](const Breakpoint& a, const Breakpoint& b) {
         return a.ratio != b.ratio ? a.ratio < b.ratio : a.point < b.point;
     };
-    const auto begin = breakpoints.begin();
-    std::size_t sorted = 0;
-    std::size_t chunk = 8;
-    while (sorted < breakpoints.size()) {
-        const std::size_t end = std::min(breakpoints.size(), sorted + chunk);
-        if (end < breakpoints.size())
-            std::nth_element(begin + std::ptrdiff_t(sorted), begin + std::ptrdiff_t(end), breakpoints.end(), earlier);
-        std::sort(begin + std::ptrdiff_t(sorted), begin + std::ptrdiff_t(end), earlier);
-        for (std::size_t i = sorted; i < end; ++i) {
-            infeasibility -= breakpoints[i].slope;
-            if (infeasibility <= 0) return i;
+    constexpr std::size_t sortedRange = 16;
+    const auto at = [&](std::size_t i) { return breakpoints.begin() + std::ptrdiff_t(i); };
+    std::size_t lo = 0, hi = breakpoints.size();
+    while (hi - lo > sortedRange) {
+        // The median of three distinct keys is not the largest, so both parts shrink the range.
+        Breakpoint three[3] = {*at(lo), *at(lo + (hi - lo) / 2), *at(hi - 1)};
+        std::sort(three, three + 3, earlier);
+        const Breakpoint pivot = three[1];
+        const std::size_t mid = std::size_t(
+            std::partition(at(lo), at(hi), [&](const Breakpoint& b) { return !earlier(pivot, b); }) -
+            breakpoints.begin());
+        double lower = 0;
+        for (std::size_t i = lo; i < mid; ++i) lower += breakpoints[i].slope;
+        if (lower >= infeasibility) {
+            hi = mid;
+        } else {
+            infeasibility -= lower;
+            lo = mid;
         }
-        sorted = end;
-        chunk *= 2;
+    }
+    std::sort(at(lo), at(hi), earlier);
+    for (std::size_t i = lo; i < hi; ++i) {
+        infeasibility -= breakpoints[i].slope;
+        if (infeasibility <= 0) return i;
     }
     // The flips of all breakpoints leave the weight infeasible only through
     // rounding, since the program is always feasible: the last one enters.
-    return breakpoints.size() - 1;
+    return hi - 1;
 }
 
 std::optional<std::size_t> DepthProgram::smallestIndexStep() const {
