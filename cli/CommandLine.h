@@ -36,6 +36,9 @@ struct ToolOptions {
     unsigned threads = 0;
     // Refuse data with ties instead of joggling them.
     bool noJoggle = false;
+    // The points whose depth the run writes instead of a region: a file, "-"
+    // for standard input or "self" for the data points; empty for a region.
+    std::string depthPoints;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,

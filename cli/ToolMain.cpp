@@ -1,6 +1,7 @@
 #include "ToolMain.h"
 
 #include "CommandLine.h"
+#include "DepthRun.h"
 #include "StrictReader.h"
 #include "ToolRun.h"
 #include "VisibleText.h"
@@ -15,7 +16,7 @@ int toolMain(int argc, char** argv, void (*beforeRun)()) {
     if (parsed.exitCode) return *parsed.exitCode;
     if (beforeRun) beforeRun();
     try {
-        return runTool(parsed.options);
+        return parsed.options.depthPoints.empty() ? runTool(parsed.options) : runDepthTool(parsed.options);
     } catch (const InputError& e) {
         // Messages that start with file:line:column stay as they are, so editors can jump to the place.
         std::cerr << visibleText(e.what()) << "\n";
