@@ -41,6 +41,12 @@ const char* shapeText(bool data) {
 Depths depthsOf(std::span<const double> points, std::span<const double> data, std::size_t d,
                 const DepthOptions& options) {
     Depths out;
+    if (options.pointDimension != 0 && options.pointDimension != d) {
+        DepthResult mismatch{DepthStatus::DimensionMismatch, {}, 0, false, options.pointDimension};
+        out.status = Status::DimensionMismatch;
+        out.message = cli::depthFailureText(mismatch, d);
+        return out;
+    }
     if (d > 0 && (points.size() % d != 0 || data.size() % d != 0)) {
         out.status = Status::ShapeMismatch;
         out.message = shapeText(points.size() % d == 0);
@@ -71,12 +77,15 @@ Depths zonoidDepth(std::span<const double> points, std::span<const double> data,
     }
 }
 
-Membership contains(const Region& region, std::span<const double> points) {
+Membership contains(const Region& region, std::span<const double> points, std::size_t pointDimension) {
     Membership out;
     try {
         if (region.status != Status::Ok) {
             out.status = region.status;
             out.message = region.message;
+        } else if (pointDimension != 0 && pointDimension != region.d) {
+            out.status = Status::DimensionMismatch;
+            out.message = cli::membershipDimensionText(pointDimension, region.d);
         } else if (region.d == 0 || points.size() % region.d != 0) {
             out.status = Status::ShapeMismatch;
             out.message = shapeText(false);

@@ -173,4 +173,9 @@ std::string depthFailureText(const DepthResult& r, std::size_t d) {
     return "unknown status";
 }
 
+std::string membershipDimensionText(std::size_t pointDimension, std::size_t d) {
+    return "the points have " + std::to_string(pointDimension) + " coordinates, but the region has d = " +
+           std::to_string(d);
+}
+
 } // namespace zregion::cli

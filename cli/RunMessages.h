@@ -51,4 +51,7 @@ std::string checkText(const CheckReport& check);
 // Why no depths were computed for points of d coordinates; rows are counted from 1.
 std::string depthFailureText(const DepthResult& result, std::size_t d);
 
+// Points of another dimension than the region asked about.
+std::string membershipDimensionText(std::size_t pointDimension, std::size_t d);
+
 } // namespace zregion::cli

@@ -124,6 +124,43 @@ std::vector<PyRegion> computeRegions(const Array& points, const std::vector<doub
     return regions;
 }
 
+// A failed status as the exception Python code expects for it.
+void raiseFor(zregion::Status status, const std::string& message) {
+    if (status == zregion::Status::OutOfMemory) throw std::bad_alloc();
+    if (status == zregion::Status::InternalFailure) throw std::runtime_error(message);
+    throw py::value_error(message);
+}
+
+py::array_t<double> computeDepths(const Array& points, const Array& data, const py::object& threads) {
+    const Points p = pointsOf(points);
+    const Points x = pointsOf(data);
+    zregion::DepthOptions options;
+    if (!threads.is_none()) options.threads = threadsOf(threads);
+    options.pointDimension = p.d;
+    zregion::Depths computed;
+    {
+        py::gil_scoped_release released;
+        computed = zregion::zonoidDepth(p.values, x.values, x.d, options);
+    }
+    if (computed.status != zregion::Status::Ok) raiseFor(computed.status, computed.message);
+    return vector(computed.depths);
+}
+
+// The region's own arrays make the interface's region again, as far as its inequalities go.
+py::array_t<bool> containsPoints(const PyRegion& r, const Array& points) {
+    zregion::Region region;
+    region.d = std::size_t(r.vertices.shape(1));
+    region.vertices.assign(r.vertices.data(), r.vertices.data() + r.vertices.size());
+    region.normals.assign(r.normals.data(), r.normals.data() + r.normals.size());
+    region.offsets.assign(r.offsets.data(), r.offsets.data() + r.offsets.size());
+    const Points p = pointsOf(points);
+    const zregion::Membership m = zregion::contains(region, p.values, p.d);
+    if (m.status != zregion::Status::Ok) raiseFor(m.status, m.message);
+    py::array_t<bool> inside(m.inside.size());
+    std::copy(m.inside.begin(), m.inside.end(), inside.mutable_data());
+    return inside;
+}
+
 std::string describe(const PyRegion& r) {
     const py::ssize_t m = r.vertices.shape(0), d = r.vertices.shape(1);
     return "<zregion.Region alpha=" + py::repr(py::float_(r.alpha)).cast<std::string>() + ", d=" + std::to_string(d) +
@@ -146,6 +183,9 @@ PYBIND11_MODULE(zregion, m) {
         .def_readonly("volume", &PyRegion::volume, "The region's volume, or None when it bounds no solid.")
         .def_readonly("barycentre", &PyRegion::barycentre, "The centroid of the solid region (d values), or None.")
         .def_readonly("warnings", &PyRegion::warnings, "What to know about the data, such as repeated points.")
+        .def("contains", &containsPoints, py::arg("points"),
+             "For each row of points (m x d), whether it satisfies every facet inequality, within 1e-6 of the\n"
+             "region's extent along each coordinate: a boolean array of m entries.")
         .def("__repr__", &describe);
 
     m.def(
@@ -161,4 +201,8 @@ PYBIND11_MODULE(zregion, m) {
           py::arg("joggle") = py::none(), py::arg("threads") = py::none(),
           "The trimmed regions of points at every depth level in alphas, computed on up to threads threads in all\n"
           "(None: every core); the results do not depend on it.");
+    m.def("depth", &computeDepths, py::arg("points"), py::arg("data"), py::kw_only(), py::arg("threads") = py::none(),
+          "The zonoid depth of each row of points (m x d) with respect to data (n x d): the largest alpha whose\n"
+          "region holds it, 0 outside the data's convex hull, 1 at their mean; an array of m depths, computed on\n"
+          "threads threads (None: every core), which does not change them. Raises ValueError for bad input.");
 }

@@ -103,6 +103,9 @@ ZREGION_API std::vector<Region> trimmedRegions(std::span<const double> points, s
 struct DepthOptions {
     // Threads that share the points; 0 uses every core. The depths do not depend on it.
     unsigned threads = 0;
+    // The number of coordinates of each point, for callers whose points may
+    // have another than the data; 0 means d. A difference is DimensionMismatch.
+    std::size_t pointDimension = 0;
 };
 
 // The depths of a set of points, or why there are none.
@@ -133,8 +136,9 @@ struct Membership {
 // facet inequality normal . x <= offset of the region, within the tolerance
 // of the tool's check: 1e-6 in the frame in which each coordinate of the
 // region's vertices spans 1. A region whose status is not Ok gives its own
-// status and message. Never throws.
-ZREGION_API Membership contains(const Region& region, std::span<const double> points);
+// status and message; pointDimension, when not 0, is the points' number of
+// coordinates, and one other than region.d is DimensionMismatch. Never throws.
+ZREGION_API Membership contains(const Region& region, std::span<const double> points, std::size_t pointDimension = 0);
 
 // The library's version, "major.minor.patch".
 ZREGION_API const char* version();

@@ -69,8 +69,13 @@ extern "C" SEXP zregion_trimmed_regions(SEXP x, SEXP alphas, SEXP joggle, SEXP t
     END_RCPP
 }
 
+extern "C" SEXP zregion_zonoid_depth(SEXP x, SEXP data, SEXP threads);
+extern "C" SEXP zregion_region_contains(SEXP vertices, SEXP normals, SEXP offsets, SEXP x);
+
 static const R_CallMethodDef callMethods[] = {
     {"zregion_trimmed_regions", (DL_FUNC)&zregion_trimmed_regions, 4},
+    {"zregion_zonoid_depth", (DL_FUNC)&zregion_zonoid_depth, 3},
+    {"zregion_region_contains", (DL_FUNC)&zregion_region_contains, 4},
     {nullptr, nullptr, 0},
 };
 

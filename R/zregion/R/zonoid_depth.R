@@ -1,0 +1,28 @@
+#' The zonoid depth of each row of x with respect to the rows of data: the
+#' largest alpha whose trimmed region holds it, 0 outside the convex hull of
+#' the data, 1 at their mean.
+#'
+#' x, data: numeric matrices or data frames of numeric columns with the same
+#' number of columns. Returns a numeric vector, one depth per row of x, named
+#' by the row names of x.
+zonoid_depth <- function(x, data, threads = NULL) {
+  points <- points_matrix(x)
+  cloud <- points_matrix(data)
+  depths <- .Call(zregion_zonoid_depth, points, cloud, threads_of(threads))
+  names(depths) <- rownames(points)
+  depths
+}
+
+#' Whether each row of x lies in the region r (from trimmed_region), by its
+#' facets' inequalities within 1e-6 of the region's extent along each
+#' coordinate. Returns a logical vector named by the row names of x.
+region_contains <- function(r, x) {
+  if (!is.list(r) || is.null(r$vertices) || is.null(r$normals) || is.null(r$offsets)) {
+    stop("r must be a region from trimmed_region()", call. = FALSE)
+  }
+  points <- points_matrix(x)
+  inside <- .Call(zregion_region_contains, points_matrix(r$vertices), points_matrix(r$normals),
+                  as.double(r$offsets), points)
+  names(inside) <- rownames(points)
+  inside
+}
