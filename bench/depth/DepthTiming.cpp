@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
                       d = std::strtoul(argv[3], nullptr, 10);
     const unsigned threads = argc > 4 ? unsigned(std::strtoul(argv[4], nullptr, 10)) : 0;
     const Rows data = normalRows(n, d, 1);
-    const Rows points = widened(normalRows(m, d, 2), 1.5);
+    const Rows points = widened(normalRows(m, d, 2), std::getenv("SPREAD") ? std::atof(std::getenv("SPREAD")) : 1.5);
     const auto start = std::chrono::steady_clock::now();
     const DepthResult r = zonoidDepths(points, data, d, {.threads = threads});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -157,19 +157,70 @@ void DepthProgram::priceRow(std::span<const double> z, std::size_t p) {
 
 // The reduced costs that reach 0 as the dual solution moves to repair the
 // leaving weight, with the step at which each does and how much of the
-// infeasibility its flip takes away.
+// infeasibility its flip takes away. A weight at 1 (s = 1) is eligible when
+// its coordinate a has the leaving direction's sign, one at 0 (s = -1) when
+// it has the other; every point is written and only the eligible ones kept,
+// which spares the loop its branches.
 bool DepthProgram::gatherBreakpoints(bool toLower) {
-    breakpoints.clear();
+    breakpoints.resize(n);
     const double sign = toLower ? 1.0 : -1.0;
+    std::size_t count = 0;
+    totalSlope = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        if (row[j] >= 0) continue;
-        const double a = sign * alpha[j];
-        if (!upper[j] && a < -pivotTolerance)
-            breakpoints.push_back({std::max(0.0, -reduced[j]) / -a, -a, std::uint32_t(j)});
-        else if (upper[j] && a > pivotTolerance)
-            breakpoints.push_back({std::max(0.0, reduced[j]) / a, a, std::uint32_t(j)});
+        const double s = upper[j] ? 1.0 : -1.0;
+        const double a = s * sign * alpha[j];
+        const bool eligible = (row[j] < 0) & (a > pivotTolerance);
+        breakpoints[count] = {std::max(0.0, s * reduced[j]) / a, a, std::uint32_t(j)};
+        totalSlope += eligible ? a : 0.0;
+        count += eligible;
     }
-    return !breakpoints.empty();
+    breakpoints.resize(count);
+    return count > 0;
+}
+
+namespace {
+
+// Breakpoints in the order of their step; ties keep the order of the points,
+// so no two are equal.
+bool earlier(const DepthProgram::Breakpoint& a, const DepthProgram::Breakpoint& b) {
+    return a.ratio < b.ratio || (a.ratio == b.ratio && a.point < b.point);
+}
+
+} // namespace
+
+// Moves the breakpoints of [lo, hi) not after the pivot to the front of the
+// range, keeping the others in `spare`, and returns where they end and the
+// sum of their slopes.
+std::pair<std::size_t, double> DepthProgram::partitionAt(std::size_t lo, std::size_t hi, const Breakpoint& pivot) {
+    spare.resize(hi - lo);
+    std::size_t low = lo, high = 0;
+    double lowSlope = 0;
+    for (std::size_t i = lo; i < hi; ++i) {
+        const Breakpoint b = breakpoints[i];
+        const bool notAfter = !earlier(pivot, b);
+        breakpoints[low] = b;
+        spare[high] = b;
+        lowSlope += notAfter ? b.slope : 0.0;
+        low += notAfter;
+        high += !notAfter;
+    }
+    std::copy(spare.begin(), spare.begin() + std::ptrdiff_t(high), breakpoints.begin() + std::ptrdiff_t(low));
+    return {low, lowSlope};
+}
+
+// The first pivot: from an even sample, the key below which about twice the
+// share of the slope lies that the step needs, so that the first partition
+// leaves a small range when the step passes few breakpoints. It is never the
+// sample's largest key, so both parts are smaller than the range.
+DepthProgram::Breakpoint DepthProgram::firstPivot(double infeasibility) const {
+    constexpr std::size_t sampleSize = 31;
+    Breakpoint sample[sampleSize];
+    const std::size_t c = breakpoints.size();
+    for (std::size_t i = 0; i < sampleSize; ++i) sample[i] = breakpoints[i * (c - 1) / (sampleSize - 1)];
+    std::sort(sample, sample + sampleSize, earlier);
+    const double share = totalSlope > 0 ? std::min(1.0, 2.0 * infeasibility / totalSlope) : 1.0;
+    const std::size_t at = std::clamp<std::size_t>(std::size_t(share * double(sampleSize)), 1, sampleSize - 2);
+    return sample[at];
 }
 
 // The long step: breakpoints in order of their step, each flipped as long
@@ -178,22 +229,21 @@ bool DepthProgram::gatherBreakpoints(bool toLower) {
 // selection moves them to the front by partitions, and only the last small
 // range is sorted.
 std::optional<std::size_t> DepthProgram::longStep(double infeasibility) {
-    const auto earlier = [](const Breakpoint& a, const Breakpoint& b) {
-        return a.ratio != b.ratio ? a.ratio < b.ratio : a.point < b.point;
-    };
-    constexpr std::size_t sortedRange = 16;
-    const auto at = [&](std::size_t i) { return breakpoints.begin() + std::ptrdiff_t(i); };
+    constexpr std::size_t sortedRange = 32;
     std::size_t lo = 0, hi = breakpoints.size();
+    bool first = true;
     while (hi - lo > sortedRange) {
-        // The median of three distinct keys is not the largest, so both parts shrink the range.
-        Breakpoint three[3] = {*at(lo), *at(lo + (hi - lo) / 2), *at(hi - 1)};
-        std::sort(three, three + 3, earlier);
-        const Breakpoint pivot = three[1];
-        const std::size_t mid = std::size_t(
-            std::partition(at(lo), at(hi), [&](const Breakpoint& b) { return !earlier(pivot, b); }) -
-            breakpoints.begin());
-        double lower = 0;
-        for (std::size_t i = lo; i < mid; ++i) lower += breakpoints[i].slope;
+        Breakpoint pivot;
+        if (first) {
+            pivot = firstPivot(infeasibility);
+            first = false;
+        } else {
+            // The median of three distinct keys is not the largest, so both parts shrink the range.
+            Breakpoint three[3] = {breakpoints[lo], breakpoints[lo + (hi - lo) / 2], breakpoints[hi - 1]};
+            std::sort(three, three + 3, earlier);
+            pivot = three[1];
+        }
+        const auto [mid, lower] = partitionAt(lo, hi, pivot);
         if (lower >= infeasibility) {
             hi = mid;
         } else {
@@ -201,7 +251,7 @@ std::optional<std::size_t> DepthProgram::longStep(double infeasibility) {
             lo = mid;
         }
     }
-    std::sort(at(lo), at(hi), earlier);
+    std::sort(breakpoints.begin() + std::ptrdiff_t(lo), breakpoints.begin() + std::ptrdiff_t(hi), earlier);
     for (std::size_t i = lo; i < hi; ++i) {
         infeasibility -= breakpoints[i].slope;
         if (infeasibility <= 0) return i;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zregion {
@@ -34,13 +35,15 @@ public:
     // Pivots of the latest weightTotal, for the benchmarks.
     std::size_t iterations() const { return pivots; }
 
-private:
+    // A reduced cost's zero on the dual step: the step length, the part of
+    // the infeasibility its flip removes, and its point.
     struct Breakpoint {
         double ratio;
         double slope;
         std::uint32_t point;
     };
 
+private:
     bool chooseStartBasis(std::span<const double> z);
     bool refresh(std::span<const double> z, bool first);
     void sumUpperPoints();
@@ -48,6 +51,8 @@ private:
     std::optional<std::size_t> leavingRow() const;
     void priceRow(std::span<const double> z, std::size_t row);
     bool gatherBreakpoints(bool toLower);
+    std::pair<std::size_t, double> partitionAt(std::size_t lo, std::size_t hi, const Breakpoint& pivot);
+    Breakpoint firstPivot(double infeasibility) const;
     std::optional<std::size_t> longStep(double infeasibility);
     std::optional<std::size_t> smallestIndexStep() const;
     void flipWeight(std::uint32_t j);
@@ -70,6 +75,8 @@ private:
     std::vector<double> alpha;
     std::vector<double> reduced;
     std::vector<Breakpoint> breakpoints;
+    std::vector<Breakpoint> spare;
+    double totalSlope = 0;
     std::vector<double> scratch;
     std::vector<double> columns;
     bool smallestIndex = false;
