@@ -1,5 +1,6 @@
 // Times the depth of M points against N data points in D dimensions, all
-// drawn from a standard normal distribution with fixed seeds, and prints the
+// drawn from a standard normal distribution with fixed seeds (the points
+// scaled by the environment's SPREAD, 1.5 by default), and prints the
 // time per point and the pivots per point. With a directory, it also writes
 // points.csv, data.csv and depths.csv there (17 significant digits), which
 // bench/depth_vs_linprog.py compares with scipy's linear programming.
