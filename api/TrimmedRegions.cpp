@@ -1,9 +1,9 @@
 #include "zregion/region.hpp"
 
-#include "RunMessages.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"
+#include "wording/RunMessages.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,9 +69,9 @@ void fillGeometry(Region& region, const Polytope& polytope) {
 // rows of the array, since an array has no lines.
 std::vector<std::string> warningsOf(const RunResult& r) {
     std::vector<std::string> warnings;
-    if (!r.duplicates.empty()) warnings.push_back(cli::duplicatesText(r.duplicates, {}));
-    for (std::string& text : cli::tieWarnings(r)) warnings.push_back(std::move(text));
-    if (const std::string moved = cli::joggleText(r); !moved.empty()) warnings.push_back(moved);
+    if (!r.duplicates.empty()) warnings.push_back(duplicatesText(r.duplicates, {}));
+    for (std::string& text : tieWarnings(r)) warnings.push_back(std::move(text));
+    if (const std::string moved = joggleText(r); !moved.empty()) warnings.push_back(moved);
     return warnings;
 }
 
@@ -89,7 +89,7 @@ Region failedRegion(double alpha, Status status, std::string message) {
     Region region;
     region.alpha = alpha;
     region.status = status;
-    region.message = cli::levelLabel(alpha) + std::move(message);
+    region.message = levelLabel(alpha) + std::move(message);
     return region;
 }
 
@@ -104,10 +104,10 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsig
     const bool joggled = r.largestJoggle > 0;
     Region region;
     if (r.status != RegionStatus::Ok)
-        region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
+        region = failedRegion(alpha, statusOf(r.status), failureText(r, joggled, joggleOption));
     // A region computed across ties may be wrong; the tool refuses it too.
     else if (r.tiesFound && !joggled)
-        region = failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
+        region = failedRegion(alpha, Status::Ties, tieRefusal(joggleOption));
     region.facts = factsOf(r);
     if (region.status != Status::Ok) return region;
     region.alpha = alpha;
@@ -121,7 +121,7 @@ Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& 
     try {
         return regionAt(sample, alpha, options, levelThreads);
     } catch (const std::bad_alloc&) {
-        return failedRegion(alpha, Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+        return failedRegion(alpha, Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
     }
 }
 
@@ -177,13 +177,13 @@ std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d
                                                                  : RegionStatus::ShortCloud;
         if (shape != RegionStatus::Ok) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
-                regions[i] = failedRegion(alphas[i], statusOf(shape), cli::statusText(shape));
+                regions[i] = failedRegion(alphas[i], statusOf(shape), statusText(shape));
             return regions;
         }
         computeLevels(sample, alphas, options, regions);
     } catch (const std::bad_alloc&) {
         for (std::size_t i = 0; i < alphas.size(); ++i)
-            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
     }
     return regions;
 }

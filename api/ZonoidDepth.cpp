@@ -1,9 +1,9 @@
 #include "zregion/region.hpp"
 
-#include "RunMessages.h"
 #include "check/RegionCheck.h"
 #include "depth/FacetMembership.h"
 #include "depth/ZonoidDepth.h"
+#include "wording/RunMessages.h"
 
 #include <new>
 
@@ -44,7 +44,7 @@ Depths depthsOf(std::span<const double> points, std::span<const double> data, st
     if (options.pointDimension != 0 && options.pointDimension != d) {
         DepthResult mismatch{DepthStatus::DimensionMismatch, {}, 0, false, options.pointDimension};
         out.status = Status::DimensionMismatch;
-        out.message = cli::depthFailureText(mismatch, d);
+        out.message = depthFailureText(mismatch, d);
         return out;
     }
     if (d > 0 && (points.size() % d != 0 || data.size() % d != 0)) {
@@ -59,7 +59,7 @@ Depths depthsOf(std::span<const double> points, std::span<const double> data, st
     if (r.status == DepthStatus::Ok)
         out.depths = r.depths;
     else
-        out.message = cli::depthFailureText(r, d);
+        out.message = depthFailureText(r, d);
     return out;
 }
 
@@ -72,7 +72,7 @@ Depths zonoidDepth(std::span<const double> points, std::span<const double> data,
     } catch (const std::bad_alloc&) {
         Depths out;
         out.status = Status::OutOfMemory;
-        out.message = cli::statusText(RegionStatus::OutOfMemory);
+        out.message = statusText(RegionStatus::OutOfMemory);
         return out;
     }
 }
@@ -85,7 +85,7 @@ Membership contains(const Region& region, std::span<const double> points, std::s
             out.message = region.message;
         } else if (pointDimension != 0 && pointDimension != region.d) {
             out.status = Status::DimensionMismatch;
-            out.message = cli::membershipDimensionText(pointDimension, region.d);
+            out.message = membershipDimensionText(pointDimension, region.d);
         } else if (region.d == 0 || points.size() % region.d != 0) {
             out.status = Status::ShapeMismatch;
             out.message = shapeText(false);
@@ -94,7 +94,7 @@ Membership contains(const Region& region, std::span<const double> points, std::s
                                       doubleCheckBound);
         }
     } catch (const std::bad_alloc&) {
-        out = Membership{Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory), {}};
+        out = Membership{Status::OutOfMemory, statusText(RegionStatus::OutOfMemory), {}};
     }
     return out;
 }

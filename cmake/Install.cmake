@@ -12,7 +12,7 @@ install(TARGETS zregion-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zregion zregion_api_shared EXPORT zregionTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/include/zregion/region.hpp ${CMAKE_SOURCE_DIR}/src/entry/DoveviRO.h
+install(FILES ${CMAKE_SOURCE_DIR}/include/zregion/region.hpp ${CMAKE_SOURCE_DIR}/include/zregion/DoveviRO.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zregion)
 
 install(EXPORT zregionTargets NAMESPACE zregion:: DESTINATION ${ZREGION_CMAKE_DIR})

@@ -24,7 +24,6 @@ public:
     int descriptor() const { return fd_; }
     int error() const { return error_; }
     const std::string& temporaryPath() const { return temporary_; }
-    const std::string& targetPath() const { return target_; }
 
     // Writes every byte or returns false with error() set; retries short writes.
     bool writeAll(const char* data, std::size_t size);

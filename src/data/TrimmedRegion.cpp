@@ -1,7 +1,8 @@
 #include "data/TrimmedRegion.h"
 
-#include "data/SixDigitFloat.h"
-#include "data/StagedFileBuffer.h"
+#include "data/DatWriter.h"
+#include "data/BlockStream.h"
+#include "data/StagedFile.h"
 
 #include <cerrno>
 #include <fstream>
@@ -11,60 +12,7 @@
 
 namespace zregion {
 
-namespace {
-
-// The sum is formed in double and rounded to float before printing, so the
-// text shows the float a reader of the file gets back.
-float shifted(float coordinate, const Point& centre, std::size_t i) {
-    const double shift = i < centre.coords.size() ? double(centre.coords[i]) : 0.0;
-    return float(double(coordinate) + shift);
-}
-
-// The text goes to the stream in blocks of this size; a vertex longer than
-// the rest of a block starts the next one.
-constexpr std::size_t blockSize = 1 << 16;
-
-// Room for `size` more characters at out in block, which is handed to the
-// stream first when too full; returns where the characters go.
-char* roomFor(std::size_t size, char* out, std::vector<char>& block, std::ostream& os) {
-    if (std::size_t(block.data() + block.size() - out) >= size) return out;
-    os.write(block.data(), out - block.data());
-    if (block.size() < size) block.resize(size);
-    return block.data();
-}
-
-// The stream's default float notation is %g with 6 significant digits,
-// written here without a locale look-up per number.
-char* writeVertex(char* out, const ExtremePoint& vertex, const Point& centre) {
-    *out++ = '(';
-    for (std::size_t i = 0; i < vertex.coords.size(); ++i) {
-        out = writeSixDigits(out, shifted(vertex.coords[i], centre, i));
-        *out++ = ';';
-    }
-    *out++ = ')';
-    *out++ = ' ';
-    return out;
-}
-
-} // namespace
-
-void TrimmedRegion::writeTo(std::ostream& os) const {
-    os << "The calculated trimmed region: (" << facets.size() << " facets) \n";
-    std::vector<char> block(blockSize);
-    char* out = block.data();
-    for (const Facet& facet : facets) {
-        out = roomFor(2, out, block, os);
-        *out++ = '(';
-        *out++ = ' ';
-        for (const ExtremePoint& vertex : facet.vertices) {
-            out = roomFor(vertex.coords.size() * (sixDigitTextLength + 1) + 3, out, block, os);
-            out = writeVertex(out, vertex, centre);
-        }
-        out = roomFor(4, out, block, os);
-        for (const char c : {' ', ')', '\n', '\n'}) *out++ = c;
-    }
-    os.write(block.data(), out - block.data());
-}
+void TrimmedRegion::writeTo(std::ostream& os) const { DatWriter::write(facets, centre, os); }
 
 namespace {
 
@@ -80,12 +28,9 @@ void writeInPlace(const TrimmedRegion& region, const char* path) {
 
 // The previous result stays until the new one is completely written.
 bool writeStaged(const TrimmedRegion& region, StagedFile& staged) {
-    StagedFileBuffer buffer(staged);
-    std::ostream os(&buffer);
-    os.imbue(std::locale::classic());
+    BlockStream os([&staged](const char* data, std::size_t size) { return staged.writeAll(data, size); });
     region.writeTo(os);
-    os.flush();
-    return !os.fail() && staged.commit();
+    return os.finish() && staged.commit();
 }
 
 } // namespace

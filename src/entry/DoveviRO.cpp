@@ -1,4 +1,4 @@
-#include "entry/DoveviRO.h"
+#include "zregion/DoveviRO.h"
 
 #include "entry/RunDriver.h"
 

@@ -49,7 +49,6 @@ public:
     // Only the points below and the members, at the front of an array of n,
     // which is all the vertices are made of; the points above are not looked for.
     void belowAndMembersInto(std::int32_t n, IndexList& order) const;
-    Bits defsetBits(std::int32_t n) const;
 
     void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());
     std::vector<T> solveNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;

@@ -5,8 +5,8 @@
 // ties, passes the check against the support function of the data.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
-#include "ToolRun.h"
+#include "reading/StrictReader.h"
+#include "command/ToolRun.h"
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::textOf(data, size);
     StrictSample input;
     try {
-        input = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(false, true, false));
+        input = fuzz::readStrictly(text, fuzz::readOptions(false, true, false));
     } catch (const InputError&) {
         return 0;
     }

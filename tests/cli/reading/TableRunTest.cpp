@@ -1,0 +1,79 @@
+#include "cli/ToolHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zregion::test {
+namespace {
+
+const char* const people =
+    "height,weight,age\n170,65.5,30\n181,80.25,41\n165,NA,25\n175,70.5,35\n160,55.75,28\n190,95,52\n168,61,47\n"
+    "177,73,33\n";
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // people.csv is in the directory
+    int exitCode;
+    std::vector<std::string> words;  // all in standard error
+};
+
+const Case cases[] = {
+    {"no depth level", {"people.csv"}, 2, {"people.csv is a table", "give it with -a", "zregion -a 0.25 people.csv"}},
+    {"missing value named", {"-a", "0.4", "people.csv"}, 2, {"people.csv:4:5: missing value \"NA\" in column \"weight\""}},
+    {"missing rows dropped and counted",
+     {"-a", "0.4", "--drop-missing", "people.csv"},
+     0,
+     {"comma-separated table with a header: 7 rows, d = 3 (height, weight, age); 1 row with missing or non-numeric "
+      "values skipped, the first on line 4",
+      "alpha 0.4: "}},
+    // The column with the missing value is not read.
+    {"columns picked", {"-a", "0.4", "--joggle", "--columns", "age,1", "people.csv"}, 0, {"8 rows, d = 2 (age, height)"}},
+    {"edges and area in the plane",
+     {"-a", "0.4", "--joggle", "--columns", "height,age", "--format", "json", "-o", "r.json", "people.csv"},
+     0,
+     {"alpha 0.4: ", " edges, ", " distinct vertices, area ", ", barycentre (", " s -> r.json"}},
+    {"volume in space", {"-a", "0.4", "--drop-missing", "-o", "r.json", "people.csv"}, 0,
+     {" facets", ", volume ", ", barycentre ("}},
+    {"levels separated by spaces", {"-a", "0.1", "0.2", "people.csv"}, 2, {"separated by commas", "-a 0.1,0.2"}},
+    {"levels separated by spaces, no file", {"-a", "0.1", "0.2"}, 2, {"separated by commas"}},
+    // "sink" links to /dev/null: level files made from its name would land beside it.
+    {"several levels to a device", {"-a", "0.1,0.2", "--drop-missing", "-o", "sink", "people.csv"}, 2,
+     {"-o sink is a device or a pipe and takes one region"}},
+    {"hostile file name", {"-a", "0.4", "no\x1b]0;x\x07.csv"}, 2, {"no\\x1b]0;x\\x07.csv: cannot open"}},
+};
+
+TEST(TableRun, MessagesForTablesAndTheirOptions) {
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        writeFile("people.csv", people);
+        std::filesystem::create_symlink("/dev/null", "sink");
+        const ToolOutcome r = runTool(c.arguments);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << ": " << r.err;
+        for (const std::string& w : c.words) EXPECT_NE(r.err.find(w), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("sink_0.1")) << c.name;
+    }
+}
+
+TEST(TableRun, OutputExtensionChoosesTheFormatInAnyCase) {
+    ScratchDirectory dir;
+    writeFile("people.csv", people);
+    const ToolOutcome r = runTool({"-q", "-a", "0.4", "--drop-missing", "-o", "out.JSON", "people.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string json = readFile("out.JSON");
+    ASSERT_FALSE(json.empty());
+    EXPECT_EQ(json.front(), '{');
+}
+
+// A device without end fails at its first byte instead of filling memory.
+TEST(TableRun, EndlessDeviceFailsAtOnce) {
+    const ToolOutcome r = runTool({"/dev/zero"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.rfind("/dev/zero:1:1: unexpected byte \\x00 (NUL)", 0), 0u) << r.err;
+}
+
+} // namespace
+} // namespace zregion::test
