@@ -86,8 +86,8 @@ int runDepthTool(const ToolOptions& o) {
     requireLabelsFit(o, points.sample.d);
     const std::size_t d = std::size_t(data.sample.d);
     if (points.sample.d != data.sample.d)
-        throw UsageError(shownName(o.depthPoints) + " holds points of " + std::to_string(points.sample.d) +
-                         " coordinates, but the data in " + shownName(o.dataFile) + " have d = " + std::to_string(d));
+        throw UsageError(pointFileDimensionText(shownName(o.depthPoints), std::size_t(points.sample.d),
+                                                shownName(o.dataFile), d));
     PendingFile file(o.output.empty() ? "-" : o.output);
     const auto start = std::chrono::steady_clock::now();
     const DepthResult r = zonoidDepths(points.sample.points, data.sample.points, d, {.threads = o.threads});

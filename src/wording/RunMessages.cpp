@@ -173,6 +173,12 @@ std::string depthFailureText(const DepthResult& r, std::size_t d) {
     return "unknown status";
 }
 
+std::string pointFileDimensionText(const std::string& pointsName, std::size_t pointDimension,
+                                   const std::string& dataName, std::size_t d) {
+    return pointsName + " holds points of " + std::to_string(pointDimension) + " coordinates, but the data in " +
+           dataName + " have d = " + std::to_string(d);
+}
+
 std::string membershipDimensionText(std::size_t pointDimension, std::size_t d) {
     return "the points have " + std::to_string(pointDimension) + " coordinates, but the region has d = " +
            std::to_string(d);

@@ -51,6 +51,10 @@ std::string checkText(const CheckReport& check);
 // Why no depths were computed for points of d coordinates; rows are counted from 1.
 std::string depthFailureText(const DepthResult& result, std::size_t d);
 
+// A file of points whose dimension is not the data's, both files named as the user gave them.
+std::string pointFileDimensionText(const std::string& pointsName, std::size_t pointDimension,
+                                   const std::string& dataName, std::size_t d);
+
 // Points of another dimension than the region asked about.
 std::string membershipDimensionText(std::size_t pointDimension, std::size_t d);
 
