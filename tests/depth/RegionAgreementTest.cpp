@@ -164,12 +164,13 @@ TEST(RegionAgreementTest, APointIsInTheRegionExactlyWhenItsDepthReachesTheLevel)
         {"d5 n14", test::mixedGaussian(5, 14, 34)},
     };
     Tally tally;
+    WorkerPool workers(2);
     for (const Case& c : cases) {
         const double n = double(c.data.size());
         // Below 1/n the region is the hull; 5/n and 0.5 * 14 give whole weight totals.
         for (double alpha : {0.5 / n, 1.0 / n, 0.1, 0.25, 5.0 / n, 0.5, 0.72, 1.0 - 1.5 / n}) {
             const std::string name = std::string(c.name) + ", alpha " + std::to_string(alpha);
-            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{});
+            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{}, workers);
             ASSERT_EQ(r.status, RegionStatus::Ok) << name;
             expectAgreement(name, c.data, alpha, r.facets, 1e-9, tally);
         }
@@ -196,10 +197,11 @@ TEST(RegionAgreementTest, TiedDataAgreeBeyondTheJoggle) {
         {"grid 3x3x3", test::gridPoints(3, 3)},
     };
     Tally tally;
+    WorkerPool workers(2);
     for (const Case& c : cases)
         for (double alpha : {0.1, 0.3, 0.6}) {
             const std::string name = std::string(c.name) + ", alpha " + std::to_string(alpha);
-            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{});
+            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{}, workers);
             ASSERT_EQ(r.status, RegionStatus::Ok) << name;
             ASSERT_GT(r.largestJoggle, 0) << name;
             expectAgreementBeyond(name, c.data, alpha, r.facets, 1e-4, tally);
