@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/MeasureCheckReport.h"
 #include "check/RegionCheck.h"
 #include "depth/ZonoidDepth.h"
 #include "run/RegionRun.h"
@@ -40,7 +41,8 @@ std::string warningText(const RunWarning& warning, const RunResult& result, doub
 // Why a region computed across ties is not vouched for.
 std::string tieRefusal(std::string_view remedy = toolJoggle);
 
-// Why the data were joggled and the size of the largest move; empty without a joggle.
+// Why the data were joggled, the size of the largest move and the bound within
+// which the region is right; empty without a joggle.
 std::string joggleText(const RunResult& result);
 
 // A raw run whose single-precision walk drifted and whose region was
@@ -48,6 +50,9 @@ std::string joggleText(const RunResult& result);
 std::string fallbackText();
 
 std::string checkText(const CheckReport& check);
+
+// The volume and barycentre against the hull of the vertices.
+std::string measureCheckText(const MeasureCheckReport& check);
 
 // Why no depths were computed for points of d coordinates; rows are counted from 1.
 std::string depthFailureText(const DepthResult& result, std::size_t d);

@@ -36,7 +36,8 @@ test_that("region_contains holds exactly the points whose depth reaches the leve
 test_that("bad input stops with the tool's sentence", {
   data <- gaussian(20, 3, 3)
   expect_error(zonoid_depth(matrix(0, 1, 2), data), "point 1 has 2 coordinates, but the data have d = 3")
-  expect_error(zonoid_depth(matrix(c(0, NA, 0), 1, 3), data), "infinite or not a number")
+  expect_error(zonoid_depth(matrix(c(0, Inf, 0), 1, 3), data), "infinite or not a number")
+  expect_error(zonoid_depth(matrix(c(0, NA, 0), 1, 3), data), "is NA")
   expect_error(zonoid_depth(matrix(0, 1, 3), data[1:3, ]), "too few data points")
   expect_error(zonoid_depth(matrix(0, 1, 3), cbind(data[, 1:2], data[, 1] + data[, 2])), "they span 2 of the d = 3")
   r <- trimmed_region(data, 0.3)

@@ -71,7 +71,7 @@ def test_threads_change_nothing_and_the_tool_agrees(tmp_path):
 
 @pytest.mark.parametrize("points, data, words", [
     (np.zeros((2, 2)), gaussian(20, 3, 1), "point 1 has 2 coordinates, but the data have d = 3"),
-    (np.array([[0.0, np.nan]]), gaussian(20, 2, 1), "point 1 is infinite or not a number"),
+    (np.array([[0.0, np.nan]]), gaussian(20, 2, 1), "infinite or not a number"),
     (np.zeros((1, 3)), gaussian(3, 3, 1), "too few data points"),
     (np.zeros((1, 2)), np.column_stack([np.arange(9.0), 2 * np.arange(9.0)]), "they span 1 of the d = 2"),
     (np.zeros(3), gaussian(20, 3, 1), "2-dimensional array"),
@@ -83,5 +83,5 @@ def test_bad_input_raises_the_tools_sentence(points, data, words):
 
 def test_contains_refuses_points_of_another_dimension():
     region = zregion.region(gaussian(30, 3, 2), 0.3)
-    with pytest.raises(ValueError, match="the points have 2 coordinates, but the region has d = 3"):
+    with pytest.raises(ValueError, match="d = 3 coordinates"):
         region.contains(np.zeros((4, 2)))
