@@ -216,6 +216,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output);
         choosePicture(o, raw.svg);
+        o.pictureOnly = !o.plot.empty() && o.output.empty() && raw.formatName.empty() && !o.check;
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
     } catch (const CLI::ExtrasError& e) {
         const bool spaced = looksLikeSpacedLevels(raw.alphaTexts, o.dataFile);
