@@ -103,7 +103,7 @@ void drawPanelFrame(Canvas& canvas, const Panel& panel) {
 
 void drawBottomAxis(Canvas& canvas, const Panel& panel, Range r, double fontSize, const AxisTitle& title,
                     double overhang) {
-    const TickSet set = spacedTicks(r, panel.sx, panel.width > 300 ? 6 : 4, [&](const std::string& a, const std::string& b) {
+    const TickSet set = spacedTicks(r, panel.sx, panel.width > 300 ? 6 : 5, [&](const std::string& a, const std::string& b) {
         return (textWidth(a, fontSize) + textWidth(b, fontSize)) / 2 + fontSize;
     });
     const double base = panel.y + panel.height;
@@ -121,7 +121,7 @@ void drawBottomAxis(Canvas& canvas, const Panel& panel, Range r, double fontSize
 
 void drawLeftAxis(Canvas& canvas, const Panel& panel, Range r, double fontSize, const AxisTitle& title,
                   double overhang) {
-    const TickSet set = spacedTicks(r, panel.sy, panel.height > 300 ? 6 : 4,
+    const TickSet set = spacedTicks(r, panel.sy, panel.height > 300 ? 6 : 5,
                                     [&](const std::string&, const std::string&) { return 2.2 * fontSize; });
     double longest = 0;
     for (std::size_t i = 0; i < set.ticks.values.size(); ++i) {
