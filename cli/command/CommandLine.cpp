@@ -133,8 +133,8 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
         ->allow_extra_args(false)
         ->type_name("A[,A...]");
     app.add_option("--plot", o.plot,
-                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF.\n"
-                   "Example: --plot region.png")
+                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF. Without -o,\n"
+                   "--format or --check the picture is all the run writes.  Example: --plot region.png")
         ->type_name("FILE");
     app.add_option("--svg", raw.svg, "Draws the picture as SVG, whatever the name.  Example: --svg region.svg")
         ->type_name("FILE");
