@@ -46,6 +46,25 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
                          "depth levels use --format json or name an output file");
 }
 
+std::string sharedFileText(const PendingFile& first, const PendingFile& second, bool picture) {
+    std::string text = std::string(picture ? "the picture and the region" : "the regions of two depth levels") +
+                       " cannot go to the same file \"" + visibleText(second.target()) + "\"";
+    if (first.target() != second.target()) text += " (\"" + visibleText(first.target()) + "\" names it too)";
+    return text;
+}
+
+// Two outputs in one file would leave only the one committed last, whatever
+// names (links, "./", descriptors) lead to it; the picture comes last.
+void refuseSharedFiles(const std::vector<PendingFile>& files, const std::optional<PendingFile>& picture) {
+    std::vector<const PendingFile*> outputs;
+    for (const PendingFile& f : files) outputs.push_back(&f);
+    if (picture) outputs.push_back(&*picture);
+    for (std::size_t j = 1; j < outputs.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (sameFile(outputs[i]->resolved(), outputs[j]->resolved()))
+                throw UsageError(sharedFileText(*outputs[i], *outputs[j], picture && j + 1 == outputs.size()));
+}
+
 std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& sample) {
     if (!o.alphas.empty()) return o.alphas;
     return {DepthLevel{shortestText(sample.alpha), sample.alpha, sample.alphaRaw}};
@@ -66,14 +85,11 @@ public:
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
-        RegionReport report{level.value, computeRegion(sample, options), {}, false, {}};
+        RegionReport report{level.value, computeRegion(sample, options, workers_), {}, false, {}};
         progress_.pause();
         const RunResult& r = report.result;
-        if (r.status != RegionStatus::Flat) reportWarnings(r);
-        if (r.status != RegionStatus::Ok)
-            throw ComputationError(levelLabel(level.value) + failureText(r, r.largestJoggle > 0));
-        refuseTies(r, level);
-        if (r.recomputedInDouble && !o_.quiet) std::cerr << "zregion: " << label << fallbackText() << "\n";
+        reportWarnings(r, level.value);
+        if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r));
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
@@ -90,19 +106,17 @@ public:
         return report;
     }
 
-    // The region of two columns for the picture, computed as a level is; the
-    // picture cannot vouch for more than the level would, so a failure or a
-    // refused tie ends the run as it would there.
+    // The region of two columns for the picture, computed as a level is; a
+    // failure (a refused tie among them) ends the run as it would there.
     RunResult shadow(Sample pair, const DepthLevel& level) {
         pair.alpha = level.value;
         pair.alphaRaw = level.rounded;
         RunOptions options = levelOptions();
         options.onePointRepeats = false;
-        RunResult r = computeRegion(pair, options);
+        RunResult r = computeRegion(pair, options, workers_);
         const std::string label = levelLabel(level.value) + "the shadow on " + visibleText(columnNames(pair)[0]) +
                                   " and " + visibleText(columnNames(pair)[1]) + ": ";
-        if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r, r.largestJoggle > 0));
-        if (r.tiesFound && r.largestJoggle == 0 && !o_.raw) throw ComputationError(label + tieRefusal());
+        if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r));
         return r;
     }
 
@@ -112,8 +126,6 @@ private:
         options.precise = !o_.raw;
         options.standardise = !o_.raw;
         options.joggleSeed = o_.joggleSeed;
-        options.threads = o_.threads;
-        options.workers = &workers_;
         options.joggleTies = !o_.noJoggle;
         return options;
     }
@@ -130,20 +142,14 @@ private:
         if (said_.insert(text).second) std::cerr << "zregion: warning: " << text << "\n";
     }
 
-    void reportWarnings(const RunResult& r) {
-        if (!r.duplicates.empty()) warn(duplicatesText(r.duplicates, input_.pointLines));
-        for (const std::string& text : tieWarnings(r)) warn(text);
-        if (r.largestJoggle > 0) warn(joggleText(r));
-    }
-
-    // The double-precision computation cannot vouch for a region built across
-    // ties (it joggles them unless told not to); the library's own
-    // computation goes on regardless, as it always did.
-    void refuseTies(const RunResult& r, const DepthLevel& level) {
-        if (!r.tiesFound || r.largestJoggle > 0) return;
-        const std::string text = levelLabel(level.value) + tieRefusal();
-        if (!o_.raw) throw ComputationError(text);
-        warn(text);
+    // The note that the region was computed in double precision is news
+    // rather than a warning, so it is neither marked as one nor said when quiet.
+    void reportWarnings(const RunResult& r, double alpha) {
+        for (const RunWarning& w : r.warnings) {
+            const std::string text = warningText(w, r, alpha, input_.pointLines);
+            if (w.kind != WarningKind::ComputedInDouble) warn(text);
+            else if (!o_.quiet) std::cerr << "zregion: " << text << "\n";
+        }
     }
 
     // Checked on the data the computation saw: for a raw run their float values.
@@ -274,12 +280,14 @@ int runTool(const ToolOptions& o) {
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
 
-    // Creating every output first makes an unwritable path fail before a long computation.
+    // Testing every output first makes an unwritable path fail before a long
+    // computation; no name is made in their directories yet.
     std::vector<PendingFile> files;
     if (!o.pictureOnly)
         for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
+    refuseSharedFiles(files, picture);
 
     // One set of threads serves every level's walk, check and text.
     WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);

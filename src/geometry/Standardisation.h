@@ -34,6 +34,10 @@ struct Standardisation {
     static double rangeFactor(std::size_t j);
 
     std::vector<double> apply(const std::vector<double>& x) const;
+    // Coordinate j of restorePoint and of restoreNormal, for callers that
+    // map into storage of their own without a vector per point.
+    double restoreCoordinate(std::size_t j, double y) const { return y * scale[j] + centre[j]; }
+    double restoreNormalCoordinate(std::size_t j, double normal) const { return normal / scale[j]; }
     std::vector<double> restorePoint(const std::vector<double>& y) const;
     // A normal n' of u . x' = b maps to n / scale, coordinate by coordinate; not made unit.
     std::vector<double> restoreNormal(const std::vector<double>& normal) const;

@@ -38,7 +38,7 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
     const std::span<double> normal = out.normal();
     double length = 0;
     for (std::size_t j = 0; j < d; ++j) {
-        normal[j] = -double(facet.normal.coords[j]) / map.scale[j];
+        normal[j] = -map.restoreNormalCoordinate(j, double(facet.normal.coords[j]));
         length += normal[j] * normal[j];
     }
     length = std::sqrt(length);
@@ -49,7 +49,7 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
         const T* x = vertices.coords.data() + v * d;
         double height = 0;
         for (std::size_t j = 0; j < d; ++j) {
-            const double c = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
+            const double c = map.restoreCoordinate(j, double(x[j]) + double(centre.coords[j]));
             if (v < kept) out.vertices[v][j] = c;
             height += normal[j] * c;
         }

@@ -213,11 +213,6 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
 
 } // namespace
 
-PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
-    return measurePolytope(p, workers);
-}
-
 PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
     PolytopeMeasure m;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;

@@ -15,9 +15,8 @@ struct PolytopeMeasure {
 
 // Volume and centroid of the polytope from its own facets: cones from an
 // interior point over the facets, each facet measured within its hyperplane
-// the same way over its own facets, down to the edges. The threads (0: every
-// core) share the facets; the result is the same for any count.
-PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads = 1);
+// the same way over its own facets, down to the edges. The workers share the
+// facets; the result is the same for any number of them.
 PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers);
 
 } // namespace zregion

@@ -53,15 +53,15 @@ std::string facetCheckText(const FacetOffsetReport& c) {
 
 } // namespace
 
-std::string failureText(const RunResult& r, bool joggled, std::string_view remedy) {
-    if (r.status == RegionStatus::TiesMet && r.largestJoggle > 0)
+std::string failureText(const RunResult& r, std::string_view remedy) {
+    if (r.status == RegionStatus::TiesMet && r.joggled)
         return "the data hold ties that a joggle did not break (" + joggleText(r) + ")";
     if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);
     std::string text = statusText(r.status);
     if (r.status == RegionStatus::FacetCheckFailed) return text + ": " + facetCheckText(r.facetCheck);
     if (r.status == RegionStatus::Flat)
         text += ": they span " + std::to_string(r.spannedDimension) + " of the d = " + std::to_string(r.d);
-    if (r.tiesFound && !joggled)
+    if (r.tiesFound && !r.joggled)
         text += "; the data hold ties (several points on one hyperplane): try " + std::string(remedy);
     return text;
 }
@@ -86,18 +86,24 @@ std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_
     return os.str();
 }
 
-std::vector<std::string> tieWarnings(const RunResult& r) {
-    std::vector<std::string> warnings;
-    if (r.crowdedFacets > 0)
-        warnings.push_back(std::to_string(r.crowdedFacets) +
-                           " facets have more than d data points on their hyperplane: the data hold exact ties, and "
-                           "a joggle breaks them");
-    else if (r.ratioTies > 0)
-        warnings.push_back("points met a turning hyperplane at the same time in " + std::to_string(r.ratioTies) +
-                           " rotations: the data hold exact ties");
-    if (r.noFirstFacetFromTies)
-        warnings.push_back("no first facet: the data's repeated values tie along every hyperplane tried");
-    return warnings;
+std::string warningText(const RunWarning& w, const RunResult& r, double alpha, const std::vector<std::int32_t>& lines,
+                        std::string_view remedy) {
+    switch (w.kind) {
+    case WarningKind::Duplicates: return duplicatesText(r.duplicates, lines);
+    case WarningKind::CrowdedFacets:
+        return std::to_string(w.count) +
+               " facets have more than d data points on their hyperplane: the data hold exact ties, and a joggle "
+               "breaks them";
+    case WarningKind::TiedRotations:
+        return "points met a turning hyperplane at the same time in " + std::to_string(w.count) +
+               " rotations: the data hold exact ties";
+    case WarningKind::NoFirstFacetFromTies:
+        return "no first facet: the data's repeated values tie along every hyperplane tried";
+    case WarningKind::Joggled: return joggleText(r);
+    case WarningKind::TiesNotVouched: return levelLabel(alpha) + tieRefusal(remedy);
+    case WarningKind::ComputedInDouble: return levelLabel(alpha) + fallbackText();
+    }
+    return "";
 }
 
 std::string tieRefusal(std::string_view remedy) {
@@ -135,7 +141,7 @@ std::string fallbackText() {
 }
 
 std::string joggleText(const RunResult& r) {
-    if (!(r.largestJoggle > 0)) return "";
+    if (!r.joggled) return "";
     char move[64];
     std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
     return joggleCauseText(r) + "the largest move of a coordinate is " + move +

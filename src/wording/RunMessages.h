@@ -24,16 +24,17 @@ const char* statusText(RegionStatus status);
 
 // Why a level gave no region; with the dimension flat data span, and the
 // joggle as the way out when ties were met and the run was not joggled.
-std::string failureText(const RunResult& result, bool joggled, std::string_view remedy = toolJoggle);
+std::string failureText(const RunResult& result, std::string_view remedy = toolJoggle);
 
 // The repeated points by position and by the line each stands on; without
 // lines (data given as an array) by position alone.
 std::string duplicatesText(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
                            const std::vector<std::int32_t>& lines);
 
-// What the enumeration met, one warning each: crowded facets or tied
-// rotations, and a first-facet search that ties defeated.
-std::vector<std::string> tieWarnings(const RunResult& result);
+// The sentence of one of the result's warnings about the depth level alpha
+// (as asked for); lines as for duplicatesText.
+std::string warningText(const RunWarning& warning, const RunResult& result, double alpha,
+                        const std::vector<std::int32_t>& lines, std::string_view remedy = toolJoggle);
 
 // Why a region computed across ties is not vouched for.
 std::string tieRefusal(std::string_view remedy = toolJoggle);

@@ -59,9 +59,8 @@ bool sameFacets(const std::vector<PolytopeFacet>& a, const std::vector<PolytopeF
 }
 
 RunResult preciseRun(const Sample& sample, unsigned threads) {
-    RunOptions options;
-    options.threads = threads;
-    return computeRegion(sample, options);
+    WorkerPool workers(threads);
+    return computeRegion(sample, RunOptions{}, workers);
 }
 
 void requirePreciseRegionPasses(const Sample& sample) {

@@ -1,3 +1,4 @@
+#include "support/EveryCoreRun.h"
 #include "run/PolytopeMeasure.h"
 
 #include "geometry/SeededRandom.h"
@@ -132,8 +133,9 @@ TEST(PolytopeMeasure, KnownShapesHaveTheirExactVolumeAndCentroid) {
         {"cross-polytope in 4-D", crossPolytope(4, {1, 2, 3, 4}), 16.0 / 24, {1, 2, 3, 4}},
         {"square pyramid", squarePyramid({0, 0, 0}), 4, {1, 1, 0.75}},
     };
+    WorkerPool alone(1);
     for (const Case& c : cases) {
-        const PolytopeMeasure m = measurePolytope(c.polytope);
+        const PolytopeMeasure m = measurePolytope(c.polytope, alone);
         ASSERT_TRUE(m.known) << c.name;
         EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume) << c.name;
         ASSERT_EQ(m.barycentre.size(), c.centroid.size()) << c.name;
@@ -143,13 +145,14 @@ TEST(PolytopeMeasure, KnownShapesHaveTheirExactVolumeAndCentroid) {
 }
 
 TEST(PolytopeMeasure, TooFewFacetsOrAFlatSetMeasureNothing) {
+    WorkerPool alone(1);
     Polytope open = box({1, 1, 1}, {0, 0, 0});
     open.faces.resize(3);
-    EXPECT_FALSE(measurePolytope(open).known);
-    EXPECT_FALSE(measurePolytope(Polytope{}).known);
+    EXPECT_FALSE(measurePolytope(open, alone).known);
+    EXPECT_FALSE(measurePolytope(Polytope{}, alone).known);
     // A square in space listed as if it were a solid: every facet height is zero.
     Polytope flat = box({1, 1, 0}, {0, 0, 0});
-    EXPECT_FALSE(measurePolytope(flat).known);
+    EXPECT_FALSE(measurePolytope(flat, alone).known);
 }
 
 CoordsList gaussianCloud(int d, int n, std::uint64_t seed) {
@@ -204,10 +207,11 @@ TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
         s.d = c.d;
         s.n = c.n;
         s.points = c.clustered ? clusteredCloud(c.d, c.n, c.seed) : gaussianCloud(c.d, c.n, c.seed);
-        const RunResult r = computeRegion(s, RunOptions{});
+        const RunResult r = test::computeOnEveryCore(s, RunOptions{});
         ASSERT_EQ(r.status, RegionStatus::Ok) << c.name;
         const Polytope p = buildPolytope(r);
-        const PolytopeMeasure m = measurePolytope(p);
+        WorkerPool alone(1);
+        const PolytopeMeasure m = measurePolytope(p, alone);
         const test::HullMeasure hull = test::qhullMeasure(p.vertices);
         ASSERT_TRUE(m.known) << c.name;
         ASSERT_TRUE(hull.ok) << c.name;
@@ -255,12 +259,14 @@ Polytope gridCube(std::size_t cuts) {
 TEST(PolytopeMeasure, ManyFacetsGiveTheSameBitsOnAnyThreadCount) {
     const Polytope p = gridCube(28);
     ASSERT_GT(p.faces.size(), 4096u);
-    const PolytopeMeasure one = measurePolytope(p, 1);
+    WorkerPool alone(1);
+    const PolytopeMeasure one = measurePolytope(p, alone);
     ASSERT_TRUE(one.known);
     EXPECT_NEAR(one.volume, 1.0, 1e-12);
     for (double c : one.barycentre) EXPECT_NEAR(c, 0.5, 1e-12);
     for (unsigned threads : {3u, 8u}) {
-        const PolytopeMeasure many = measurePolytope(p, threads);
+        WorkerPool workers(threads);
+        const PolytopeMeasure many = measurePolytope(p, workers);
         EXPECT_EQ(many.volume, one.volume) << threads << " threads";
         EXPECT_EQ(many.barycentre, one.barycentre) << threads << " threads";
     }

@@ -1,6 +1,7 @@
 #include "pictures/DepthBand.h"
 #include "pictures/PairShadow.h"
 #include "support/DataGenerator.h"
+#include "support/EveryCoreRun.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ Sample sampleOf(const CoordsList& points) {
 RunResult regionAt(Sample s, double alpha) {
     s.alpha = alpha;
     s.alphaRaw = float(alpha);
-    return computeRegion(s, RunOptions{});
+    return computeOnEveryCore(s);
 }
 
 // Two convex polygons are one when each one's corners lie in the other, within the tolerance.

@@ -1,4 +1,5 @@
 #include "cli/ToolHarness.h"
+#include "support/EveryCoreRun.h"
 
 #include "writing/JsonWriter.h"
 #include "run/Polytope.h"
@@ -313,10 +314,11 @@ TEST(JsonOutput, ColumnNamesAreWrittenAsGivenAndAlwaysAsValidText) {
     s.d = 2;
     s.n = 30;
     s.points = gaussianCloud(0.3, 2, 30, 38).points;
-    cli::RegionReport report{0.3, computeRegion(s, RunOptions{}), {}, {}};
+    cli::RegionReport report{0.3, test::computeOnEveryCore(s, RunOptions{}), {}, {}};
     ASSERT_EQ(report.result.status, RegionStatus::Ok);
     report.polytope = buildPolytope(report.result);
-    report.measure = measurePolytope(report.polytope);
+    WorkerPool alone(1);
+    report.measure = measurePolytope(report.polytope, alone);
     std::ostringstream text;
     cli::writeRegionsAsJson({report}, {"height, in \"cm\"", "weight\xff"}, text);
     const Json document = Json::parse(text.str());

@@ -1,4 +1,4 @@
-#include "data/DoubleRegion.h"
+#include "run/DoubleRegion.h"
 
 #include "geometry/Standardisation.h"
 #include "region/FacetVertices.h"
@@ -27,9 +27,8 @@ std::vector<BasicPoint<double>> standardised(const std::vector<Point>& points, c
 }
 
 // The facet's vertices mapped back to the data's frame; the normal keeps its
-// sense (the vertices minimise the projection on it). Each coordinate goes
-// through the arithmetic of restorePoint and restoreNormal, one number at a
-// time, so nothing but the result is allocated. The facet's index sets are
+// sense (the vertices minimise the projection on it). The map goes one
+// coordinate at a time, so nothing but the result is allocated. The facet's index sets are
 // moved over later, from the block that holds it.
 void restoreFacet(const BasicFacet<double>& f, const FacetVertices<double>& vertices, const BasicPoint<double>& centre,
                   const Standardisation& map, Facet& facet) {
@@ -39,14 +38,11 @@ void restoreFacet(const BasicFacet<double>& f, const FacetVertices<double>& vert
     facet.mirrored = f.mirrored;
     facet.onePoint = f.onePoint;
     const std::size_t d = map.scale.size();
-    for (std::size_t j = 0; j < d; ++j) facet.normal[j] = float(f.normal.coords[j] / map.scale[j]);
+    for (std::size_t j = 0; j < d; ++j) facet.normal[j] = float(map.restoreNormalCoordinate(j, f.normal.coords[j]));
     const double* v = vertices.coords.data();
     for (std::size_t i = 0; i < vertices.count(f.dim); ++i, v += d) {
         ExtremePoint& e = facet.vertices.emplace_back(f.dim);
-        for (std::size_t j = 0; j < d; ++j) {
-            const double y = v[j] + centre.coords[j];
-            e[j] = float(y * map.scale[j] + map.centre[j]);
-        }
+        for (std::size_t j = 0; j < d; ++j) e[j] = float(map.restoreCoordinate(j, v[j] + centre.coords[j]));
     }
 }
 

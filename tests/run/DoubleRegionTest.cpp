@@ -1,5 +1,6 @@
+#include "entry/RunDriver.h"
 #include "data/Cloud.h"
-#include "data/DoubleRegion.h"
+#include "run/DoubleRegion.h"
 #include "data/TrimmedRegion.h"
 
 #include "region/RegionCases.h"
@@ -82,10 +83,10 @@ TEST(LibraryRegion, KeepsItsBytesWhereTheWalkIsRight) {
         const std::string expected = resultText(unchecked.assembleFacets(), unchecked.centre);
 
         RegionStatus status = RegionStatus::NoFirstFacet;
-        const std::list<Facet> facets = cloud.computeRegion(&status);
+        const TrimmedRegion region = libraryRegion(cloud, status);
         EXPECT_EQ(status, RegionStatus::Ok) << c.name;
-        EXPECT_FALSE(facets.empty()) << c.name;
-        EXPECT_EQ(resultText(facets, cloud.centre), expected) << c.name;
+        EXPECT_FALSE(region.facets.empty()) << c.name;
+        EXPECT_EQ(resultText(region.facets, region.centre), expected) << c.name;
     }
 }
 
@@ -100,9 +101,9 @@ TEST(LibraryRegion, SpreadOneDataGiveTheRegion) {
     for (const Case& c : cases) {
         Cloud cloud = uniformCloud(c.d, c.n, 1.0, 2026u + std::uint64_t(c.d));
         RegionStatus status = RegionStatus::NoFirstFacet;
-        const std::list<Facet> facets = cloud.computeRegion(&status);
+        const TrimmedRegion region = libraryRegion(cloud, status);
         ASSERT_EQ(status, RegionStatus::Ok) << c.name;
-        const OracleReport report = checkRegion(c.name, dataOf(cloud), double(cloud.alpha), facets, cloud.centre,
+        const OracleReport report = checkRegion(c.name, dataOf(cloud), double(cloud.alpha), region.facets, region.centre,
                                                 floatVertexOptions());
         EXPECT_TRUE(report.ok) << report.message;
         EXPECT_GT(report.expectedFacetCount, 0u) << c.name;
