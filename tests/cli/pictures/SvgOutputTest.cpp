@@ -178,12 +178,20 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
             for (std::size_t at = svg.find(outline); at != std::string::npos; at = svg.find(outline, at + 1)) ++outlines;
             EXPECT_EQ(outlines, c.panels) << c.name << " " << colour;
         }
-        if (c.d == 3) EXPECT_GT(xml.count("polygon"), 20u) << c.name;
+        if (c.d == 3) {
+            EXPECT_GT(xml.count("polygon"), 20u) << c.name;
+        }
         const char* dataLabel = c.d == 2 ? ">0.2 ≤ depth &lt; 0.5<" : ">data<";
         for (const char* label : {"α = 0.2", "α = 0.5", dataLabel}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
-        // The fills are opaque tints, the legend's among them, so that nested fills keep their colours.
-        EXPECT_EQ(svg.find("fill-opacity=\"0.16\""), std::string::npos) << c.name;
-        if (c.d > 3) EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
+        // The outer region's fill is one opaque tint in every panel and in the
+        // legend, so that nested fills keep the legend's colours.
+        std::size_t tints = 0;
+        for (std::size_t at = svg.find("fill=\"#d3e0ee\""); at != std::string::npos; at = svg.find("fill=\"#d3e0ee\"", at + 1))
+            tints += svg.compare(at + 15, 14, " fill-opacity=") == 0 ? 0 : 1;
+        EXPECT_EQ(tints, (c.d == 3 ? 0 : c.panels) + 1) << c.name;
+        if (c.d > 3) {
+            EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
+        }
         EXPECT_EQ(svg.find("href"), std::string::npos) << c.name << ": not self-contained";
     }
 }
