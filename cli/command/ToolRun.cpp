@@ -2,6 +2,7 @@
 
 #include "reading/ColumnNames.h"
 #include "data/DatWriter.h"
+#include "command/MeasureCheck.h"
 #include "writing/JsonWriter.h"
 #include "writing/MeshWriter.h"
 #include "wording/NumberText.h"
@@ -93,15 +94,17 @@ public:
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
-        // other outputs and the picture need the distinct vertices, and then
-        // the facets are needed no more unless the dat text is written too.
-        if (o_.format != OutputFormat::Dat || pictureDrawsLevels()) {
+        // other outputs, the picture of the plane and the solid, and the check
+        // of the volume need the distinct vertices, and then the facets are
+        // needed no more unless the dat text is written too.
+        if (o_.format != OutputFormat::Dat || pictureDrawsLevels() || o_.check) {
             progress_.phase(label + "merging the vertices");
             report.polytope = o_.format == OutputFormat::Dat ? buildPolytope(r) : buildPolytope(std::move(report.result));
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.format == OutputFormat::Json || o_.check) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.check) checkVolume(report);
         progress_.pause();
         return report;
     }
@@ -169,6 +172,18 @@ private:
         const std::string text = checkText(check);
         if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
         if (!o_.quiet) std::cerr << "zregion: " << levelLabel(report.alpha) << "check passed: " << text << "\n";
+    }
+
+    void checkVolume(const RegionReport& report) {
+        progress_.phase(levelLabel(report.alpha) + "checking the volume and barycentre");
+        const MeasureCheckReport check =
+            checkMeasure(report.polytope, report.measure, o_.raw ? singleMeasureCheckBound : measureCheckBound);
+        progress_.pause();
+        const std::string text = measureCheckText(check);
+        if (check.compared && !check.passed)
+            throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
+        if (!o_.quiet)
+            std::cerr << "zregion: " << levelLabel(report.alpha) << (check.compared ? "check passed: " : "") << text << "\n";
     }
 
     const ToolOptions& o_;
@@ -260,6 +275,12 @@ StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
         input.sample.columns = o.labels;
     }
     if (input.layout == FileLayout::Table && !o.quiet) std::cerr << "zregion: " << name << ": " << tableText(input) << "\n";
+    // Every counted file of d = 3 also reads as a table; when its alpha is 1,
+    // a level whose region is one point and which -a must replace, its first
+    // line is more likely a row of whole numbers, and a row lost changes the
+    // region without a word.
+    if (input.tableRows > 0 && input.sample.alpha == 1)
+        std::cerr << "zregion: warning: " << layoutChoiceText(input, name, !o.alphas.empty()) << "\n";
     return input;
 }
 
@@ -279,6 +300,9 @@ int runTool(const ToolOptions& o) {
     const StrictSample input = readInput(o, progress);
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
+    if (o.formatByDefault)
+        std::cerr << "zregion: warning: " << visibleText(o.output) << " gets dat text: its extension names no format "
+                  << "(.dat, .json, .off, .obj); --format chooses one\n";
 
     // Testing every output first makes an unwritable path fail before a long
     // computation; no name is made in their directories yet.

@@ -56,5 +56,23 @@ TEST(ToolRunTest, LongestOutputNamesAreWritten) {
     }
 }
 
+// An extension that names no format gets the dat text it always got, and
+// the run says what it wrote; --format quiets it by choosing.
+TEST(ToolRunTest, AnOutputExtensionThatNamesNoFormatGetsDatTextAndAWarning) {
+    ScratchDirectory dir;
+    writeFile("cloud.dat", "0.5 2 4\n0 0\n2 0\n0 2\n2 2\n");
+    const ToolOutcome plain = runToolInProcess({"-q", "-o", "r.dat", "cloud.dat"});
+    const ToolOutcome unnamed = runToolInProcess({"-q", "-o", "r.xlsx", "cloud.dat"});
+    const ToolOutcome chosen = runToolInProcess({"-q", "--format", "dat", "-o", "r.out", "cloud.dat"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(unnamed.exitCode, 0) << unnamed.err;
+    EXPECT_EQ(readFile("r.xlsx"), readFile("r.dat"));
+    EXPECT_NE(unnamed.err.find("r.xlsx gets dat text"), std::string::npos) << unnamed.err;
+    EXPECT_NE(unnamed.err.find("--format"), std::string::npos) << unnamed.err;
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(chosen.err.find("gets dat text"), std::string::npos) << chosen.err;
+    EXPECT_EQ(readFile("r.out"), readFile("r.dat"));
+}
+
 } // namespace
 } // namespace zregion::test
