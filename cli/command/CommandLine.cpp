@@ -160,8 +160,8 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
         ->allow_extra_args(false)
         ->type_name("A[,A...]");
     app.add_option("--plot", o.plot,
-                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF.\n"
-                   "Example: --plot region.png")
+                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF. Without -o,\n"
+                   "--format or --check the picture is all the run writes.  Example: --plot region.png")
         ->type_name("FILE");
     app.add_option("--svg", raw.svg, "Draws the picture as SVG, whatever the name.  Example: --svg region.svg")
         ->type_name("FILE");
@@ -265,6 +265,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output, o.formatByDefault);
         choosePicture(o, raw.svg);
+        o.pictureOnly = !o.plot.empty() && o.output.empty() && raw.formatName.empty() && !o.check;
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
         if (!o.depthPoints.empty()) refuseRegionOptions(o, raw);
     } catch (const CLI::ExtrasError& e) {
