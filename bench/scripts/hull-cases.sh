@@ -3,6 +3,8 @@
 # sphere, d = 3, 4, 5, timed on one thread for this build, an older build
 # (once, limited to OLD_LIMIT seconds) and qconvex. Also checks that this
 # build's region passes --check and holds the same facets as the older one's.
+# The library's computation (--raw: single precision, the combinations from
+# the first points) is timed beside it.
 # Usage: bench/scripts/hull-cases.sh NEW_BUILD_DIR [OLD_BUILD_DIR]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,8 +57,8 @@ best() {
 }
 
 echo "cores: $(nproc); this build: $new; older: ${old:--}"
-echo "| case | facets | this, 1 thread: s | older, 1 thread: s | qconvex s | this / qconvex | --check | same facets as older |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| case | facets | this, 1 thread: s | older, 1 thread: s | qconvex s | this / qconvex | --check | same facets as older | --raw this: s | --raw older: s |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 for c in cube_d3 sphere_d3 cube_d4 cube1_d4 sphere_d4 cube_d5 sphere_d5; do
     shape=${c%_d*} d=${c#*_d}
     {
@@ -65,12 +67,14 @@ for c in cube_d3 sphere_d3 cube_d4 cube1_d4 sphere_d4 cube_d5 sphere_d5; do
         facets=$(head -1 "$work/new.dat" | tr -dc '0-9')
         q=$(best 5 sh -c 'exec qconvex Qt s <"$1"' qconvex "$work/${shape}_d$d.qh")
         check=$("$new" --threads 1 -q --check -o "$work/checked.dat" "$data" >/dev/null 2>&1 && echo pass || echo FAIL)
-        o=- same=-
+        raw=$(best 3 "$new" --raw --threads 1 -q -o "$work/raw.dat" "$data")
+        o=- same=- rawOld=-
         if [[ -n "$old" ]]; then
             o=$(best 1 timeout "$oldLimit" "$old" --threads 1 -q -o "$work/old.dat" "$data")
             [[ "$o" != failed ]] && same=$(python3 "$here/same-facets.py" "$work/new.dat" "$work/old.dat" | head -1)
+            rawOld=$(best 1 timeout "$oldLimit" "$old" --raw --threads 1 -q -o "$work/rawold.dat" "$data")
         fi
         ratio=$(awk -v a="$t" -v b="$q" 'BEGIN { if (b + 0 > 0) printf "%.1fx", a / b; else print "-" }')
-        echo "| $shape d$d | $facets | $t | $o | $q | $ratio | $check | $same |"
+        echo "| $shape d$d | $facets | $t | $o | $q | $ratio | $check | $same | $raw | $rawOld |"
     }
 done

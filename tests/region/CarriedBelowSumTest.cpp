@@ -15,7 +15,7 @@ struct CarriedCase {
     double alpha;
 };
 
-std::list<BasicFacet<double>> assembled(const CoordsList& data, double alpha, bool carry) {
+std::list<BasicFacet<double>> carriedOrAfresh(const CoordsList& data, double alpha, bool carry) {
     const int d = int(data.front().size());
     RegionSettings<double> settings;
     settings.searchFromDepth = true;
@@ -40,8 +40,8 @@ TEST(CarriedBelowSum, GivesTheVerticesOfTheSumsFormedAfresh) {
     };
     for (const CarriedCase& c : cases) {
         const CoordsList data = makeCloud(c.d, c.n, 11 * std::uint64_t(c.n) + std::uint64_t(c.d), Shape::HeavyTails);
-        const std::list<BasicFacet<double>> carried = assembled(data, c.alpha, true);
-        const std::list<BasicFacet<double>> afresh = assembled(data, c.alpha, false);
+        const std::list<BasicFacet<double>> carried = carriedOrAfresh(data, c.alpha, true);
+        const std::list<BasicFacet<double>> afresh = carriedOrAfresh(data, c.alpha, false);
         ASSERT_EQ(carried.size(), afresh.size()) << c.name;
         ASSERT_GT(carried.size(), 10u) << c.name;
         EXPECT_TRUE(carried.front().below.carried()) << c.name;
