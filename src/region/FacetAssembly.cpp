@@ -38,10 +38,13 @@ std::vector<T> FacetAssembly<T>::sumOfPositions(const IndexList& order, std::siz
 
 // A carried sum serves when the partial weight falls on a member, or on the
 // last point below with a whole weight of 1, so that every point below
-// weighs 1.
+// weighs 1. A few points below are summed afresh: then a vertex that is a
+// data point (one point below, weight 1) is that point exactly, as the
+// hull's corners must be, and not a carried sum's last digits away.
 template <class T>
 bool FacetAssembly<T>::startsFromCarriedSum(const FacetT& F) const {
     if (!F.below.carried() || F.below.dimension() != std::size_t(state.d)) return false;
+    if (F.belowCount <= state.d) return false;
     const std::size_t full = state.fullWeightCount();
     const std::size_t below = std::size_t(F.belowCount);
     if (full >= below) return full < std::size_t(state.n);
