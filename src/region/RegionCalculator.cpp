@@ -6,6 +6,7 @@
 #include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -111,15 +112,22 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
         pass(settings.checkpoint);
         facets.takeFront(blockFacets, block);
         if (before) before(block, first);
-        // As in the walk: fine enough to share a small block, but not a small cloud's.
-        workers.forEach(block.size(), workers.blockFor(block.size(), 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
-            FacetVertices<T>& s = scratch[worker];
-            for (std::size_t i = begin; i < end; ++i) {
-                assembly.assembleInto(block[i], s);
-                ids.vertexIdsInto(block[i], s);
-                sink(block[i], first + i, s);
-            }
-        });
+        // A facet takes a pass over the n points, so a block of a large cloud
+        // is shared out in parts of a few ms each with a checkpoint between.
+        const std::size_t part = std::max<std::size_t>(1, (std::size_t(1) << 20) * workers.size() / std::size_t(n));
+        for (std::size_t from = 0; from < block.size(); from += part) {
+            if (from > 0) pass(settings.checkpoint);
+            const std::size_t count = std::min(part, block.size() - from);
+            // As in the walk: fine enough to share a small block, but not a small cloud's.
+            workers.forEach(count, workers.blockFor(count, 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
+                FacetVertices<T>& s = scratch[worker];
+                for (std::size_t i = from + begin; i < from + end; ++i) {
+                    assembly.assembleInto(block[i], s);
+                    ids.vertexIdsInto(block[i], s);
+                    sink(block[i], first + i, s);
+                }
+            });
+        }
         if (after) after(block, first);
         first += block.size();
     }
