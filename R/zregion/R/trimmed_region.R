@@ -71,7 +71,8 @@ missing_handled <- function(x, na.action) {
   }
   shown <- vapply(utils::head(rows, 10L), function(i) row_label(x, i), character(1))
   more <- if (length(rows) > 10L) sprintf(" and %d more", length(rows) - 10L) else ""
-  warning(sprintf("%d rows with a missing value left out (%s): %s%s", length(rows), action,
+  warning(sprintf("%d %s with a missing value left out (%s): %s%s", length(rows),
+                  if (length(rows) == 1L) "row" else "rows", action,
                   paste(shown, collapse = ", "), more), call. = FALSE)
   omitted(x, rows, action)
 }
