@@ -19,6 +19,14 @@ namespace {
 // reused from block to block, and the store frees what they leave behind.
 constexpr std::size_t blockFacets = 8192;
 
+// A facet's copy holds a bit per point, so a large cloud's blocks are cut to
+// some 8 MB of them, in whole multiples of 256 facets, to keep a block's
+// copy to a few ms between two checkpoints.
+std::size_t assemblyBlockFor(std::int32_t n) {
+    const std::size_t fitting = (std::size_t(1) << 26) / std::max<std::size_t>(1, std::size_t(n)) / 256 * 256;
+    return std::clamp<std::size_t>(fitting, 256, blockFacets);
+}
+
 } // namespace
 
 template <class T>
@@ -107,10 +115,11 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
     const FacetVertexIds<T> ids(*this);
     std::vector<FacetVertices<T>> scratch(workers.size());
     std::vector<FacetT> block;
+    const std::size_t blockSize = assemblyBlockFor(n);
     std::size_t first = 0;
     while (!facets.empty()) {
         pass(settings.checkpoint);
-        facets.takeFront(blockFacets, block);
+        facets.takeFront(blockSize, block);
         if (before) before(block, first);
         // A facet takes a pass over the n points, so a block of a large cloud
         // is shared out in parts of a few ms each with a checkpoint between.
