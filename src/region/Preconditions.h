@@ -2,6 +2,7 @@
 
 #include "geometry/AffineRank.h"
 #include "geometry/Point.h"
+#include "geometry/Tolerances.h"
 #include "region/RegionStatus.h"
 
 #include <cmath>
@@ -26,15 +27,6 @@ RegionStatus pointCountStatus(std::int64_t n, std::int64_t d);
 // SinglePoint when k = trunc(n * alpha) reaches n: every vertex is the mean;
 // DepthOutOfRange when n * alpha is no normal double, too small to divide by.
 RegionStatus weightStatus(std::int64_t n, double alpha);
-
-// Data thinner than this, in units of each coordinate's range, count as flat
-// for a computation in T: flat data written with seven digits, or rounded to
-// float, keep a thickness near 1e-7 of their range, and below the bound the
-// search would only chase rounding through every d-point combination.
-template <class T>
-constexpr double flatTolerance() {
-    return sizeof(T) == sizeof(float) ? 1e-5 : 1e-6;
-}
 
 // What the preconditions found: a status, and the dimension the points span
 // (known once everything before the rank test passed, 0 before).

@@ -1,5 +1,6 @@
 #include "run/Polytope.h"
 
+#include "geometry/Tolerances.h"
 #include "run/VertexIdIndex.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ Coordinates roundingTolerance(const std::vector<Occurrence>& occ, std::size_t d)
     for (std::size_t i = 0; i < d; ++i) {
         const double extent = hi[i] > lo[i] ? hi[i] - lo[i] : widest;
         const double magnitude = std::max(std::fabs(lo[i]), std::fabs(hi[i]));
-        tol[i] = 1e-9 * extent + 8 * std::numeric_limits<double>::epsilon() * magnitude;
+        tol[i] = vertexMergeTolerance * extent + vertexMergeRoundings * doubleResolution * magnitude;
     }
     return tol;
 }

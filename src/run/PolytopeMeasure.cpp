@@ -1,5 +1,6 @@
 #include "run/PolytopeMeasure.h"
 
+#include "geometry/Tolerances.h"
 #include "geometry/WorkerPool.h"
 #include "run/MeasureFrame.h"
 
@@ -86,7 +87,7 @@ public:
             widest = std::max(widest, hi - lo);
         }
         // Vertices closer to each other's hull than this add nothing measurable.
-        tolerance_ = 1e-10 * widest;
+        tolerance_ = measureTolerance * widest;
     }
 
     const std::vector<Coordinates>& vertices() const { return vertices_; }

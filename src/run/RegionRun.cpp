@@ -4,6 +4,7 @@
 #include "check/RegionCheck.h"
 #include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
+#include "geometry/Tolerances.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
@@ -24,10 +25,6 @@ namespace {
 using Coordinates = std::vector<double>;
 using PointList = std::vector<Coordinates>;
 
-// The joggle's largest move as a fraction of a coordinate's range: far above
-// single-precision resolution, ten times the tie bound at the standard range,
-// and small beside the coarsest resolution of rounded data.
-constexpr double joggleLimit = 1e-5;
 // The seed of a joggle the run decides on itself.
 constexpr std::uint64_t tieJoggleSeed = 1;
 
