@@ -191,6 +191,15 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
     app.add_flag("--check", o.check,
                  "Verifies the region against the support function of the data and exits with 1 when it\n"
                  "deviates more than the documented bound.  Example: --check");
+    CLI::Option* summary =
+        app.add_flag("--summary", o.summary,
+                     "Writes one CSV row per depth level instead of the regions: alpha, facets, vertices,\n"
+                     "volume and a barycentre column per coordinate, summed while the walk runs, so that\n"
+                     "no facet is kept; to standard output unless -o names a file. --plot then draws the\n"
+                     "volume against alpha.  Example: --summary -a 0.05,0.1,0.25,0.5");
+    summary->excludes(app.get_option("--raw"));
+    summary->excludes(app.get_option("--check"));
+    summary->excludes(app.get_option("--format"));
     app.add_option("--threads", o.threads,
                    "Threads for the computation, 0 for every core; the output is the same for every count.\n"
                    "Default: every core.  Example: --threads 4")
@@ -240,6 +249,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         // A bare --joggle leaves CLI11's word for a set flag.
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output, o.formatByDefault);
+        if (o.summary) o.formatByDefault = false;
         choosePicture(o, raw.svg);
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
     } catch (const CLI::ExtrasError& e) {
@@ -255,6 +265,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
 
 std::vector<std::string> outputNames(const ToolOptions& options, std::size_t levels) {
     std::string base = options.output;
+    if (options.summary) return {base.empty() ? std::string("-") : base};
     if (base.empty()) base = std::string("Trimmed_region.") + formatName(options.format);
     if (levels <= 1 || options.format == OutputFormat::Json || base == "-") return {base};
     const std::string extension = extensionOf(base);

@@ -38,6 +38,9 @@ struct ToolOptions {
     unsigned threads = 0;
     // Refuse data with ties instead of joggling them.
     bool noJoggle = false;
+    // One CSV row per depth level (facets, vertices, volume, barycentre)
+    // instead of the regions; the picture is then the scale curve.
+    bool summary = false;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,
