@@ -205,6 +205,12 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
                    "Default: every core.  Example: --threads 4")
         ->check(CLI::Range(0u, largestThreadCount))
         ->type_name("N");
+    app.add_option("--memory-limit", o.memoryLimit,
+                   "Memory the computation may hold (bytes, or with a unit: 500MB, 4GB) before it stops with\n"
+                   "a message instead of exhausting the machine.  Default: 85% of the memory free at the\n"
+                   "start.  Example: --memory-limit 4GB")
+        ->transform(CLI::AsSizeValue(false))
+        ->type_name("SIZE");
     app.add_flag("-q,--quiet", o.quiet, "No feedback line on standard error.  Example: -q");
     app.set_version_flag("--version", std::string("zregion ") + ZREGION_VERSION,
                          "Prints the version.  Example: zregion --version");

@@ -41,6 +41,8 @@ struct ToolOptions {
     // One CSV row per depth level (facets, vertices, volume, barycentre)
     // instead of the regions; the picture is then the scale curve.
     bool summary = false;
+    // Resident bytes the computation may hold; 0 takes a share of the free memory.
+    std::size_t memoryLimit = 0;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,

@@ -94,6 +94,7 @@ public:
         options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
         options.sink = sink;
         options.measure = sink != nullptr;
+        options.memoryLimit = o_.memoryLimit;
         if (o_.summary) options.vertexIds = true;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");

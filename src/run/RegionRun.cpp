@@ -14,6 +14,7 @@
 #include "run/SampleFacts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <string>
@@ -360,13 +361,41 @@ void decide(RunResult& result, const RunOptions& options) {
         result.warnings.push_back({WarningKind::ComputedInDouble, 0});
 }
 
+// The run's options with the memory guard in its checkpoint, which the walk
+// passes between batches and the later steps between blocks; the walk's
+// progress tells the guard how many facets there are.
+RunOptions guarded(const RunOptions& given, MemoryGuard& guard, std::atomic<std::size_t>& facets) {
+    RunOptions options = given;
+    options.progress = [&facets, told = given.progress](std::size_t finished, std::size_t queued) {
+        facets.store(finished + queued, std::memory_order_relaxed);
+        if (told) told(finished, queued);
+    };
+    options.checkpoint = [&guard, &facets, told = given.checkpoint] {
+        guard.check(facets.load(std::memory_order_relaxed));
+        if (told) told();
+    };
+    return options;
+}
+
+RunResult memoryFailure(const Sample& sample, const MemoryShortfall& shortfall) {
+    RunResult result;
+    result.d = sample.d;
+    result.n = sample.n;
+    result.status = RegionStatus::OutOfMemory;
+    result.memory = shortfall;
+    return result;
+}
+
 } // namespace
 
-RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers) {
+RunResult computeRegion(const Sample& sample, const RunOptions& given, WorkerPool& workers) {
     const auto start = std::chrono::steady_clock::now();
     RunResult result;
     result.d = sample.d;
     result.n = sample.n;
+    MemoryGuard guard(given.memoryLimit);
+    std::atomic<std::size_t> facets{0};
+    const RunOptions options = guarded(given, guard, facets);
     try {
         if (!options.precise && !options.standardise && !options.joggleSeed)
             runRaw(sample, options, workers, result);
@@ -378,11 +407,10 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerP
             result.onePointCount = std::size_t(std::count_if(result.facets.begin(), result.facets.end(),
                                                              [](const PolytopeFacet& f) { return f.onePoint; }));
         }
+    } catch (const MemoryGuardStop& stop) {
+        result = memoryFailure(sample, stop.shortfall);
     } catch (const std::bad_alloc&) {
-        result = RunResult{};
-        result.d = sample.d;
-        result.n = sample.n;
-        result.status = RegionStatus::OutOfMemory;
+        result = memoryFailure(sample, {true, facets.load(), 0, guard.residentLimit()});
     }
     result.seconds = secondsSince(start);
     return result;

@@ -7,6 +7,7 @@
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 #include "run/FacetSink.h"
+#include "run/MemoryGuard.h"
 #include "run/PolytopeMeasure.h"
 #include "run/Sample.h"
 
@@ -78,6 +79,10 @@ struct RunOptions {
     FacetSink* sink = nullptr;
     // Sums the volume and barycentre facet by facet (RunResult::measure).
     bool measure = false;
+    // The bytes of resident memory the process may hold before the run stops
+    // with OutOfMemory; 0 takes a share of the memory free when it begins
+    // (see MemoryGuard).
+    std::size_t memoryLimit = 0;
 };
 
 struct RunResult {
@@ -131,6 +136,8 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // For status OutOfMemory: how far the walk had come.
+    MemoryShortfall memory;
     // Nothing for data that are flat, whose status says all.
     std::vector<RunWarning> warnings;
     double seconds = 0;
