@@ -20,3 +20,9 @@ def compute(points: np.ndarray, alphas: List[float], joggle: Optional[int], thre
 def summarise(points: np.ndarray, alphas: List[float], joggle: Optional[int], threads: int,
               progress: Optional[Callable[[List[Tuple[int, int]]], Any]], memory_limit: int = 0) -> List[dict]:
     """The facets, vertices, volume and barycentre of the regions compute gives, without their facets."""
+
+def depth(points: np.ndarray, data: np.ndarray, threads: int) -> dict:
+    """The depths of points (m x d) against data (n x d), as a dict with a status, a message and depths."""
+
+def contains(vertices: np.ndarray, normals: np.ndarray, offsets: np.ndarray, points: np.ndarray) -> dict:
+    """Whether each row of points satisfies the region's facet inequalities, as a dict with a status, a message and inside."""
