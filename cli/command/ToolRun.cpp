@@ -4,6 +4,7 @@
 #include "data/DatWriter.h"
 #include "command/MeasureCheck.h"
 #include "writing/DatFacetSink.h"
+#include "writing/JsonFacetSink.h"
 #include "writing/JsonWriter.h"
 #include "writing/MeshWriter.h"
 #include "wording/NumberText.h"
@@ -315,6 +316,25 @@ void computeIntoDat(const std::vector<DepthLevel>& levels, LevelRunner& runner, 
         });
 }
 
+// The same for JSON, whose regions list their facets before their vertices.
+bool streamsJson(const ToolOptions& o) {
+    return o.format == OutputFormat::Json && !o.raw && !o.check && o.plot.empty() && !o.summary;
+}
+
+void computeIntoJson(const std::vector<DepthLevel>& levels, LevelRunner& runner, const Sample& sample,
+                     PendingFile& file, WorkerPool& workers, std::vector<RegionReport>& reports) {
+    file.writeFormed([&](std::ostream& os) {
+        os << jsonDocumentHead(sample.d, sample.n, columnNames(sample));
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            os << (i ? ",\n " : "\n ");
+            JsonFacetSink sink(os, workers, sample.d, levels[i].value);
+            reports.push_back(runner.compute(levels[i], &sink));
+            sink.finish(reports.back().measure);
+        }
+        os << "\n]}\n";
+    });
+}
+
 // A column name as a CSV field: quoted when it holds a comma, a quote or a line break.
 std::string csvField(const std::string& name) {
     if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
@@ -396,12 +416,15 @@ int runTool(const ToolOptions& o) {
     std::vector<RegionReport> reports;
     if (o.summary) return runSummary(o, input, levels, runner, files.front(), picture, progress);
     // A picture alone needs the regions only to draw the solid; otherwise it draws plane regions of the columns.
+    const bool streamed = streamsDat(o) || streamsJson(o);
     if (streamsDat(o))
         computeIntoDat(levels, runner, files, workers, reports);
+    else if (streamsJson(o))
+        computeIntoJson(levels, runner, input.sample, files.front(), workers, reports);
     else if (!o.pictureOnly || input.sample.d == 3)
         for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
-    if (!files.empty() && !streamsDat(o)) {
+    if (!files.empty() && !streamed) {
         progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
         writeOutputs(o, reports, columnNames(input.sample), files, workers);
     }

@@ -39,6 +39,10 @@ Polytope buildPolytope(const RunResult& result);
 // few thousand facets.
 Polytope buildPolytope(RunResult&& result, const Checkpoint& checkpoint = {});
 
+// Puts a face of a 3-dimensional polytope in cyclic order, counter-clockwise
+// seen from outside.
+void orderCyclically(const Polytope& p, PolytopeFace& f);
+
 // The vertices of a polygon (d = 2) counter-clockwise, as indices into
 // p.vertices; empty for other dimensions.
 std::vector<std::size_t> polygonRing(const Polytope& p);
