@@ -69,7 +69,7 @@ std::string tinyDepthText(const RunResult& r) {
 std::string bytesText(std::size_t bytes) {
     char text[32];
     if (bytes >= 1000000000)
-        std::snprintf(text, sizeof text, "%.1f GB", double(bytes) / 1e9);
+        std::snprintf(text, sizeof text, "%.2f GB", double(bytes) / 1e9);
     else
         std::snprintf(text, sizeof text, "%.0f MB", double(bytes) / 1e6);
     return text;
