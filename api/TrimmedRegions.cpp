@@ -3,6 +3,7 @@
 #include "CallControl.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
+#include "run/MemoryGuard.h"
 #include "run/RegionRun.h"
 #include "run/VertexCounter.h"
 #include "wording/RunMessages.h"
@@ -122,8 +123,22 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, Worke
     const RunOptions run = runOptionsOf(options, control);
     RunResult r = computeRegion(sample, run, workers);
     Region region = levelOf<Region>(r, alpha, std::size_t(sample.d));
-    if (region.status == Status::Ok)
-        fillGeometry(region, buildPolytope(std::move(r), run.checkpoint), workers, run.checkpoint);
+    if (region.status != Status::Ok) return region;
+    // The polytope and its measure are guarded as the walk was, with what is free now.
+    MemoryGuard guard(options.memoryLimit);
+    const std::size_t facets = r.facetCount;
+    const Checkpoint guarded = [&] {
+        guard.check(facets);
+        pass(run.checkpoint);
+    };
+    try {
+        fillGeometry(region, buildPolytope(std::move(r), guarded), workers, guarded);
+    } catch (const MemoryGuardStop& stop) {
+        RunResult failed;
+        failed.status = RegionStatus::OutOfMemory;
+        failed.memory = stop.shortfall;
+        return failedLevel<Region>(alpha, Status::OutOfMemory, failureText(failed, joggleOption));
+    }
     return region;
 }
 

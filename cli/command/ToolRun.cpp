@@ -253,7 +253,8 @@ void printFeedback(const RegionReport& r, const std::string& path) {
     std::cerr << "zregion: " << levelLabel(r.alpha) << r.facetCount << (r.result.d == 2 ? " edges" : " facets");
     if (r.onePointCount > 0) std::cerr << " (" << r.onePointCount << " of them one point)";
     std::cerr << ", ";
-    if (r.hasPolytope) std::cerr << r.polytope.vertices.size() << " distinct vertices, ";
+    if (r.hasPolytope || r.streamedVertices > 0)
+        std::cerr << (r.hasPolytope ? r.polytope.vertices.size() : r.streamedVertices) << " distinct vertices, ";
     if (r.measure.known) std::cerr << measureText(r.measure, r.result.d) << ", ";
     std::cerr << seconds << " -> " << visibleText(path == "-" ? "standard output" : path) << "\n";
 }
@@ -330,6 +331,7 @@ void computeIntoJson(const std::vector<DepthLevel>& levels, LevelRunner& runner,
             JsonFacetSink sink(os, workers, sample.d, levels[i].value);
             reports.push_back(runner.compute(levels[i], &sink));
             sink.finish(reports.back().measure);
+            reports.back().streamedVertices = sink.vertices();
         }
         os << "\n]}\n";
     });

@@ -155,6 +155,7 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
     }
     os_ << (written_ == 0 ? "]" : "\n   ]");
     writeVertices(p.vertices);
+    vertexCount_ = p.vertices.size();
     os_ << ",\n  \"volume\":" << (measure.known ? jsonNumberText(measure.volume) : std::string("null"));
     os_ << ",\n  \"barycentre\":" << (measure.known ? jsonPointText(measure.barycentre) : std::string("null"));
     if (d_ == 2) {

@@ -27,6 +27,8 @@ public:
     void take(std::vector<PolytopeFacet>& block) override;
     // After the run: the vertices, the volume and barycentre and, in the plane, the polygon.
     void finish(const PolytopeMeasure& measure);
+    // The vertices written, once finished.
+    std::size_t vertices() const { return vertexCount_; }
 
 private:
     struct SetHash {
@@ -49,6 +51,7 @@ private:
     bool keeping_ = false;
     bool decided_ = false;
     std::size_t written_ = 0;
+    std::size_t vertexCount_ = 0;
     // Every vertex met, numbered as first met, with the coordinates of that meeting.
     VertexTable table_;
     std::vector<double> coordinates_;
