@@ -22,6 +22,10 @@ constexpr std::size_t refreshEvery = 32;
 constexpr std::size_t degenerateRunLimit = 50;
 // A start basis takes a point only when it adds this much of a new direction.
 constexpr double independenceTolerance = 1e-8;
+// A data point nearer z than this (a trillionth of the standardised range)
+// coincides with it: its column balances nothing, and in a basis it would
+// leave the basis singular to working precision.
+constexpr double coincidenceTolerance = 1e-9;
 
 double dot(const double* a, const double* b, std::size_t d) {
     double s = 0;
@@ -39,8 +43,8 @@ DepthProgram::DepthProgram(const DataColumns& data)
 // The d points that lie farthest out in the direction of z from the data's
 // mean, which is the origin of the standardised frame: their hyperplane cuts
 // off little of the data for a point far out and almost nothing for a deep
-// point, which is where the optimal hyperplanes lie. Points that add no new
-// direction from z are passed over.
+// point, which is where the optimal hyperplanes lie. Points at z and points
+// that add no new direction from z are passed over.
 bool DepthProgram::chooseStartBasis(std::span<const double> z) {
     std::vector<double> direction(z.begin(), z.end());
     if (!(dot(direction.data(), direction.data(), d) > 0)) std::fill(direction.begin(), direction.end(), 1.0);
@@ -62,7 +66,7 @@ bool DepthProgram::chooseStartBasis(std::span<const double> z) {
         const std::uint32_t j = order[i];
         for (std::size_t k = 0; k < d; ++k) y[k] = data.at(j, k) - z[k];
         const double length = std::sqrt(dot(y.data(), y.data(), d));
-        if (!(length > 0)) continue;
+        if (!(length > coincidenceTolerance)) continue;
         // Gram-Schmidt twice, which leaves a residue orthogonal to working precision.
         for (int pass = 0; pass < 2; ++pass)
             for (std::size_t b = 0; b < found; ++b) {
