@@ -22,10 +22,11 @@ constexpr std::size_t refreshEvery = 32;
 constexpr std::size_t degenerateRunLimit = 50;
 // A start basis takes a point only when it adds this much of a new direction.
 constexpr double independenceTolerance = 1e-8;
-// A data point nearer z than this (a trillionth of the standardised range)
-// coincides with it: its column balances nothing, and in a basis it would
-// leave the basis singular to working precision.
-constexpr double coincidenceTolerance = 1e-9;
+// A data point nearer z than this (1e-7 of the standardised range, far below
+// the tolerance of the region check) coincides with it: its column balances
+// nothing, so its weight is 1, and in a basis its short column would leave
+// the next bases singular to working precision.
+constexpr double coincidenceTolerance = 1e-4;
 
 double dot(const double* a, const double* b, std::size_t d) {
     double s = 0;
@@ -37,7 +38,7 @@ double dot(const double* a, const double* b, std::size_t d) {
 
 DepthProgram::DepthProgram(const DataColumns& data)
     : data(data), d(data.d), n(data.n), inverse(data.d), basis(data.d), row(data.n, -1), upper(data.n),
-      upperSum(data.d), mu(data.d), dual(data.d), alpha(data.n), reduced(data.n), scratch(data.d * (data.d + 2)),
+      upperSum(data.d), mu(data.d), dual(data.d), alpha(data.n), reduced(data.n), reducedSize(data.n), atZ(data.n), scratch(data.d * (data.d + 2)),
       columns(data.d * data.d) {}
 
 // The d points that lie farthest out in the direction of z from the data's
@@ -64,9 +65,9 @@ bool DepthProgram::chooseStartBasis(std::span<const double> z) {
     for (std::size_t i = 0; i < n && found < d; ++i) {
         if (i == first) std::sort(order.begin() + std::ptrdiff_t(first), order.end(), fartherOut);
         const std::uint32_t j = order[i];
+        if (atZ[j]) continue;
         for (std::size_t k = 0; k < d; ++k) y[k] = data.at(j, k) - z[k];
         const double length = std::sqrt(dot(y.data(), y.data(), d));
-        if (!(length > coincidenceTolerance)) continue;
         // Gram-Schmidt twice, which leaves a residue orthogonal to working precision.
         for (int pass = 0; pass < 2; ++pass)
             for (std::size_t b = 0; b < found; ++b) {
@@ -83,7 +84,11 @@ bool DepthProgram::chooseStartBasis(std::span<const double> z) {
 
 // Inverts the basis afresh and sets the dual solution; the first time every
 // other weight goes to the bound its reduced cost points to, later only the
-// weights whose reduced cost drifted past the tolerance move.
+// weights whose reduced cost drifted past the tolerance move. That tolerance
+// grows with the terms of the reduced cost, whose rounding grows with them:
+// near the hull the dual solution is large, and a copy of a basic point,
+// whose reduced cost is 0 but for that rounding, would otherwise flip at
+// every refresh and undo the pivot that follows, forever.
 bool DepthProgram::refresh(std::span<const double> z, bool first) {
     for (std::size_t b = 0; b < d; ++b)
         for (std::size_t k = 0; k < d; ++k) columns[b * d + k] = data.at(basis[b], k) - z[k];
@@ -92,31 +97,40 @@ bool DepthProgram::refresh(std::span<const double> z, bool first) {
     inverse.solveTransposed(ones, dual);
     const double dualAtZ = dot(dual.data(), z.data(), d);
     std::fill(reduced.begin(), reduced.end(), 1.0 + dualAtZ);
+    std::fill(reducedSize.begin(), reducedSize.end(), 1.0 + std::fabs(dualAtZ));
     for (std::size_t k = 0; k < d; ++k) {
         const double* x = data.column(k);
         const double u = dual[k];
-        for (std::size_t j = 0; j < n; ++j) reduced[j] -= u * x[j];
+        for (std::size_t j = 0; j < n; ++j) {
+            reduced[j] -= u * x[j];
+            reducedSize[j] += std::fabs(u * x[j]);
+        }
     }
     for (std::size_t j = 0; j < n; ++j) {
         if (row[j] >= 0) continue;
-        if (first)
+        const double tolerance = dualTolerance * reducedSize[j];
+        if (atZ[j])
+            upper[j] = 1;
+        else if (first)
             upper[j] = reduced[j] > 0;
-        else if (upper[j] && reduced[j] < -dualTolerance)
+        else if (upper[j] && reduced[j] < -tolerance)
             upper[j] = 0;
-        else if (!upper[j] && reduced[j] > dualTolerance)
+        else if (!upper[j] && reduced[j] > tolerance)
             upper[j] = 1;
     }
     sumUpperPoints();
     return true;
 }
 
+// The points at z count as z itself, so that the others balance exactly 0 and
+// the program stays feasible wherever z lies.
 void DepthProgram::sumUpperPoints() {
     upperCount = 0;
     std::fill(upperSum.begin(), upperSum.end(), 0.0);
     for (std::size_t j = 0; j < n; ++j) {
         if (row[j] >= 0 || !upper[j]) continue;
         ++upperCount;
-        for (std::size_t k = 0; k < d; ++k) upperSum[k] += data.at(j, k);
+        for (std::size_t k = 0; k < d; ++k) upperSum[k] += atZ[j] ? zAt[k] : data.at(j, k);
     }
 }
 
@@ -125,6 +139,18 @@ void DepthProgram::basicWeights(std::span<const double> z) {
     double* s = scratch.data();
     for (std::size_t k = 0; k < d; ++k) s[k] = -(upperSum[k] - double(upperCount) * z[k]);
     inverse.solve({s, d}, mu);
+}
+
+void DepthProgram::markPointsAt(std::span<const double> z) {
+    std::fill(atZ.begin(), atZ.end(), 0);
+    std::vector<double>& distance = reducedSize;
+    std::fill(distance.begin(), distance.end(), 0.0);
+    for (std::size_t k = 0; k < d; ++k) {
+        const double* x = data.column(k);
+        for (std::size_t j = 0; j < n; ++j) distance[j] += (x[j] - z[k]) * (x[j] - z[k]);
+    }
+    for (std::size_t j = 0; j < n; ++j) atZ[j] = distance[j] <= coincidenceTolerance * coincidenceTolerance;
+    zAt.assign(z.begin(), z.end());
 }
 
 std::optional<std::size_t> DepthProgram::leavingRow() const {
@@ -173,7 +199,7 @@ bool DepthProgram::gatherBreakpoints(bool toLower) {
     for (std::size_t j = 0; j < n; ++j) {
         const double s = upper[j] ? 1.0 : -1.0;
         const double a = s * sign * alpha[j];
-        const bool eligible = (row[j] < 0) & (a > pivotTolerance);
+        const bool eligible = (row[j] < 0) & !atZ[j] & (a > pivotTolerance);
         breakpoints[count] = {std::max(0.0, s * reduced[j]) / a, a, std::uint32_t(j)};
         totalSlope += eligible ? a : 0.0;
         count += eligible;
@@ -310,6 +336,7 @@ std::optional<double> DepthProgram::weightTotal(std::span<const double> z) {
     pivots = 0;
     smallestIndex = false;
     std::fill(row.begin(), row.end(), -1);
+    markPointsAt(z);
     if (!chooseStartBasis(z)) return std::nullopt;
     for (std::size_t b = 0; b < d; ++b) row[basis[b]] = std::int32_t(b);
     if (!refresh(z, true)) return std::nullopt;

@@ -44,6 +44,7 @@ public:
     };
 
 private:
+    void markPointsAt(std::span<const double> z);
     bool chooseStartBasis(std::span<const double> z);
     bool refresh(std::span<const double> z, bool first);
     void sumUpperPoints();
@@ -74,6 +75,11 @@ private:
     std::vector<double> dual;
     std::vector<double> alpha;
     std::vector<double> reduced;
+    // The sum of the magnitudes of each reduced cost's terms, the scale of its rounding.
+    std::vector<double> reducedSize;
+    // The points that coincide with z: held at weight 1, never in a basis.
+    std::vector<unsigned char> atZ;
+    std::vector<double> zAt;
     std::vector<Breakpoint> breakpoints;
     std::vector<Breakpoint> spare;
     double totalSlope = 0;

@@ -176,27 +176,32 @@ TEST(ZonoidDepthTest, PointsFarBeyondTheDataHaveDepthZero) {
 }
 
 // A region's vertex on the hull is a data point up to the rounding of its
-// mapping back; its program must not take that point's near-zero column into
-// a basis.
+// mapping back, and data with repeated rows put copies of a basic point
+// among the others: such near-zero and equal columns once left the program
+// with a singular basis or flipping one copy against the other forever.
 TEST(ZonoidDepthTest, PointsARoundingErrorFromDataPointsHaveTheirDepth) {
     int checked = 0;
+    test::TestRandom rng(60);
     for (int d = 2; d <= 6; ++d) {
         const CoordsList data = withRepeats(test::mixedGaussian(d, 3 * d, 50 + std::uint64_t(d)));
-        CoordsList near;
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            Coords z = data[i];
-            for (std::size_t k = 0; k < z.size(); ++k)
-                z[k] = (i + k) % 3 == 0 ? z[k] : std::nextafter(z[k], (i + k) % 3 == 1 ? 1e9 : -1e9);
-            near.push_back(z);
-        }
         const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
-        const DepthResult r = zonoidDepths(near, data, std::size_t(d), {.threads = 1});
         ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
-        ASSERT_EQ(r.status, DepthStatus::Ok) << "d " << d << ", point " << r.row;
-        for (std::size_t i = 0; i < data.size(); ++i, ++checked)
-            EXPECT_NEAR(r.depths[i], exact.depths[i], 1e-9) << "d " << d << ", point " << i;
+        for (double offset : {0.0, 1e-14, 1e-12, 1e-10}) {
+            CoordsList near;
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                Coords z = data[i];
+                for (std::size_t k = 0; k < z.size(); ++k)
+                    z[k] = offset > 0 ? z[k] + offset * rng.uniform(-1.0, 1.0)
+                                      : std::nextafter(z[k], (i + k) % 2 ? 1e9 : -1e9);
+                near.push_back(z);
+            }
+            const DepthResult r = zonoidDepths(near, data, std::size_t(d), {.threads = 1});
+            ASSERT_EQ(r.status, DepthStatus::Ok) << "d " << d << ", offset " << offset << ", point " << r.row;
+            for (std::size_t i = 0; i < data.size(); ++i, ++checked)
+                EXPECT_NEAR(r.depths[i], exact.depths[i], 1e-9) << "d " << d << ", offset " << offset << ", point " << i;
+        }
     }
-    EXPECT_EQ(checked, 80);
+    EXPECT_EQ(checked, 320);
 }
 
 TEST(ZonoidDepthTest, UnitsAndOffsetOfTheCoordinatesChangeNothing) {
