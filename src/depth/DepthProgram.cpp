@@ -22,11 +22,17 @@ constexpr std::size_t refreshEvery = 32;
 constexpr std::size_t degenerateRunLimit = 50;
 // A start basis takes a point only when it adds this much of a new direction.
 constexpr double independenceTolerance = 1e-8;
-// A data point nearer z than this (1e-7 of the standardised range, far below
+// A data point nearer z than this (1e-9 of the standardised range, far below
 // the tolerance of the region check) coincides with it: its column balances
 // nothing, so its weight is 1, and in a basis its short column would leave
 // the next bases singular to working precision.
-constexpr double coincidenceTolerance = 1e-4;
+constexpr double coincidenceTolerance = 1e-6;
+// A program that fails all the same (a point a little farther from a
+// repeated row) is solved again with the radius of coincidence this many
+// times wider, at most four times: its depth then is that of a point at most
+// 1e-5 of the range nearer the row, instead of no depth at all.
+constexpr double coincidenceWidening = 10.0;
+constexpr int coincidenceRetries = 4;
 
 double dot(const double* a, const double* b, std::size_t d) {
     double s = 0;
@@ -141,7 +147,7 @@ void DepthProgram::basicWeights(std::span<const double> z) {
     inverse.solve({s, d}, mu);
 }
 
-void DepthProgram::markPointsAt(std::span<const double> z) {
+void DepthProgram::markPointsAt(std::span<const double> z, double radius) {
     std::fill(atZ.begin(), atZ.end(), 0);
     std::vector<double>& distance = reducedSize;
     std::fill(distance.begin(), distance.end(), 0.0);
@@ -149,7 +155,7 @@ void DepthProgram::markPointsAt(std::span<const double> z) {
         const double* x = data.column(k);
         for (std::size_t j = 0; j < n; ++j) distance[j] += (x[j] - z[k]) * (x[j] - z[k]);
     }
-    for (std::size_t j = 0; j < n; ++j) atZ[j] = distance[j] <= coincidenceTolerance * coincidenceTolerance;
+    for (std::size_t j = 0; j < n; ++j) atZ[j] = distance[j] <= radius * radius;
     zAt.assign(z.begin(), z.end());
 }
 
@@ -334,13 +340,21 @@ double DepthProgram::optimalTotal() const {
 
 std::optional<double> DepthProgram::weightTotal(std::span<const double> z) {
     pivots = 0;
+    double radius = coincidenceTolerance;
+    for (int attempt = 0;; ++attempt, radius *= coincidenceWidening) {
+        const std::optional<double> total = weightTotalWithin(z, radius);
+        if (total || attempt == coincidenceRetries) return total;
+    }
+}
+
+std::optional<double> DepthProgram::weightTotalWithin(std::span<const double> z, double radius) {
     smallestIndex = false;
     std::fill(row.begin(), row.end(), -1);
-    markPointsAt(z);
+    markPointsAt(z, radius);
     if (!chooseStartBasis(z)) return std::nullopt;
     for (std::size_t b = 0; b < d; ++b) row[basis[b]] = std::int32_t(b);
     if (!refresh(z, true)) return std::nullopt;
-    const std::size_t limit = 1000 + 20 * (n + d);
+    const std::size_t limit = pivots + 1000 + 20 * (n + d);
     std::size_t sinceRefresh = 0, degenerateRun = 0;
     for (;;) {
         if (pivots > limit) return std::nullopt;

@@ -32,7 +32,7 @@ public:
     // never cause.
     std::optional<double> weightTotal(std::span<const double> z);
 
-    // Pivots of the latest weightTotal, for the benchmarks.
+    // Pivots of the latest weightTotal, every attempt counted, for the benchmarks.
     std::size_t iterations() const { return pivots; }
 
     // A reduced cost's zero on the dual step: the step length, the part of
@@ -44,7 +44,8 @@ public:
     };
 
 private:
-    void markPointsAt(std::span<const double> z);
+    std::optional<double> weightTotalWithin(std::span<const double> z, double radius);
+    void markPointsAt(std::span<const double> z, double radius);
     bool chooseStartBasis(std::span<const double> z);
     bool refresh(std::span<const double> z, bool first);
     void sumUpperPoints();

@@ -204,6 +204,33 @@ TEST(ZonoidDepthTest, PointsARoundingErrorFromDataPointsHaveTheirDepth) {
     EXPECT_EQ(checked, 320);
 }
 
+// A little farther out, the depth is that of the data point or, just beyond
+// the hull, 0; either way each program is solved.
+TEST(ZonoidDepthTest, PointsNearRepeatedRowsAreSolved) {
+    int checked = 0;
+    test::TestRandom rng(61);
+    for (int d = 2; d <= 6; ++d) {
+        const CoordsList data = withRepeats(test::mixedGaussian(d, 4 * d, 70 + std::uint64_t(d)));
+        const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
+        ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
+        for (double offset : {1e-9, 1e-8, 1e-7, 1e-6}) {
+            CoordsList near;
+            for (const Coords& x : data) {
+                Coords z = x;
+                for (double& c : z) c += offset * rng.uniform(-1.0, 1.0);
+                near.push_back(z);
+            }
+            const DepthResult r = zonoidDepths(near, data, std::size_t(d), {.threads = 1});
+            ASSERT_EQ(r.status, DepthStatus::Ok) << "d " << d << ", offset " << offset << ", point " << r.row;
+            for (std::size_t i = 0; i < data.size(); ++i, ++checked) {
+                if (r.depths[i] == 0) continue;
+                EXPECT_NEAR(r.depths[i], exact.depths[i], 1e-4) << "d " << d << ", offset " << offset << ", point " << i;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * (11 + 16 + 22 + 27 + 32));
+}
+
 TEST(ZonoidDepthTest, UnitsAndOffsetOfTheCoordinatesChangeNothing) {
     const CoordsList data = test::mixedGaussian(3, 60, 11);
     const CoordsList points = probePoints(data, 50, 12);
