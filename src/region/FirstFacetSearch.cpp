@@ -3,6 +3,7 @@
 #include "region/Combinations.h"
 #include "region/DirectFirstFacet.h"
 #include "region/NormalThrough.h"
+#include "geometry/Checkpoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,11 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findComb
     const std::int32_t d = state.d, n = state.n;
     std::size_t scanned = 0;
     IndexList& fdefset = cursor.combination;
+    // A combination looks at up to n points and the one that passes sorts
+    // them; a few ten thousand points looked at take well under a ms.
+    CheckpointCounter check(state.settings.checkpoint, 1 << 15);
     while (scanned <= budget) {
+        const std::size_t scannedBefore = scanned;
         if (fdefset.front() < 0) {
             if (cursor.wrapped) {
                 cursor.done = true;
@@ -173,6 +178,7 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findComb
             if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
         }
         scanned += std::size_t(d);
+        check.advance(scanned - scannedBefore);
         fdefset = nextDefiningSet(fdefset, d, n);
     }
     return std::nullopt;

@@ -77,6 +77,8 @@ Coordinates cross(const Coordinates& a, const Coordinates& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+} // namespace
+
 // Angles about the centroid in a basis (e1, normal x e1) of the face's plane
 // run counter-clockwise seen from the side the outward normal points to.
 void orderCyclically(const Polytope& p, PolytopeFace& f) {
@@ -97,6 +99,8 @@ void orderCyclically(const Polytope& p, PolytopeFace& f) {
     std::sort(angles.begin(), angles.end());
     for (std::size_t i = 0; i < angles.size(); ++i) f.vertices[i] = angles[i].second;
 }
+
+namespace {
 
 // The facets the polytope is built from; when it owns them, each facet's
 // arrays are freed as soon as the polytope has taken what it needs of it, so
@@ -246,17 +250,21 @@ std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int3
 }
 
 // Renumbers the vertices the kept faces use, in the order they first appear.
-void dropUnusedVertices(Polytope& p) {
+void dropUnusedVertices(Polytope& p, const Checkpoint& checkpoint) {
     std::vector<std::size_t> number(p.vertices.size(), SIZE_MAX);
     std::vector<Coordinates> used;
-    for (PolytopeFace& f : p.faces)
-        for (std::size_t& v : f.vertices) {
+    std::size_t f = 0;
+    for (PolytopeFace& face : p.faces) {
+        passEvery(checkpoint, ++f);
+        for (std::size_t& v : face.vertices) {
             if (number[v] == SIZE_MAX) {
                 number[v] = used.size();
                 used.push_back(std::move(p.vertices[v]));
             }
             v = number[v];
         }
+    }
+    freeInSteps(p.vertices, checkpoint);
     p.vertices = std::move(used);
 }
 
@@ -270,7 +278,7 @@ Polytope polytopeOf(const FacetSource& source, std::int32_t d, const Checkpoint&
         numberByCoordinates(source.facets(), p, faces);
     source.releaseAll();
     p.faces = properFaces(std::move(faces), p.d, checkpoint);
-    dropUnusedVertices(p);
+    dropUnusedVertices(p, checkpoint);
     if (p.d == 3)
         for (std::size_t f = 0; f < p.faces.size(); ++f) {
             passEvery(checkpoint, f);
