@@ -1,19 +1,47 @@
+#include "data/Cloud.h"
 #include "region/GeometricCases.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <list>
 
 namespace zregion::test {
 namespace {
+
+struct WrongRegion {
+    GeometricCase c;
+    std::string message;
+};
 
 struct Judged {
     std::size_t cases = 0;
     std::size_t facets = 0;
     std::vector<std::string> failures;
+    std::vector<WrongRegion> wrong;
 };
 
 // Every generated data set computed once and judged under each of the options.
+struct LibraryRegion {
+    RegionStatus status = RegionStatus::Ok;
+    std::list<Facet> facets;
+    Point centre;
+};
+
+// The region as the library's driver delivers it: its single-precision walk,
+// or its way out in double precision when it finds that walk wrong.
+LibraryRegion libraryRegion(const CoordsList& data, double alpha) {
+    Cloud cloud;
+    cloud.d = std::int32_t(data.front().size());
+    cloud.n = std::int32_t(data.size());
+    cloud.alpha = float(alpha);
+    cloud.points = pointsOf<float>(data, cloud.d);
+    LibraryRegion region;
+    region.facets = cloud.computeRegion(&region.status);
+    region.centre = cloud.centre;
+    return region;
+}
+
 template <class T>
 std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options) {
     std::vector<Judged> judged(options.size());
@@ -29,7 +57,9 @@ std::vector<Judged> judgeAll(const std::vector<OracleOptions>& options) {
             const OracleReport report =
                 checkRegion(c.name, data, double(T(c.alpha)), computed.facets, computed.centre, options[i]);
             judged[i].facets += report.facetCount;
-            if (!report.ok) judged[i].failures.push_back(report.message);
+            if (report.ok) continue;
+            judged[i].failures.push_back(report.message);
+            judged[i].wrong.push_back({c, report.message});
         }
     }
     return judged;
@@ -46,8 +76,11 @@ TEST(RegionGeometry, DoublePrecisionRegionsMatchTheGeometry) {
 
 // Single-precision normals drift from facet to facet, so a few facets of a
 // region come out tilted or wrong; the vertices are weighted means of the
-// data all the same, and together they must span the whole region.
-TEST(RegionGeometry, SinglePrecisionVerticesSpanTheRegion) {
+// data all the same, and together they must span the whole region. A region
+// with a wrong facet must be one that the library's double-precision audit
+// of every admitted facet catches, since the library then computes it again
+// in double precision.
+TEST(RegionGeometry, SinglePrecisionRegionsAreRightOrCaughtByTheAudit) {
     OracleOptions supportOnly = oracleOptionsFor<float>();
     supportOnly.checkFacets = false;
     supportOnly.checkHull = false;
@@ -57,9 +90,17 @@ TEST(RegionGeometry, SinglePrecisionVerticesSpanTheRegion) {
     ASSERT_EQ(spanned.cases, geometricCases().size());
     for (const std::string& failure : spanned.failures) ADD_FAILURE() << failure;
 
-    RecordProperty("singlePrecisionRegionsWithFacetFaults", int(whole.failures.size()));
+    for (const WrongRegion& wrong : whole.wrong) {
+        const CoordsList data = makeCloud(wrong.c.d, wrong.c.n, wrong.c.seed, wrong.c.shape);
+        const LibraryRegion library = libraryRegion(data, wrong.c.alpha);
+        ASSERT_EQ(library.status, RegionStatus::Ok) << wrong.c.name;
+        const OracleReport report = checkRegion(wrong.c.name + " as the library gives it", data,
+                                                double(float(wrong.c.alpha)), library.facets, library.centre,
+                                                oracleOptionsFor<float>());
+        EXPECT_TRUE(report.ok) << "the library kept a wrong single-precision region:\n" << report.message;
+    }
     std::cout << "single precision: " << whole.cases << " data sets, " << whole.facets << " facets, "
-              << whole.failures.size() << " with a facet off the region's boundary or a facet count that differs\n";
+              << whole.wrong.size() << " regions with a facet off the boundary or a facet count that differs\n";
 }
 
 } // namespace
