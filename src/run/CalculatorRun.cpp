@@ -56,6 +56,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
         return run;
     }
     run.facets = calculator.takeAssembledFacets();
+    run.points = calculator.points;
     if (factsAndIds) {
         run.vertexIds.reserve(run.facets.size());
         for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));

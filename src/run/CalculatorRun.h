@@ -18,6 +18,9 @@ struct CalculatorRun {
     // Which points each facet's vertices average, facet by facet.
     std::vector<std::vector<VertexId>> vertexIds;
     BasicPoint<T> centre;
+    // The centred points in the walk's order, which the facets' defining sets
+    // name; kept only when the run keeps its facets.
+    BasicPointSet<T> points;
     std::size_t ratioTies = 0;
     // Facets whose hyperplane holds more points than their d.
     std::size_t crowdedFacets = 0;

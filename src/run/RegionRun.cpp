@@ -7,6 +7,7 @@
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
+#include "run/DefiningNormals.h"
 #include "run/Joggle.h"
 #include "run/SampleFacts.h"
 
@@ -71,9 +72,27 @@ std::vector<Point> rawCalculatorPoints(const Sample& sample) {
     return points;
 }
 
-// The library's way out of a drifted single-precision walk.
+std::vector<Point> floatPoints(const PointList& points, std::int32_t d) {
+    std::vector<Point> result;
+    result.reserve(points.size());
+    for (const Coordinates& x : points) {
+        Point p(d);
+        for (std::size_t j = 0; j < p.coords.size() && j < x.size(); ++j) p.coords[j] = float(x[j]);
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+// The library's way out of a single-precision walk that drifted or met ties.
+// The double-precision walk does not vouch for a region built across ties
+// either, so data whose walk meets them are joggled first, and the region is
+// right within the joggle's move.
 CalculatorRun<float> recomputedInDouble(const Sample& sample) {
     DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample));
+    if (region.status == RegionStatus::Ok && region.ratioTies > 0) {
+        const JoggledPoints joggled = joggle(rawAsDouble(sample), tieJoggleSeed, joggleLimit);
+        region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, floatPoints(joggled.points, sample.d));
+    }
     CalculatorRun<float> run;
     run.status = region.status;
     run.facets = std::move(region.facets);
@@ -96,14 +115,55 @@ void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<f
     noteTies(result, run, hasRepeatedValues(data));
 }
 
+// A vertex of the single-precision walk lies off the data's support function
+// at its facet's defining normal by this fraction of each coordinate's range
+// at most when the walk is right: float rounding leaves right regions within
+// 1e-7 (measured on the batch series and the generated geometric cases).
+constexpr double libraryVertexBound = 1e-6;
+
+// The depth level of the library's weight total n * alpha rounded to float.
+double libraryDepth(const Sample& sample) {
+    return double(float(double(sample.n) * double(sample.alphaRaw))) / double(sample.n);
+}
+
+// Every vertex of every facet of the finished walk, widened to double,
+// against the support function of the data the walk read, at the normal of
+// the facet's defining points. A facet that passes takes that normal, which
+// the dat text does not show, in place of the one its walk carried.
+bool liesOnSupport(const Sample& sample, CalculatorRun<float>& run, WorkerPool& workers) {
+    std::vector<PolytopeFacet> facets =
+        absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(sample.d)));
+    if (!setDefiningNormals(facets, run.facets, run.points)) return false;
+    const FacetOffsetReport report = checkFacetVertices(rawAsDouble(sample), libraryDepth(sample), facets,
+                                                        libraryVertexBound, workers);
+    // A region of one-point facets alone has nothing to test but finite numbers.
+    if (report.notFinite > 0 || report.offsetFailures > 0) return false;
+    if (!onePointSplitsHold(facets, run.facets, run.points, double(float(double(sample.n) * double(sample.alphaRaw)))))
+        return false;
+    auto out = facets.begin();
+    for (BasicFacet<float>& f : run.facets) {
+        const std::span<const double> u = (out++)->normal();
+        for (std::size_t j = 0; j < u.size(); ++j) f.normal.coords[j] = float(-u[j]);
+    }
+    return true;
+}
+
+// The walk met a facet with more than d points on its hyperplane, admitted
+// one that is none, or left a vertex off the support function: the region is
+// computed again in double precision.
+bool needsWayOut(const Sample& sample, CalculatorRun<float>& run, WorkerPool& workers) {
+    if (run.status == RegionStatus::Drifted || run.status == RegionStatus::TiesMet) return true;
+    return run.status == RegionStatus::Ok && !liesOnSupport(sample, run, workers);
+}
+
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
 void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
     CalculatorRun<float> run =
         runCalculator<float>(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample), options.progress, false,
-                             true, &workers, false, {}, options.phases, !options.libraryTextOnly);
-    if (run.status == RegionStatus::Drifted) {
+                             true, &workers, true, {}, options.phases, !options.libraryTextOnly);
+    if (needsWayOut(sample, run, workers)) {
         run = recomputedInDouble(sample);
         result.recomputedInDouble = true;
     }

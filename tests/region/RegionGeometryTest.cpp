@@ -1,4 +1,5 @@
 #include "data/Cloud.h"
+#include "entry/RunDriver.h"
 #include "region/GeometricCases.h"
 
 #include <gtest/gtest.h>
@@ -30,16 +31,22 @@ struct LibraryRegion {
 
 // The region as the library's driver delivers it: its single-precision walk,
 // or its way out in double precision when it finds that walk wrong.
-LibraryRegion libraryRegion(const CoordsList& data, double alpha) {
+LibraryRegion libraryResult(const CoordsList& data, double alpha) {
     Cloud cloud;
     cloud.d = std::int32_t(data.front().size());
     cloud.n = std::int32_t(data.size());
     cloud.alpha = float(alpha);
     cloud.points = pointsOf<float>(data, cloud.d);
     LibraryRegion region;
-    region.facets = cloud.computeRegion(&region.status);
-    region.centre = cloud.centre;
+    TrimmedRegion delivered = libraryRegion(cloud, region.status);
+    region.facets = std::move(delivered.facets);
+    region.centre = delivered.centre;
     return region;
+}
+
+// The library's vertices carry the weight total n * alpha rounded to float.
+double libraryDepth(int n, double alpha) {
+    return double(float(double(n) * double(float(alpha)))) / double(n);
 }
 
 template <class T>
@@ -90,13 +97,19 @@ TEST(RegionGeometry, SinglePrecisionRegionsAreRightOrCaughtByTheAudit) {
     ASSERT_EQ(spanned.cases, geometricCases().size());
     for (const std::string& failure : spanned.failures) ADD_FAILURE() << failure;
 
+    // The hull of vertices rounded to float does not hold at qhull's merge
+    // radius: the double-precision region rounded to float fails it as well
+    // (qhull's wide merges, hull pieces of short edges), so the library's
+    // regions are judged by their facets, hyperplanes and support function.
+    OracleOptions libraryOptions = oracleOptionsFor<float>();
+    libraryOptions.checkHull = false;
     for (const WrongRegion& wrong : whole.wrong) {
         const CoordsList data = makeCloud(wrong.c.d, wrong.c.n, wrong.c.seed, wrong.c.shape);
-        const LibraryRegion library = libraryRegion(data, wrong.c.alpha);
+        const LibraryRegion library = libraryResult(data, wrong.c.alpha);
         ASSERT_EQ(library.status, RegionStatus::Ok) << wrong.c.name;
         const OracleReport report = checkRegion(wrong.c.name + " as the library gives it", data,
-                                                double(float(wrong.c.alpha)), library.facets, library.centre,
-                                                oracleOptionsFor<float>());
+                                                libraryDepth(wrong.c.n, wrong.c.alpha), library.facets,
+                                                library.centre, libraryOptions);
         EXPECT_TRUE(report.ok) << "the library kept a wrong single-precision region:\n" << report.message;
     }
     std::cout << "single precision: " << whole.cases << " data sets, " << whole.facets << " facets, "

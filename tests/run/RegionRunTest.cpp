@@ -399,8 +399,9 @@ std::vector<WarningKind> kindsOf(const RunResult& r) {
 // What becomes of ties and of a drifted walk is the pipeline's decision, and
 // its warnings come in the order the front ends tell them: double precision
 // refuses a region built across ties it did not joggle, the library's single
-// precision keeps it with a warning, and a region in double precision
-// instead of a drifted single-precision walk is the last thing said.
+// precision takes its way out in double precision on joggled data, and a
+// region in double precision instead of the single-precision walk is the
+// last thing said.
 TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
     using K = WarningKind;
     RunOptions strict;
@@ -421,7 +422,7 @@ TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
         {"grid, refused", grid(3, 3), strict, RegionStatus::TiesMet, {K::TiedRotations}},
         {"turned grid, refused", turnedGrid(3, 4), strict, RegionStatus::TiesMet, {}},
         {"counts, raw", counts(3, 60, 63), rawOptions(), RegionStatus::Ok,
-         {K::Duplicates, K::TiedRotations, K::TiesNotVouched, K::ComputedInDouble}},
+         {K::Duplicates, K::ComputedInDouble}},
         {"flat with a copy", flatCopies, RunOptions{}, RegionStatus::Flat, {}},
     };
     for (const Case& c : cases) {
