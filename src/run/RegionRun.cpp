@@ -257,7 +257,7 @@ void walk(RunResult& result, const PointList& data, const RunOptions& options, W
 
 // Double precision settles ties itself unless told to refuse them: a joggle
 // before the walk when the data show them, else a second walk on joggled data
-// once the first met one. A joggled walk is never restarted.
+// once the first met one or found no first facet. A joggled walk is never restarted.
 void runPrecise(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     PointList points = data;
     const JoggleCause visible = options.joggleTies ? visibleTies(result, data) : JoggleCause::None;
@@ -267,7 +267,9 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         applyJoggle(result, points, tieJoggleSeed, visible);
     const auto start = std::chrono::steady_clock::now();
     walk<double>(result, points, options, workers);
-    if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
+    // A search that finds no first facet has met ties that no coordinate shows, as a turned grid holds.
+    const bool retry = result.tiesFound || result.status == RegionStatus::NoFirstFacet;
+    if (retry && options.joggleTies && result.joggleCause == JoggleCause::None) {
         const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();

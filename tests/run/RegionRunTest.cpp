@@ -396,6 +396,22 @@ std::vector<WarningKind> kindsOf(const RunResult& r) {
     return kinds;
 }
 
+// A turned grid can hide its ties from the first-facet search too: no d of
+// its points lie on a hyperplane with the right count below, so the search
+// fails where a joggle gives a first facet, and the run joggles and retries
+// once, as for a tie met during the walk.
+TEST(RegionRun, NoFirstFacetIsJoggledAndRetried) {
+    const Sample sample = sampleOf(turnedGrid(2, 3), 0.5);
+    RunOptions refuse;
+    refuse.joggleTies = false;
+    const RunResult refused = test::computeOnEveryCore(sample, refuse);
+    ASSERT_EQ(refused.status, RegionStatus::NoFirstFacet) << statusName(refused.status);
+
+    const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
+    EXPECT_EQ(result.joggleCause, JoggleCause::TieMet);
+    expectRightWithinTheMove("turned grid 3^2, alpha 0.5", sample, result);
+}
+
 // What becomes of ties and of a drifted walk is the pipeline's decision, and
 // its warnings come in the order the front ends tell them: double precision
 // refuses a region built across ties it did not joggle, the library's single
