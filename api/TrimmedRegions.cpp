@@ -1,5 +1,6 @@
 #include "zregion/region.hpp"
 
+#include "CallControl.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"
@@ -51,14 +52,14 @@ bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
     return true;
 }
 
-void fillGeometry(Region& region, const Polytope& polytope, WorkerPool& workers) {
+void fillGeometry(Region& region, const Polytope& polytope, WorkerPool& workers, const Checkpoint& checkpoint) {
     for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
     for (const PolytopeFace& face : polytope.faces) {
         region.facets.push_back(face.vertices);
         region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
         region.offsets.push_back(face.offset);
     }
-    const PolytopeMeasure measure = measurePolytope(polytope, workers);
+    const PolytopeMeasure measure = measurePolytope(polytope, workers, checkpoint);
     region.volumeKnown = measure.known;
     region.volume = measure.volume;
     region.barycentre = measure.barycentre;
@@ -90,11 +91,14 @@ Region failedRegion(double alpha, Status status, std::string message) {
     return region;
 }
 
-Region regionAt(Sample sample, double alpha, const RegionOptions& options, WorkerPool& workers) {
+Region regionAt(Sample sample, double alpha, const RegionOptions& options, WorkerPool& workers,
+               LevelControl& control) {
     sample.alpha = alpha;
     sample.alphaRaw = float(alpha);
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
+    run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
+    run.checkpoint = [&control] { control.checkpoint(); };
     RunResult r = computeRegion(sample, run, workers);
     Region region;
     if (r.status != RegionStatus::Ok)
@@ -104,16 +108,30 @@ Region regionAt(Sample sample, double alpha, const RegionOptions& options, Worke
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
     region.warnings = warningsOf(r, alpha);
-    fillGeometry(region, buildPolytope(std::move(r)), workers);
+    fillGeometry(region, buildPolytope(std::move(r), run.checkpoint), workers, run.checkpoint);
     return region;
 }
 
-Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, WorkerPool& workers) {
+Region cancelledRegion(double alpha) { return failedRegion(alpha, Status::Cancelled, "the computation was cancelled"); }
+
+Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, WorkerPool& workers,
+                       std::size_t level) {
+    LevelControl control(options, level);
     try {
-        return regionAt(sample, alpha, options, workers);
+        if (control.cancelledNow()) return cancelledRegion(alpha);
+        return regionAt(sample, alpha, options, workers, control);
     } catch (const std::bad_alloc&) {
         return failedRegion(alpha, Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
+    } catch (const CancelledCall&) {
+        return cancelledRegion(alpha);
     }
+}
+
+// An option outside the rules of region.hpp, or empty.
+std::string optionProblem(const RegionOptions& options) {
+    if (options.joggleSeed && *options.joggleSeed > largestJoggleSeed) return joggleRule();
+    if (options.threads > largestThreadCount) return threadsRule();
+    return {};
 }
 
 // The threads asked for are shared out: one worker per level up to their
@@ -142,7 +160,7 @@ void computeLevels(const Sample& sample, std::span<const double> alphas, const R
     WorkerPool levels(share.workers);
     levels.forEach(alphas.size(), 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
         for (std::size_t i = begin; i < end; ++i)
-            regions[i] = guardedRegionAt(sample, alphas[i], options, *levelWorkers[worker]);
+            regions[i] = guardedRegionAt(sample, alphas[i], options, *levelWorkers[worker], i);
     });
 }
 
@@ -159,6 +177,11 @@ std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d
         if (shape != RegionStatus::Ok) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
                 regions[i] = failedRegion(alphas[i], statusOf(shape), statusText(shape));
+            return regions;
+        }
+        if (const std::string problem = optionProblem(options); !problem.empty()) {
+            for (std::size_t i = 0; i < alphas.size(); ++i)
+                regions[i] = failedRegion(alphas[i], Status::InvalidArgument, problem);
             return regions;
         }
         computeLevels(sample, alphas, options, regions);

@@ -3,9 +3,11 @@
 #include "wording/NumberText.h"
 #include "reading/StrictReader.h"
 #include "region/Preconditions.h"
+#include "zregion/region.hpp"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -72,19 +74,35 @@ CLI::ValidationError spacedLevelsError(const std::vector<std::string>& alphaText
                                                alphaTexts.back() + "," + dataFile);
 }
 
-DepthLevel depthLevel(const std::string& text) {
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "-a 0,25" reaches here as the levels "0" and "25": a decimal comma, which
+// the commas between levels split.
+std::string decimalCommaHint(const std::vector<std::string>& texts, std::size_t i) {
+    const bool before = i > 0 && allDigits(texts[i - 1]), after = i + 1 < texts.size() && allDigits(texts[i + 1]);
+    if (!allDigits(texts[i]) || !(before || after)) return "";
+    const std::string joined = before ? texts[i - 1] + "." + texts[i] : texts[i] + "." + texts[i + 1];
+    return " (a decimal comma? commas separate depth levels, and numbers take a decimal point, as in -a " + joined + ")";
+}
+
+DepthLevel depthLevel(const std::vector<std::string>& texts, std::size_t i) {
+    const std::string& text = texts[i];
     DecimalValue v;
     if (!parseDecimal(text, v)) throw CLI::ValidationError("--alpha", "expected a number, found \"" + text + "\"");
     if (depthLevelStatus(v.value) != RegionStatus::Ok)
-        throw CLI::ValidationError("--alpha", "alpha must lie in (0, 1], found \"" + text + "\"");
+        throw CLI::ValidationError("--alpha", "alpha must lie in (0, 1], found \"" + text + "\"" +
+                                                  decimalCommaHint(texts, i));
     return DepthLevel{text, v.value, v.rounded};
 }
 
 std::vector<DepthLevel> depthLevels(const std::vector<std::string>& texts) {
     std::vector<DepthLevel> levels;
     std::set<double> seen;
-    for (const std::string& t : texts) {
-        levels.push_back(depthLevel(t));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& t = texts[i];
+        levels.push_back(depthLevel(texts, i));
         if (!seen.insert(levels.back().value).second)
             throw CLI::ValidationError("--alpha", "the depth level " + t + " is given twice");
     }
@@ -99,11 +117,18 @@ std::uint64_t joggleSeed(const std::string& text) {
     return seed;
 }
 
-// The format named by --format, else the one the output's extension names, else dat.
-OutputFormat chooseFormat(const std::string& named, const std::string& output) {
+// The format named by --format, else the one the output's extension names,
+// else dat; an extension that names no format gets dat as well, and the run
+// says so, since scripts have always written dat text under such names.
+OutputFormat chooseFormat(const std::string& named, const std::string& output, bool& unnamedExtension) {
+    unnamedExtension = false;
     if (!named.empty()) return formats.at(named);
-    const auto it = formats.find(lowerExtension(output));
-    return it == formats.end() ? OutputFormat::Dat : it->second;
+    const std::string extension = lowerExtension(output);
+    if (extension.empty()) return OutputFormat::Dat;
+    const auto it = formats.find(extension);
+    if (it != formats.end()) return it->second;
+    unnamedExtension = true;
+    return OutputFormat::Dat;
 }
 
 struct RawArguments {
@@ -167,9 +192,9 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
                  "Verifies the region against the support function of the data and exits with 1 when it\n"
                  "deviates more than the documented bound.  Example: --check");
     app.add_option("--threads", o.threads,
-                   "Threads for the computation; the output is the same for every count.\n"
+                   "Threads for the computation, 0 for every core; the output is the same for every count.\n"
                    "Default: every core.  Example: --threads 4")
-        ->check(CLI::Range(1u, 4096u))
+        ->check(CLI::Range(0u, largestThreadCount))
         ->type_name("N");
     app.add_flag("-q,--quiet", o.quiet, "No feedback line on standard error.  Example: -q");
     app.set_version_flag("--version", std::string("zregion ") + ZREGION_VERSION,
@@ -214,7 +239,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         o.alphas = depthLevels(raw.alphaTexts);
         // A bare --joggle leaves CLI11's word for a set flag.
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
-        o.format = chooseFormat(raw.formatName, o.output);
+        o.format = chooseFormat(raw.formatName, o.output, o.formatByDefault);
         choosePicture(o, raw.svg);
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
     } catch (const CLI::ExtrasError& e) {

@@ -21,6 +21,8 @@ struct ToolOptions {
     std::string dataFile;
     std::string output;  // empty: the default name for the format
     OutputFormat format = OutputFormat::Dat;
+    // The output's extension names no format (r.xlsx), so dat text is written under it.
+    bool formatByDefault = false;
     std::vector<DepthLevel> alphas;  // empty: the file's alpha
     std::string plot;  // the picture's file, empty for none
     PictureKind plotKind = PictureKind::Svg;

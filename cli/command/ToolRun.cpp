@@ -2,6 +2,7 @@
 
 #include "reading/ColumnNames.h"
 #include "data/DatWriter.h"
+#include "command/MeasureCheck.h"
 #include "writing/JsonWriter.h"
 #include "writing/MeshWriter.h"
 #include "wording/NumberText.h"
@@ -46,6 +47,25 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
                          "depth levels use --format json or name an output file");
 }
 
+std::string sharedFileText(const PendingFile& first, const PendingFile& second, bool picture) {
+    std::string text = std::string(picture ? "the picture and the region" : "the regions of two depth levels") +
+                       " cannot go to the same file \"" + visibleText(second.target()) + "\"";
+    if (first.target() != second.target()) text += " (\"" + visibleText(first.target()) + "\" names it too)";
+    return text;
+}
+
+// Two outputs in one file would leave only the one committed last, whatever
+// names (links, "./", descriptors) lead to it; the picture comes last.
+void refuseSharedFiles(const std::vector<PendingFile>& files, const std::optional<PendingFile>& picture) {
+    std::vector<const PendingFile*> outputs;
+    for (const PendingFile& f : files) outputs.push_back(&f);
+    if (picture) outputs.push_back(&*picture);
+    for (std::size_t j = 1; j < outputs.size(); ++j)
+        for (std::size_t i = 0; i < j; ++i)
+            if (sameFile(outputs[i]->resolved(), outputs[j]->resolved()))
+                throw UsageError(sharedFileText(*outputs[i], *outputs[j], picture && j + 1 == outputs.size()));
+}
+
 std::vector<DepthLevel> levelsToCompute(const ToolOptions& o, const Sample& sample) {
     if (!o.alphas.empty()) return o.alphas;
     return {DepthLevel{shortestText(sample.alpha), sample.alpha, sample.alphaRaw}};
@@ -78,15 +98,17 @@ public:
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
-        // other outputs and the picture need the distinct vertices, and then
-        // the facets are needed no more unless the dat text is written too.
-        if (o_.format != OutputFormat::Dat || !o_.plot.empty()) {
+        // other outputs, the picture and the check of the volume need the
+        // distinct vertices, and then the facets are needed no more unless the
+        // dat text is written too.
+        if (o_.format != OutputFormat::Dat || !o_.plot.empty() || o_.check) {
             progress_.phase(label + "merging the vertices");
             report.polytope = o_.format == OutputFormat::Dat ? buildPolytope(r) : buildPolytope(std::move(report.result));
             report.hasPolytope = true;
         }
         progress_.phase(label + "volume and barycentre");
-        if (o_.format == OutputFormat::Json) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.format == OutputFormat::Json || o_.check) report.measure = measurePolytope(report.polytope, workers_);
+        if (o_.check) checkVolume(report);
         progress_.pause();
         return report;
     }
@@ -127,6 +149,18 @@ private:
         const std::string text = checkText(check);
         if (!check.passed) throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
         if (!o_.quiet) std::cerr << "zregion: " << levelLabel(report.alpha) << "check passed: " << text << "\n";
+    }
+
+    void checkVolume(const RegionReport& report) {
+        progress_.phase(levelLabel(report.alpha) + "checking the volume and barycentre");
+        const MeasureCheckReport check =
+            checkMeasure(report.polytope, report.measure, o_.raw ? singleMeasureCheckBound : measureCheckBound);
+        progress_.pause();
+        const std::string text = measureCheckText(check);
+        if (check.compared && !check.passed)
+            throw ComputationError(levelLabel(report.alpha) + "the check failed: " + text);
+        if (!o_.quiet)
+            std::cerr << "zregion: " << levelLabel(report.alpha) << (check.compared ? "check passed: " : "") << text << "\n";
     }
 
     const ToolOptions& o_;
@@ -218,6 +252,12 @@ StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
         input.sample.columns = o.labels;
     }
     if (input.layout == FileLayout::Table && !o.quiet) std::cerr << "zregion: " << name << ": " << tableText(input) << "\n";
+    // Every counted file of d = 3 also reads as a table; when its alpha is 1,
+    // a level whose region is one point and which -a must replace, its first
+    // line is more likely a row of whole numbers, and a row lost changes the
+    // region without a word.
+    if (input.tableRows > 0 && input.sample.alpha == 1)
+        std::cerr << "zregion: warning: " << layoutChoiceText(input, name, !o.alphas.empty()) << "\n";
     return input;
 }
 
@@ -228,12 +268,17 @@ int runTool(const ToolOptions& o) {
     const StrictSample input = readInput(o, progress);
     const std::vector<DepthLevel> levels = levelsToCompute(o, input.sample);
     requireFormatFits(o, input.sample.d, levels.size());
+    if (o.formatByDefault)
+        std::cerr << "zregion: warning: " << visibleText(o.output) << " gets dat text: its extension names no format "
+                  << "(.dat, .json, .off, .obj); --format chooses one\n";
 
-    // Creating every output first makes an unwritable path fail before a long computation.
+    // Testing every output first makes an unwritable path fail before a long
+    // computation; no name is made in their directories yet.
     std::vector<PendingFile> files;
     for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
+    refuseSharedFiles(files, picture);
 
     // One set of threads serves every level's walk, check and text.
     WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);

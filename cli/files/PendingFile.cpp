@@ -4,7 +4,6 @@
 #include "files/InterruptCleanup.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,23 +20,14 @@ std::string failure(const std::string& what, const std::string& path, int error)
     return what + " \"" + path + "\": " + std::strerror(error);
 }
 
-// Between creating the hidden file and remembering it for the signal
-// handlers, a signal would leave it behind; it waits for this short moment.
-class SignalsHeld {
-public:
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&held, s);
-        ::pthread_sigmask(SIG_BLOCK, &held, &previous_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-};
+// Keeps the interrupt handlers told of the hidden name the staged file has
+// or is about to take; the slot travels with the file when it is moved.
+StagedFile::NameListener cleanupListener() {
+    return [slot = -1](const std::string& path) mutable {
+        InterruptCleanup::remove(slot);
+        slot = path.empty() ? -1 : InterruptCleanup::add(path);
+    };
+}
 
 void writeAll(int fd, const std::string& text, const std::string& target) {
     std::size_t done = 0;
@@ -51,40 +41,34 @@ void writeAll(int fd, const std::string& text, const std::string& target) {
 
 } // namespace
 
-PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
+PendingFile::PendingFile(std::string target, StagedFile::Naming naming) : target_(std::move(target)) {
     if (target_ == "-")
         resolved_ = OutputTarget{OutputTarget::Kind::Descriptor, "-", STDOUT_FILENO};
     else
         resolved_ = resolveOutputTarget(target_);
     if (resolved_.replaceable())
-        stage();
+        stage(naming);
     else
         requireWritableInPlace();
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : target_(std::move(other.target_)), resolved_(std::move(other.resolved_)), staged_(std::move(other.staged_)),
-      pendingText_(std::move(other.pendingText_)), cleanupSlot_(other.cleanupSlot_) {
+      pendingText_(std::move(other.pendingText_)) {
     other.staged_.reset();
-    other.cleanupSlot_ = -1;
 }
 
-PendingFile::~PendingFile() {
-    staged_.reset();
-    InterruptCleanup::remove(cleanupSlot_);
-}
+PendingFile::~PendingFile() = default;
 
 std::string PendingFile::temporaryPath() const { return staged_ ? staged_->temporaryPath() : std::string(); }
 
-void PendingFile::stage() {
-    const SignalsHeld held;
-    staged_.emplace(resolved_);
-    if (staged_->descriptor() < 0) {
+void PendingFile::stage(StagedFile::Naming naming) {
+    staged_.emplace(resolved_, cleanupListener(), naming);
+    if (!staged_->ready()) {
         const int error = staged_->error();
         staged_.reset();
         throw std::runtime_error(failure("cannot create the output file", target_, error));
     }
-    cleanupSlot_ = InterruptCleanup::add(staged_->temporaryPath());
 }
 
 // Fails before the computation what would fail at commit; a FIFO is not
@@ -156,8 +140,6 @@ void PendingFile::commit() {
     const bool replaced = staged_->commit();
     const int error = staged_->error();
     staged_.reset();
-    InterruptCleanup::remove(cleanupSlot_);
-    cleanupSlot_ = -1;
     if (!replaced) throw std::runtime_error(failure("cannot replace the output file", target_, error));
 }
 

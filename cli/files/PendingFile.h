@@ -12,16 +12,19 @@
 namespace zregion::cli {
 
 // An output that replaces its target only when the run succeeded. A regular
-// file (or a new one) is written under a hidden name beside it and renamed
-// over it at commit, keeping its mode; a symbolic link keeps pointing at the
+// file (or a new one) is staged beside it (see StagedFile) and put in its
+// place at commit, keeping its mode; a symbolic link keeps pointing at the
 // file it names, which is the one replaced. Devices, FIFOs, "-" and names of
 // open descriptors such as /dev/stdout cannot be replaced: they get the whole
 // text at commit, written in place. A pending file that is never committed
 // leaves the target untouched.
 class PendingFile {
 public:
-    // Creates the hidden file at once, so an unwritable target fails before any computation.
-    explicit PendingFile(std::string target);
+    // Tests the target at once, so an unwritable one fails before any computation.
+    // The naming is the staged file's (see StagedFile); the named way is the
+    // one file systems without unnamed files take.
+    explicit PendingFile(std::string target,
+                         StagedFile::Naming naming = StagedFile::Naming::UnnamedUntilCommit);
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&&) = delete;
     PendingFile(const PendingFile&) = delete;
@@ -33,11 +36,13 @@ public:
     void writeFormed(const std::function<void(std::ostream&)>& form);
     void commit();
     const std::string& target() const { return target_; }
-    // The hidden file's path while one is pending, else empty.
+    // Where the text really goes.
+    const OutputTarget& resolved() const { return resolved_; }
+    // The staged file's hidden name while it has one, else empty.
     std::string temporaryPath() const;
 
 private:
-    void stage();
+    void stage(StagedFile::Naming naming);
     void requireWritableInPlace() const;
     void writeInPlace();
 
@@ -45,7 +50,6 @@ private:
     OutputTarget resolved_;
     std::optional<StagedFile> staged_;
     std::string pendingText_;
-    int cleanupSlot_ = -1;
 };
 
 } // namespace zregion::cli

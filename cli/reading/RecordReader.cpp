@@ -77,10 +77,17 @@ Field RecordReader::readField() {
     return field;
 }
 
+void RecordReader::refuseWideRow(TextPlace rowStart) const {
+    source_.failAt(source_.place(), "line " + std::to_string(rowStart.line) + " has more than " +
+                                        std::to_string(mostFieldsPerRow) + " fields; a table takes at most " +
+                                        std::to_string(mostFieldsPerRow) + " columns");
+}
+
 bool RecordReader::next(std::vector<Field>& fields) {
     fields.clear();
     if (!skipToRow()) return false;
     for (;;) {
+        if (fields.size() == mostFieldsPerRow) refuseWideRow(fields.front().place);
         fields.push_back(readField());
         if (separator_ == whitespaceSeparator) skipBlanks();
         const int c = source_.peek();

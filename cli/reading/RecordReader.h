@@ -7,6 +7,10 @@
 
 namespace zregion::cli {
 
+// Rows with more fields than this are no table the tool can use; refusing
+// them bounds the memory one row of a file without line ends can take.
+constexpr std::size_t mostFieldsPerRow = 100000;
+
 struct Field {
     std::string text;
     TextPlace place;
@@ -34,6 +38,7 @@ private:
     void readQuoted(Field& field);
     void readPlain(Field& field);
     void append(Field& field, int c) const;
+    [[noreturn]] void refuseWideRow(TextPlace rowStart) const;
 
     TextSource& source_;
     char separator_;

@@ -1,5 +1,6 @@
 #include "reading/StrictReader.h"
 
+#include "wording/NumberText.h"
 #include "region/Preconditions.h"
 #include "reading/TableReader.h"
 #include "reading/TextSource.h"
@@ -136,6 +137,7 @@ public:
         readCount();
         readPoints();
         rejectTrailingText();
+        noteTableReading();
         return std::move(result_);
     }
 
@@ -143,7 +145,33 @@ private:
     Token expectToken(const std::string& whatIsMissing) {
         Token t;
         if (!tokens_.next(t)) fail_.at(tokens_.endOfLastToken(), "the file ends before " + whatIsMissing);
+        countOnItsLine(t);
         return t;
+    }
+
+    // The numbers on each line, to tell whether the lines are rows of one width.
+    void countOnItsLine(const Token& t) {
+        if (t.line != line_) {
+            closeLine();
+            line_ = t.line;
+        }
+        ++onLine_;
+    }
+
+    void closeLine() {
+        if (onLine_ == 0) return;
+        if (lines_ == 0) width_ = onLine_;
+        if (onLine_ != width_) width_ = -1;
+        ++lines_;
+        onLine_ = 0;
+    }
+
+    // Rows of at least two numbers, more rows than columns: a table the tool would read as well.
+    void noteTableReading() {
+        closeLine();
+        if (width_ < 2 || lines_ <= width_) return;
+        result_.tableRows = lines_;
+        result_.tableColumns = width_;
     }
 
     void readAlpha() {
@@ -199,7 +227,9 @@ private:
 
     Token readCoordinateToken(std::int64_t readSoFar) {
         Token t;
-        if (!tokens_.next(t)) {
+        const bool found = tokens_.next(t);
+        if (found) countOnItsLine(t);
+        if (!found) {
             const std::int64_t total = std::int64_t(result_.sample.n) * result_.sample.d;
             std::ostringstream os;
             os << "the file ends after " << readSoFar << " of the " << total << " coordinates (n = "
@@ -228,6 +258,7 @@ private:
     Failure fail_;
     StrictReadOptions options_;
     StrictSample result_;
+    std::int32_t line_ = 0, onLine_ = 0, lines_ = 0, width_ = 0;
 };
 
 } // namespace
@@ -279,6 +310,17 @@ StrictSample readSampleStream(std::istream& in, const std::string& displayName, 
         return readTable(source, options);
     }
     return readCounted(source, options);
+}
+
+std::string layoutChoiceText(const StrictSample& input, const std::string& shownName, bool alphaOverridden) {
+    const Sample& s = input.sample;
+    std::ostringstream os;
+    os << shownName << " reads both as \"alpha d n\" and its points and as a table of " << input.tableRows
+       << " rows and " << input.tableColumns << " columns: it was read as alpha " << shortestText(s.alpha)
+       << (alphaOverridden ? " (replaced by -a)" : "") << ", d = " << s.d << ", n = " << s.n
+       << ", its first line no point; to read it as a table, add a header row of column names or separate the "
+          "columns with commas";
+    return os.str();
 }
 
 StrictSample readSampleFile(const std::string& path, const StrictReadOptions& options) {

@@ -37,7 +37,14 @@ struct StrictSample {
     FileLayout layout = FileLayout::Counted;
     TableShape table;  // for a table only
     bool byteOrderMark = false;
+    // A counted file whose every line holds as many numbers as its first, so
+    // that it reads as a headerless table of this many rows too; 0 otherwise.
+    std::int32_t tableRows = 0;
+    std::int32_t tableColumns = 0;
 };
+
+// Which way a file that reads both ways was read, and how to read it the other way.
+std::string layoutChoiceText(const StrictSample& input, const std::string& shownName, bool alphaOverridden);
 
 // Reads the text of a data file and accepts only a well-formed one: either
 // alpha, d and n, then exactly n * d finite coordinates and nothing else, or

@@ -3,6 +3,7 @@
 #include "check/ProjectionSelection.h"
 #include "check/SupportFunction.h"
 #include "check/UnitFrame.h"
+#include "geometry/EuclideanLength.h"
 #include "geometry/ProjectionTree.h"
 #include "geometry/SeededRandom.h"
 #include "geometry/WeightTotal.h"
@@ -42,7 +43,7 @@ FrameHyperplane hyperplaneInFrame(const UnitFrame& frame, const PolytopeFacet& f
         h.normal[j] = facet.normal()[j] * frame.range[j];
         h.offset -= facet.normal()[j] * frame.centre[j];
     }
-    const double length = std::sqrt(dotProduct(h.normal, h.normal));
+    const double length = euclideanLength(h.normal);
     for (double& c : h.normal) c /= length;
     h.offset /= length;
     return h;

@@ -1,13 +1,16 @@
 #include "data/TrimmedRegion.h"
 
-#include "data/DatWriter.h"
 #include "data/BlockStream.h"
+#include "data/DatWriter.h"
+#include "data/FileSizeSignalBlock.h"
+#include "data/InPlaceRewrite.h"
 #include "data/StagedFile.h"
 
 #include <cerrno>
 #include <fstream>
-#include <string>
 #include <locale>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace zregion {
@@ -16,14 +19,22 @@ void TrimmedRegion::writeTo(std::ostream& os) const { DatWriter::write(facets, c
 
 namespace {
 
-// Devices, FIFOs and descriptors take the text where they are; so does a
-// writable file in a directory where no hidden file may be created.
+// Devices, FIFOs and descriptors take the text where they are.
 void writeInPlace(const TrimmedRegion& region, const char* path) {
     std::ofstream os;
     // A host that changed the global locale must not change the numbers.
     os.imbue(std::locale::classic());
     os.open(path, std::ios::out | std::ios::trunc);
     region.writeTo(os);
+}
+
+// A writable file in a directory where no file may be created beside it is
+// overwritten only with a complete text, so the text is formed first.
+void rewriteWhole(const TrimmedRegion& region, const std::string& path) {
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    region.writeTo(os);
+    rewriteInPlace(path, std::move(os).str());
 }
 
 // The previous result stays until the new one is completely written.
@@ -36,17 +47,19 @@ bool writeStaged(const TrimmedRegion& region, StagedFile& staged) {
 } // namespace
 
 void TrimmedRegion::writeFile(const char* path) const {
+    const FileSizeSignalBlock fileSizeSignalBlocked;
     const OutputTarget target = resolveOutputTarget(path);
     if (!target.replaceable()) {
         writeInPlace(*this, path);
         return;
     }
     StagedFile staged(target);
-    if (staged.descriptor() < 0) {
-        if (staged.error() == EACCES || staged.error() == EPERM) writeInPlace(*this, path);
+    if (staged.ready()) {
+        writeStaged(*this, staged);
         return;
     }
-    writeStaged(*this, staged);
+    const bool refused = staged.error() == EACCES || staged.error() == EPERM;
+    if (refused && target.kind == OutputTarget::Kind::RegularFile) rewriteWhole(*this, target.path);
 }
 
 void TrimmedRegion::write() const { writeFile("Trimmed_region.dat"); }

@@ -20,12 +20,13 @@ template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
                                WorkerPool* workers, bool stopAtTies, const AssembledFacets<T>& take,
-                               const PhaseHook& phases, bool factsAndIds) {
+                               const PhaseHook& phases, bool factsAndIds, const Checkpoint& checkpoint) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
     settings.progress = progress;
     settings.phases = phases;
+    settings.checkpoint = checkpoint;
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
     WorkerPool alone(1);
@@ -71,10 +72,11 @@ template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vec
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
                                                    const ProgressCallback&, bool, bool, WorkerPool*, bool,
-                                                   const AssembledFacets<float>&, const PhaseHook&, bool);
+                                                   const AssembledFacets<float>&, const PhaseHook&, bool,
+                                                   const Checkpoint&);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
                                                      bool, WorkerPool*, bool, const AssembledFacets<double>&,
-                                                     const PhaseHook&, bool);
+                                                     const PhaseHook&, bool, const Checkpoint&);
 
 } // namespace zregion

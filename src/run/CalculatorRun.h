@@ -56,7 +56,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
                                WorkerPool* workers = nullptr, bool stopAtTies = false,
                                const AssembledFacets<T>& take = {}, const PhaseHook& phases = {},
-                               bool factsAndIds = true);
+                               bool factsAndIds = true, const Checkpoint& checkpoint = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -65,10 +65,12 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
                                                           bool, bool, WorkerPool*, bool,
-                                                          const AssembledFacets<float>&, const PhaseHook&, bool);
+                                                          const AssembledFacets<float>&, const PhaseHook&, bool,
+                                                          const Checkpoint&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
                                                             const ProgressCallback&, bool, bool, WorkerPool*, bool,
-                                                            const AssembledFacets<double>&, const PhaseHook&, bool);
+                                                            const AssembledFacets<double>&, const PhaseHook&, bool,
+                                                            const Checkpoint&);
 
 } // namespace zregion

@@ -1,5 +1,6 @@
 #include "run/CrowdedFacets.h"
 
+#include "geometry/Tolerances.h"
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
@@ -9,24 +10,12 @@
 
 namespace zregion {
 
-namespace {
-
-// Exact ties of standardised data lie within 1e-16 of the size (measured on
-// rounded tables and rotated grids); a joggle moves points by 1e-5 of it, so
-// a tolerance of 1e-12 meets a tie it made in about one tied facet of 1e7.
-template <class T>
-constexpr double relativeTolerance() {
-    return sizeof(T) == sizeof(float) ? 1e-6 : 1e-12;
-}
-
-} // namespace
-
 template <class T>
 double crowdingTolerance(const BasicPointSet<T>& points) {
     double largest = 0;
     for (const auto& p : points)
         for (T c : p.coords) largest = std::max(largest, std::fabs(double(c)));
-    return relativeTolerance<T>() * largest;
+    return relativeCrowdingTolerance<T>() * largest;
 }
 
 // Stops at the first point beyond the facet's own d: a walk asks this of

@@ -4,11 +4,13 @@
 #include "check/RegionCheck.h"
 #include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
+#include "geometry/Tolerances.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
 #include "run/DefiningNormals.h"
 #include "run/Joggle.h"
+#include "run/PowerScaling.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
@@ -24,10 +26,6 @@ namespace {
 using Coordinates = std::vector<double>;
 using PointList = std::vector<Coordinates>;
 
-// The joggle's largest move as a fraction of a coordinate's range: far above
-// single-precision resolution, ten times the tie bound at the standard range,
-// and small beside the coarsest resolution of rounded data.
-constexpr double joggleLimit = 1e-5;
 // The seed of a joggle the run decides on itself.
 constexpr std::uint64_t tieJoggleSeed = 1;
 
@@ -208,7 +206,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  &workers, stopAtTies, take);
+                                                  &workers, stopAtTies, take, {}, true, options.checkpoint);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -220,10 +218,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers) {
+void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers, const Checkpoint& checkpoint) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers);
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers, checkpoint);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -277,7 +275,7 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, workers);
+    verifyFacets(result, points, workers, options.checkpoint);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
@@ -303,6 +301,14 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     }
     // Only the single-precision text is the library's writer's; the precise one is written from the facets.
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
+}
+
+// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
+void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
+    const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
+    if (!scaling.changes()) return runPrepared(sample, options, workers, result);
+    runPrepared(scaling.applied(sample), options, workers, result);
+    scaling.restore(result);
 }
 
 void collectWarnings(RunResult& result) {
@@ -347,7 +353,7 @@ RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerP
         if (!options.precise && !options.standardise && !options.joggleSeed)
             runRaw(sample, options, workers, result);
         else
-            runPrepared(sample, options, workers, result);
+            runPreparedAtScale(sample, options, workers, result);
         decide(result, options);
     } catch (const std::bad_alloc&) {
         result = RunResult{};

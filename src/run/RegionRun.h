@@ -3,6 +3,7 @@
 #include "data/TrimmedRegion.h"
 #include "check/FacetOffsetCheck.h"
 #include "check/PolytopeFacet.h"
+#include "geometry/Checkpoint.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 #include "run/Sample.h"
@@ -66,6 +67,9 @@ struct RunOptions {
     bool libraryTextOnly = false;
     // Told where the walk of a raw run begins and ends, and of its scans.
     PhaseHook phases;
+    // Passed on the calling thread between blocks of the walk, the assembly
+    // and the facet check; it may throw to end the run (see Checkpoint).
+    Checkpoint checkpoint;
 };
 
 struct RunResult {

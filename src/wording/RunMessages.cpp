@@ -2,7 +2,9 @@
 
 #include "wording/NumberText.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace zregion {
@@ -15,7 +17,9 @@ const char* statusText(RegionStatus status) {
     case RegionStatus::DepthOutOfRange: return "the depth level alpha must lie in (0, 1]";
     case RegionStatus::SinglePoint: return "the region is a single point, the mean of the data (n * alpha reaches n)";
     case RegionStatus::ShortCloud: return "the data set holds fewer or other points than it announces";
-    case RegionStatus::NotFinite: return "a coordinate is infinite or not a number";
+    case RegionStatus::NotFinite:
+        return "a coordinate is infinite or not a number, or beyond 1e300 in magnitude, where a facet's offset could "
+               "overflow";
     case RegionStatus::Flat: return "the data do not span d dimensions";
     case RegionStatus::NoFirstFacet:
         return "no first facet found: no d points lie on a hyperplane with the right number of points below it "
@@ -51,12 +55,24 @@ std::string facetCheckText(const FacetOffsetReport& c) {
     return text;
 }
 
+// A depth level in (0, 1] refused all the same: its weight total is too small to divide by.
+std::string tinyDepthText(const RunResult& r) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "the depth level is too small: n * alpha = %.3g lies below %.3g, the smallest normal double, so the "
+                  "weights 1 / (n * alpha) cannot be computed; every alpha below 1 / n = %.3g gives the same region, "
+                  "the convex hull of the data",
+                  double(r.n) * r.alpha, std::numeric_limits<double>::min(), 1.0 / double(r.n));
+    return text;
+}
+
 } // namespace
 
 std::string failureText(const RunResult& r, std::string_view remedy) {
     if (r.status == RegionStatus::TiesMet && r.joggled)
         return "the data hold ties that a joggle did not break (" + joggleText(r) + ")";
     if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);
+    if (r.status == RegionStatus::DepthOutOfRange && r.alpha > 0 && r.alpha <= 1) return tinyDepthText(r);
     std::string text = statusText(r.status);
     if (r.status == RegionStatus::FacetCheckFailed) return text + ": " + facetCheckText(r.facetCheck);
     if (r.status == RegionStatus::Flat)
@@ -140,12 +156,17 @@ std::string fallbackText() {
            "computed in double precision and rounded to float, as the library does";
 }
 
+// A point moves by up to the largest share in each of its d coordinates, so
+// in units of each coordinate's range it moves, and the support function of
+// the data with it, by up to sqrt(d) times that share: the bound that holds.
 std::string joggleText(const RunResult& r) {
     if (!r.joggled) return "";
-    char move[64];
-    std::snprintf(move, sizeof move, "%.3g (%.2g of its range)", r.largestJoggle, r.joggleFraction);
-    return joggleCauseText(r) + "the largest move of a coordinate is " + move +
-           ", and the region is right within that move";
+    char move[200];
+    std::snprintf(move, sizeof move,
+                  "%.3g (%.2g of its range), and the region is right within sqrt(d) times that share, %.2g of each "
+                  "coordinate's range",
+                  r.largestJoggle, r.joggleFraction, std::sqrt(double(r.d)) * r.joggleFraction);
+    return joggleCauseText(r) + "the largest move of a coordinate is " + move;
 }
 
 std::string checkText(const CheckReport& c) {
@@ -155,6 +176,22 @@ std::string checkText(const CheckReport& c) {
                   "%.2g, %zu directions %.2g)",
                   c.worstDeviation, c.bound, c.offsetDeviation, c.planeDeviation, c.containmentDeviation,
                   c.directionsChecked, c.directionDeviation);
+    return text;
+}
+
+std::string measureCheckText(const MeasureCheckReport& c) {
+    char text[256];
+    if (!c.compared)
+        std::snprintf(text, sizeof text, "the volume and barycentre were not compared: qhull could not measure the "
+                                         "hull of the %zu vertices", c.vertices);
+    else if (c.beyondRange)
+        std::snprintf(text, sizeof text, "the volume lies beyond the range of a double, as the hull of the %zu "
+                                         "vertices confirms", c.vertices);
+    else
+        std::snprintf(text, sizeof text,
+                      "volume and barycentre against qhull's hull of the %zu vertices: %.2g relative and %.2g of the "
+                      "range (bound %.2g)",
+                      c.vertices, c.volumeDeviation, c.barycentreDeviation, c.bound);
     return text;
 }
 

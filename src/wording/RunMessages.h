@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/MeasureCheckReport.h"
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 
@@ -39,7 +40,8 @@ std::string warningText(const RunWarning& warning, const RunResult& result, doub
 // Why a region computed across ties is not vouched for.
 std::string tieRefusal(std::string_view remedy = toolJoggle);
 
-// Why the data were joggled and the size of the largest move; empty without a joggle.
+// Why the data were joggled, the size of the largest move and the bound within
+// which the region is right; empty without a joggle.
 std::string joggleText(const RunResult& result);
 
 // A raw run whose single-precision walk drifted and whose region was
@@ -47,5 +49,8 @@ std::string joggleText(const RunResult& result);
 std::string fallbackText();
 
 std::string checkText(const CheckReport& check);
+
+// The volume and barycentre against the hull of the vertices.
+std::string measureCheckText(const MeasureCheckReport& check);
 
 } // namespace zregion

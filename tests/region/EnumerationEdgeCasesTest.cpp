@@ -1,5 +1,6 @@
 #include "data/TrimmedRegion.h"
 #include "region/RegionCases.h"
+#include "region/SeenFacetSet.h"
 
 #include <gtest/gtest.h>
 

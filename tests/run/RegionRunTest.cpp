@@ -3,6 +3,7 @@
 #include "run/RegionRun.h"
 
 #include "data/Cloud.h"
+#include "check/RegionCheck.h"
 #include "check/SupportFunction.h"
 #include "geometry/SeededRandom.h"
 #include "support/DataGenerator.h"
@@ -127,6 +128,35 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
             if (facetCount == 0) facetCount = result.facets.size();
             EXPECT_EQ(result.facets.size(), facetCount) << name;
         }
+    }
+}
+
+// Data near the limits of a double are computed at a power of two nearer 1:
+// scaled by a power of two, the region is the same bits scaled; scaled by a
+// power of ten, it has as many facets and passes the check.
+TEST(RegionRun, ExtremeMagnitudesGiveTheRegionOfTheSameDataNearOne) {
+    const CoordsList unit = cloud(3, 14, 17, 1.0, 0.5);
+    const RunResult reference = test::computeOnEveryCore(sampleOf(unit, 0.3), RunOptions{});
+    ASSERT_EQ(reference.status, RegionStatus::Ok);
+    for (const double factor : {0x1p-700, 0x1p-1000, 0x1p900, 1e-200, 1e-300, 1e200, 1e290}) {
+        const std::string name = "scaled by " + std::to_string(std::log10(factor));
+        CoordsList scaled = unit;
+        for (Coords& x : scaled)
+            for (double& c : x) c *= factor;
+        const Sample sample = sampleOf(scaled, 0.3);
+        const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
+        ASSERT_EQ(result.status, RegionStatus::Ok) << name << ": " << statusName(result.status);
+        ASSERT_EQ(result.facets.size(), reference.facets.size()) << name;
+        const bool exact = std::ilogb(factor) == std::log2(factor);
+        for (std::size_t f = 0; exact && f < result.facets.size(); ++f) {
+            EXPECT_EQ(result.facets[f].offset, reference.facets[f].offset * factor) << name;
+            for (std::size_t v = 0; v < result.facets[f].vertices.size(); ++v)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(result.facets[f].vertices[v][j], reference.facets[f].vertices[v][j] * factor) << name;
+        }
+        // The test oracle's own arithmetic does not reach these magnitudes; the tool's check does.
+        const CheckReport check = zregion::checkRegion(sample.points, result.alpha, result.facets);
+        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
     }
 }
 
@@ -495,6 +525,34 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     EXPECT_EQ(textOf(test::computeOnEveryCore(sample, RunOptions{}).region), textOf(test::computeOnEveryCore(sample, options).region));
 }
 
+// Small counts tie at every turn and are joggled; the region of the joggled
+// points lies within sqrt(d) times the largest share of a move of the data's
+// own support function, in units of each coordinate's range, and can lie
+// further than the share alone.
+TEST(RegionRun, JoggledRegionsLieWithinSqrtDTimesTheLargestShare) {
+    double furthest = 0;  // the largest deviation as a multiple of the share
+    std::size_t runs = 0;
+    for (int d = 2; d <= 5; ++d)
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            test::TestRandom random(seed * 31 + std::uint64_t(d));
+            CoordsList counts(std::size_t(d + 1 + int(seed % 3)), Coords(std::size_t(d), 0.0));
+            for (Coords& x : counts)
+                for (double& c : x) c = std::floor(6 * random.uniform());
+            const RunResult r = test::computeOnEveryCore(sampleOf(counts, 0.35), RunOptions{});
+            if (r.status != RegionStatus::Ok) continue;
+            ASSERT_GT(r.joggleFraction, 0) << "d " << d << ", seed " << seed;
+            CheckSettings exact;
+            exact.bound = 0;
+            const CheckReport check = checkRegion(counts, r.alpha, r.facets, exact);
+            const std::string name = "d " + std::to_string(d) + ", seed " + std::to_string(seed);
+            EXPECT_LE(check.worstDeviation, std::sqrt(double(d)) * r.joggleFraction + 1e-12) << name;
+            furthest = std::max(furthest, check.worstDeviation / r.joggleFraction);
+            ++runs;
+        }
+    EXPECT_GE(runs, 12u);
+    EXPECT_GT(furthest, 1) << "no case where the region lies further than the share itself";
+}
+
 // Every later copy is paired with the first occurrence of its point, in the
 // order of the later copies.
 TEST(RegionRun, DuplicatesArePairedWithTheirFirstOccurrence) {
@@ -605,6 +663,15 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
          },
          RegionStatus::NotFinite},
         {"alpha 1", [](Sample& s) { s.alpha = 1, s.alphaRaw = 1; }, RegionStatus::SinglePoint},
+        {"a coordinate of -1.8e308, finite but beyond 1e300",
+         [](Sample& s) {
+             s.points[3][2] = -std::numeric_limits<double>::max();
+             s.rawPoints[3][2] = -std::numeric_limits<float>::infinity();
+         },
+         RegionStatus::NotFinite},
+        {"alpha 5e-324, whose n * alpha is no normal double",
+         [](Sample& s) { s.alpha = std::numeric_limits<double>::denorm_min(), s.alphaRaw = 0; },
+         RegionStatus::DepthOutOfRange},
     };
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {

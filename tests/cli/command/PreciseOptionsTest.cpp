@@ -25,6 +25,7 @@ TEST(PreciseOptions, CheckPassesOnARegionAndSaysSo) {
     const ToolOutcome r = runToolInProcess({"--check", "cloud.dat"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("check passed: worst deviation"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("check passed: volume and barycentre against qhull's hull of the"), std::string::npos) << r.err;
     EXPECT_TRUE(fileExists("Trimmed_region.dat"));
 }
 

@@ -48,14 +48,18 @@ TEST(Threads, OutputsAreTheSameForEveryThreadCount) {
     EXPECT_EQ(ran, 4);
 }
 
-TEST(Threads, ACountBelowOneIsAUsageError) {
+// The interface's rule: 0 is every core, as in the bindings, and 1024 the most.
+TEST(Threads, ACountOutsideTheInterfacesRuleIsAUsageError) {
     ScratchDirectory dir;
     writeFile("cloud.dat", gaussianCloud(0.45, 3, 20, 5).text);
-    for (const char* bad : {"0", "-2", "many"}) {
+    for (const char* bad : {"1025", "-2", "many"}) {
         const ToolOutcome r = runTool({"--threads", bad, "cloud.dat"});
         EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.err;
         EXPECT_FALSE(fileExists("Trimmed_region.dat")) << bad;
     }
+    const ToolOutcome everyCore = runTool({"--threads", "0", "cloud.dat"});
+    EXPECT_EQ(everyCore.exitCode, 0) << everyCore.err;
+    EXPECT_TRUE(fileExists("Trimmed_region.dat"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,6 +46,9 @@ pid_t startTool(const Launch& launch) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // SIGQUIT would leave a core file beside the outputs.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     if (launch.fileSizeLimit) {
         const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -63,19 +67,44 @@ int waitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The tool creates its hidden files before it computes; waits until they are there.
-bool waitForHiddenFile(const fs::path& dir) {
-    for (int i = 0; i < 1000; ++i) {
-        if (hasHiddenFile(dir)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// The reading end of the FIFO "pipe", opened before the tool opens it for
+// writing, and made so small that the region's text fills it.
+class FifoReader {
+public:
+    FifoReader() : fd_(::open("pipe", O_RDONLY | O_NONBLOCK)) { ::fcntl(fd_, F_SETPIPE_SZ, 4096); }
+    ~FifoReader() { ::close(fd_); }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    // Once the pipe is full the tool has computed everything and waits in the
+    // middle of writing the region, the picture not yet in place.
+    bool waitUntilFull() const {
+        const int capacity = ::fcntl(fd_, F_GETPIPE_SZ);
+        for (int i = 0; i < 2000; ++i) {
+            int held = 0;
+            if (::ioctl(fd_, FIONREAD, &held) == 0 && capacity > 0 && held >= capacity) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
-    return false;
-}
+
+    std::string readAll() const {
+        ::fcntl(fd_, F_SETFL, 0);
+        std::string text;
+        char block[4096];
+        for (ssize_t got; (got = ::read(fd_, block, sizeof block)) > 0;) text.append(block, std::size_t(got));
+        return text;
+    }
+
+private:
+    int fd_;
+};
 
 class InterruptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeFile("cloud.dat", gaussianCloud(0.5, 2, 30, 7).text);
+        // Large enough that the region's text does not fit the FIFO's buffer.
+        writeFile("cloud.dat", gaussianCloud(0.5, 3, 40, 7).text);
         writeFile("pic.svg", "old picture");
         writeFile("out.dat", "old result");
         ASSERT_EQ(::mkfifo("pipe", 0644), 0);
@@ -89,13 +118,15 @@ protected:
     ScratchDirectory dir;
 };
 
-// The region goes to a FIFO nobody reads yet, so the run waits at its end
-// with the picture's hidden file in place, until the signal comes.
-TEST_F(InterruptTest, SignalsRemoveTheHiddenFilesAndKeepTheOldOutputs) {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+// The region goes to a FIFO that nobody empties, so the run stops at its end
+// with the picture written but not in place, until the signal comes. The
+// handled signals end the run as they would have; the others, even SIGKILL,
+// find no named file to leave behind.
+TEST_F(InterruptTest, SignalsLeaveTheOldOutputsAndNothingBeside) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGKILL}) {
+        const FifoReader reader;
         const pid_t pid = startTool({{"-o", "pipe", "--svg", "pic.svg", "cloud.dat"}});
-        ASSERT_TRUE(waitForHiddenFile(dir.path())) << strsignal(sig);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(reader.waitUntilFull()) << strsignal(sig) << "\n" << readFile("err.txt");
         ::kill(pid, sig);
         EXPECT_EQ(waitFor(pid), 128 + sig) << strsignal(sig) << "\n" << readFile("err.txt");
         expectOldOutputs(strsignal(sig));
@@ -122,14 +153,15 @@ TEST_F(InterruptTest, FileSizeLimitIsReportedAndLeavesTheOldOutput) {
 
 // nohup's ignored hang-up stays ignored: the run goes on and writes its result.
 TEST_F(InterruptTest, IgnoredHangUpStaysIgnored) {
+    const FifoReader reader;
     Launch launch{{"-o", "pipe", "--svg", "pic.svg", "cloud.dat"}};
     launch.ignoreHangUp = true;
     const pid_t pid = startTool(launch);
-    ASSERT_TRUE(waitForHiddenFile(dir.path()));
+    ASSERT_TRUE(reader.waitUntilFull()) << readFile("err.txt");
     ::kill(pid, SIGHUP);
-    const std::string region = readFile("pipe");
+    const std::string region = reader.readAll();
     EXPECT_EQ(waitFor(pid), 0) << readFile("err.txt");
-    EXPECT_EQ(region.rfind("The calculated trimmed region: (", 0), 0u) << region;
+    EXPECT_EQ(region.rfind("The calculated trimmed region: (", 0), 0u) << region.substr(0, 100);
     EXPECT_NE(readFile("pic.svg"), "old picture");
     EXPECT_FALSE(hasHiddenFile(dir.path()));
 }

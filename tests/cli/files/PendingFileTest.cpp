@@ -116,22 +116,40 @@ TEST(PendingFileTest, ReplacesFilesAndWritesOtherTargetsInPlace) {
     EXPECT_GE(ran, 7);
 }
 
+// Outputs are tested before the computation but leave no name in the
+// directory then. Where the hidden file is named at the first write, the
+// interrupt handlers know its name for as long as it exists.
 TEST(PendingFileTest, UncommittedOutputsLeaveTargetsAndNoHiddenFile) {
-    ScratchDirectory dir;
-    writeText("out.dat", "old");
-    fs::create_symlink("out.dat", "link.dat");
-    std::string hidden;
-    {
-        PendingFile direct("out.dat");
-        PendingFile linked("link.dat");
-        direct.write("new");
-        hidden = direct.temporaryPath();
-        EXPECT_TRUE(InterruptCleanup::holds(hidden)) << hidden;
-        EXPECT_EQ(fs::path(linked.temporaryPath()).parent_path(), fs::path(hidden).parent_path());
+    for (const StagedFile::Naming naming : {StagedFile::Naming::UnnamedUntilCommit, StagedFile::Naming::NamedAtFirstWrite}) {
+        const bool named = naming == StagedFile::Naming::NamedAtFirstWrite;
+        const char* const name = named ? "named at the first write" : "unnamed until commit";
+        ScratchDirectory dir;
+        writeText("out.dat", "old");
+        fs::create_symlink("out.dat", "link.dat");
+        const std::vector<std::string> before{"link.dat", "out.dat"};
+        std::string hidden;
+        {
+            PendingFile direct("out.dat", naming);
+            PendingFile linked("link.dat", naming);
+            EXPECT_EQ(dir.listing(), before) << name;
+            direct.write("new");
+            linked.write("new");
+            hidden = direct.temporaryPath();
+            EXPECT_EQ(hidden.empty(), !named) << name;
+            if (named) {
+                EXPECT_TRUE(fs::exists(hidden)) << name;
+                EXPECT_TRUE(InterruptCleanup::holds(hidden)) << name << ": " << hidden;
+                EXPECT_EQ(fs::path(linked.temporaryPath()).parent_path(), fs::path(hidden).parent_path()) << name;
+            } else {
+                EXPECT_EQ(dir.listing(), before) << name;
+            }
+        }
+        if (named) {
+            EXPECT_FALSE(InterruptCleanup::holds(hidden)) << name;
+        }
+        EXPECT_EQ(readText("out.dat"), "old") << name;
+        EXPECT_EQ(dir.listing(), before) << name;
     }
-    EXPECT_FALSE(InterruptCleanup::holds(hidden));
-    EXPECT_EQ(readText("out.dat"), "old");
-    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"link.dat", "out.dat"}));
 }
 
 // A FIFO is opened at commit only, where the tool then waits for its reader.

@@ -1,3 +1,4 @@
+#include "reading/RecordReader.h"
 #include "reading/StrictReader.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,46 @@ TEST(TableReader, EndlessFieldsAreRefusedAtOnce) {
             EXPECT_NE(std::string(e.what()).find("longer than 4096 bytes"), std::string::npos) << e.what();
         }
     }
+}
+
+std::string rowOf(std::size_t fields, char separator) {
+    std::string row;
+    for (std::size_t i = 0; i < fields; ++i) row += (i ? std::string(1, separator) : "") + std::to_string(i % 10);
+    return row + "\n";
+}
+
+// A row holds at most as many fields as a table has columns: one beyond is
+// refused where it stands, on the line it belongs to, whichever row it is.
+TEST(TableReader, RowsWiderThanAnyTableAreRefusedWhereTheyStand) {
+    const std::size_t most = cli::mostFieldsPerRow;
+    std::string header = "x";
+    for (std::size_t i = 0; i < most; ++i) header += ",x";
+    struct WideCase {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const WideCase cases[] = {
+        {"first row", rowOf(most + 1, ','), "t.csv:1:"},
+        {"blank-separated third row", "1 2\n3 4\n" + rowOf(most + 1, ' '), "t.csv:3:"},
+        {"header row", header + "\n1,2\n", "t.csv:1:"},
+    };
+    for (const WideCase& c : cases) {
+        try {
+            readTable(c.text, tableOptions());
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const InputError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(c.message, 0), 0u) << c.name << ": " << what;
+            EXPECT_NE(what.find("has more than 100000 fields; a table takes at most 100000 columns"), std::string::npos)
+                << c.name << ": " << what;
+        }
+    }
+    // At the limit the table is read, and --columns picks from it.
+    const std::string widest = rowOf(most, ',') + rowOf(most, ',') + rowOf(most, ',') + rowOf(most, ',');
+    const StrictSample s = readTable(widest, tableOptions({"2", "100000"}));
+    EXPECT_EQ(s.sample.d, 2);
+    EXPECT_EQ(s.sample.points, Rows(4, {1, 9}));
 }
 
 } // namespace

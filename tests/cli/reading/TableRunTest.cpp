@@ -68,6 +68,29 @@ TEST(TableRun, OutputExtensionChoosesTheFormatInAnyCase) {
     EXPECT_EQ(json.front(), '{');
 }
 
+// Rows of three whole numbers read as "alpha d n" with alpha 1 and its points
+// as well: the tool says which way it read them and how to read them as a
+// table, which a header row does; a file with a depth level hears nothing.
+TEST(TableRun, RowsThatAlsoReadAsACountedFileAreNamedAsSuch) {
+    ScratchDirectory dir;
+    const std::string rows = "1 3 4\n2 5 6\n3 4 2\n4 6 5\n5 2 3\n";
+    writeFile("rows.txt", rows);
+    writeFile("named.txt", "a b c\n" + rows);
+    writeFile("cloud.dat", "0.5 3 4\n2 5 6\n3 4 2\n4 6 5\n5 2 3\n");
+    const ToolOutcome counted = runTool({"-q", "-a", "0.5", "-o", "r.dat", "rows.txt"});
+    EXPECT_EQ(counted.exitCode, 0) << counted.err;
+    for (const char* w : {"rows.txt reads both as \"alpha d n\" and its points and as a table of 5 rows and 3 columns",
+                          "read as alpha 1 (replaced by -a), d = 3, n = 4", "add a header row"})
+        EXPECT_NE(counted.err.find(w), std::string::npos) << counted.err;
+    const ToolOutcome table = runTool({"-a", "0.5", "-o", "r.dat", "named.txt"});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_NE(table.err.find("5 rows, d = 3"), std::string::npos) << table.err;
+    EXPECT_EQ(table.err.find("reads both"), std::string::npos) << table.err;
+    const ToolOutcome levelled = runTool({"-q", "-a", "0.3", "-o", "r.dat", "cloud.dat"});
+    EXPECT_EQ(levelled.exitCode, 0) << levelled.err;
+    EXPECT_EQ(levelled.err, "");
+}
+
 // A device without end fails at its first byte instead of filling memory.
 TEST(TableRun, EndlessDeviceFailsAtOnce) {
     const ToolOutcome r = runTool({"/dev/zero"});

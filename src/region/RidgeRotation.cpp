@@ -1,4 +1,7 @@
-#include "region/RegionCalculator.h"
+#include "region/RidgeRotation.h"
+
+#include "region/NormalThrough.h"
+#include "region/TwinFacets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +13,7 @@ namespace zregion {
 // The base point must lie on the ridge; when the dropped point is the one
 // the facet gained, another ridge member serves.
 template <class T>
-std::int32_t RegionCalculator<T>::ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const {
+std::int32_t RidgeRotation<T>::ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const {
     const std::int32_t r = currfacet.defset[droppedEntry];
     std::int32_t a = currfacet.addedIndex;
     if (a == r) a = currfacet.defset[droppedEntry == 0 ? 1 : 0];
@@ -20,25 +23,25 @@ std::int32_t RegionCalculator<T>::ridgeBase(const FacetT& currfacet, std::size_t
 // rotvec: the normal of the hyperplane through the ridge and the point q the
 // facet dropped last, which takes r's place in the defining set.
 template <class T>
-void RegionCalculator<T>::rotationVector(const FacetT& currfacet, std::size_t droppedEntry,
+void RidgeRotation<T>::rotationVector(const FacetT& currfacet, std::size_t droppedEntry,
                                          RotationScratch<T>& s) const {
     std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
     s.defset[droppedEntry] = currfacet.droppedIndex;
-    normalInto(s.defset.data(), s, s.rotvec.data());
+    normalInto(state, s.defset.data(), s, s.rotvec.data());
 }
 
 // Every ridge but the one without the point the facet gained has that point
 // as its base, so the offsets along the facet's normal are computed at most
 // twice per facet instead of once per ridge.
 template <class T>
-const T* RegionCalculator<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
+const T* RidgeRotation<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
     const std::size_t slot = a == currfacet.addedIndex ? 0 : 1;
     if (s.offsetBase[slot] != a) {
-        const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
+        const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
         if constexpr (std::is_same_v<T, double>)
-            columns.offsets(xa, currfacet.normal.coords.data(), s.offsets[slot].data());
+            state.columns.offsets(xa, currfacet.normal.coords.data(), s.offsets[slot].data());
         else
-            offsetsOf(packed.data(), d, n, xa, currfacet.normal.coords.data(), s.offsets[slot].data());
+            offsetsOf(state.packed.data(), d, n, xa, currfacet.normal.coords.data(), s.offsets[slot].data());
         s.offsetBase[slot] = a;
     }
     return s.offsets[slot].data();
@@ -47,28 +50,28 @@ const T* RegionCalculator<T>::offsetsFrom(const FacetT& currfacet, std::int32_t 
 // The ratio of every point but those of the defining set and q, which are
 // never candidates.
 template <class T>
-RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s,
+RatioScan<T> RidgeRotation<T>::scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s,
                                              bool timeScan) const {
-    if (timeScan) settings.phases.startScan();
+    if (timeScan) state.settings.phases.startScan();
     const T* along = offsetsFrom(currfacet, a, s);
-    const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
+    const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
     if constexpr (std::is_same_v<T, double>)
-        columns.ratios(xa, s.rotvec.data(), along, s.ratios.data());
+        state.columns.ratios(xa, s.rotvec.data(), along, s.ratios.data());
     else
-        ratiosOf(packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
+        ratiosOf(state.packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
     const T notCandidate = std::numeric_limits<T>::quiet_NaN();
     for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
     if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
         s.ratios[std::size_t(currfacet.droppedIndex)] = notCandidate;
     const RatioScan<T> scan = takeRatios(s.ratios.data(), n);
-    if (timeScan) settings.phases.endScan();
+    if (timeScan) state.settings.phases.endScan();
     return scan;
 }
 
 // The side's normal: u turned by the ratio taken; a side on which no point
 // was met turns all the way to the hyperplane through the ridge and q.
 template <class T>
-void RegionCalculator<T>::turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive,
+void RidgeRotation<T>::turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive,
                                      T* turned) const {
     for (std::int32_t i = 0; i < d; ++i) {
         if (taken < 0)
@@ -81,9 +84,9 @@ void RegionCalculator<T>::turnNormal(const T* u, const T* rotvec, std::int32_t t
 // r falls below the hyperplane of the lower facet: when its projection on
 // the negative side's normal is negative, that side is the lower one.
 template <class T>
-bool RegionCalculator<T>::negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const {
-    const T* xa = packed.data() + std::size_t(a) * std::size_t(d);
-    const T* xr = packed.data() + std::size_t(r) * std::size_t(d);
+bool RidgeRotation<T>::negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const {
+    const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
+    const T* xr = state.packed.data() + std::size_t(r) * std::size_t(d);
     T s = 0;
     for (std::int32_t i = 0; i < d; ++i) {
         const T delta = stored<T>(double(xr[i]) - double(xa[i]));
@@ -100,7 +103,7 @@ bool RegionCalculator<T>::negativeSideIsLower(std::int32_t a, std::int32_t r, co
 // from the same base: its scan is the original's mirrored when the
 // original's was kept (keep receives a scan for the twin).
 template <class T>
-RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s,
+RidgeTurn RidgeRotation<T>::turnAboutRidge(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s,
                                               T* lowerNormal, T* higherNormal, bool timeScan, KeptScan<T>* keep,
                                               const KeptScan<T>* original) const {
     const std::int32_t q = currfacet.droppedIndex;
@@ -141,13 +144,13 @@ RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT& currfacet, std::size
 // r's place in the defining set, and r goes above or below. In double
 // precision the new facet's normal is solved afresh from its defining set.
 template <class T>
-std::int32_t RegionCalculator<T>::buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
+std::int32_t RidgeRotation<T>::buildCandidate(const FacetT& currfacet, std::size_t droppedEntry, std::int32_t g,
                                                  std::int32_t count, bool droppedAbove, RotationScratch<T>& s,
                                                  T* normal) const {
     std::copy_n(currfacet.defset.begin(), std::size_t(d), s.defset.begin());
     s.defset[droppedEntry] = g;
-    if (seenFacets.containsMembers(s.defset.data(), std::size_t(d))) return -1;
-    if constexpr (std::is_same_v<T, double>) refreshNormal(s.defset.data(), s, normal);
+    if (seen.containsMembers(s.defset.data(), std::size_t(d))) return -1;
+    if constexpr (std::is_same_v<T, double>) refreshNormal(state, s.defset.data(), s, normal);
     const std::int32_t r = currfacet.defset[droppedEntry];
     const auto index = std::int32_t(s.built.size());
     FacetT& f = s.built.emplace_back(d);
@@ -160,8 +163,8 @@ std::int32_t RegionCalculator<T>::buildCandidate(const FacetT& currfacet, std::s
     f.droppedIndex = r;
     f.addedIndex = g;
     f.mirrored = false;
-    if (hasTwin(f)) {
-        FacetT twin = twinOf(f);
+    if (hasTwin(f, k, n, d)) {
+        FacetT twin = twinOf(f, n, d);
         s.built.push_back(std::move(twin));
     }
     return index;
@@ -171,27 +174,14 @@ std::int32_t RegionCalculator<T>::buildCandidate(const FacetT& currfacet, std::s
 // points of its defining set among them, measured by the offsets its ridges
 // share.
 template <class T>
-bool RegionCalculator<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const {
+bool RidgeRotation<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const {
     double length = 0;
     for (T c : f.normal.coords) length += double(c) * double(c);
     const T* along = offsetsFrom(f, f.addedIndex, s);
     return countWithin(along, n, onPlaneTolerance * std::sqrt(length)) > d;
 }
 
-#define ZREGION_ROTATION_INSTANCES(T)                                                                            \
-    template std::int32_t RegionCalculator<T>::ridgeBase(const FacetT&, std::size_t) const;                      \
-    template void RegionCalculator<T>::rotationVector(const FacetT&, std::size_t, RotationScratch<T>&) const;    \
-    template const T* RegionCalculator<T>::offsetsFrom(const FacetT&, std::int32_t, RotationScratch<T>&) const;  \
-    template RatioScan<T> RegionCalculator<T>::scanRatios(const FacetT&, std::int32_t, RotationScratch<T>&, bool) \
-        const;                                                                                                   \
-    template void RegionCalculator<T>::turnNormal(const T*, const T*, std::int32_t, T, bool, T*) const;          \
-    template bool RegionCalculator<T>::negativeSideIsLower(std::int32_t, std::int32_t, const T*) const;          \
-    template RidgeTurn RegionCalculator<T>::turnAboutRidge(const FacetT&, std::size_t, RotationScratch<T>&, T*,  \
-                                                           T*, bool, KeptScan<T>*, const KeptScan<T>*) const;    \
-    template std::int32_t RegionCalculator<T>::buildCandidate(const FacetT&, std::size_t, std::int32_t,          \
-                                                              std::int32_t, bool, RotationScratch<T>&, T*) const; \
-    template bool RegionCalculator<T>::holdsExtraPoints(const FacetT&, RotationScratch<T>&) const;
-ZREGION_ROTATION_INSTANCES(float)
-ZREGION_ROTATION_INSTANCES(double)
+template class RidgeRotation<float>;
+template class RidgeRotation<double>;
 
 } // namespace zregion

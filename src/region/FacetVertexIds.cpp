@@ -1,4 +1,4 @@
-#include "region/RegionCalculator.h"
+#include "region/FacetVertexIds.h"
 
 #include <algorithm>
 
@@ -24,9 +24,9 @@ std::uint64_t partialTag(std::int32_t point) { return mixed(std::uint64_t(point)
 // members r in list order. The points of weight 1 are those below, S, and r
 // as well when the weight left for position k is a whole 1.
 template <class T>
-std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const {
+std::vector<VertexId> FacetVertexIds<T>::vertexIds(const FacetT& facet) const {
     FacetVertices<T> s;
-    facet.orderingInto(n, s.order);
+    facet.orderingInto(state.n, s.order);
     vertexIdsInto(facet, s);
     return s.ids;
 }
@@ -34,13 +34,14 @@ std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const 
 // The points below come from the facet's ordering in s, which the assembly
 // leaves with them in place.
 template <class T>
-void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const {
+void FacetVertexIds<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s) const {
+    const std::int32_t d = state.d, n = state.n, k = state.k;
     std::vector<VertexId>& ids = s.ids;
     ids.clear();
     const std::int32_t m = k - facet.belowCount;
     if (m < 0 || m > d - 1 || std::int32_t(facet.defset.size()) != d || !givesVertexIds()) return;
-    const double w = double(weightTotal());
-    const std::size_t t = fullWeightCount();
+    const double w = double(state.weightTotal());
+    const std::size_t t = state.fullWeightCount();
     const bool lastWeighsOne = w - double(t) == 1.0;
     const bool restWeighsOne = t + (lastWeighsOne ? 1 : 0) == std::size_t(k) + 1;
 
@@ -71,20 +72,17 @@ void RegionCalculator<T>::vertexIdsInto(const FacetT& facet, FacetVertices<T>& s
 
 // Outside these the vertices are not the weighted means the replay describes.
 template <class T>
-bool RegionCalculator<T>::givesVertexIds() const {
-    const double w = double(weightTotal());
-    const std::size_t t = fullWeightCount();
+bool FacetVertexIds<T>::givesVertexIds() const {
+    const std::int32_t k = state.k;
+    const double w = double(state.weightTotal());
+    const std::size_t t = state.fullWeightCount();
     const bool lastWeighsOne = w - double(t) == 1.0;
     const std::size_t weighingOne = t + (lastWeighsOne ? 1 : 0);
     if (weighingOne != std::size_t(k) && weighingOne != std::size_t(k) + 1) return false;
     return lastWeighsOne || t == std::size_t(k);
 }
 
-template bool RegionCalculator<float>::givesVertexIds() const;
-template bool RegionCalculator<double>::givesVertexIds() const;
-template std::vector<VertexId> RegionCalculator<float>::vertexIds(const FacetT&) const;
-template std::vector<VertexId> RegionCalculator<double>::vertexIds(const FacetT&) const;
-template void RegionCalculator<float>::vertexIdsInto(const FacetT&, FacetVertices<float>&) const;
-template void RegionCalculator<double>::vertexIdsInto(const FacetT&, FacetVertices<double>&) const;
+template class FacetVertexIds<float>;
+template class FacetVertexIds<double>;
 
 } // namespace zregion

@@ -1,4 +1,7 @@
-#include "region/RegionCalculator.h"
+#include "region/FacetExploration.h"
+
+#include "region/RidgeRotation.h"
+#include "region/TwinFacets.h"
 
 #include <algorithm>
 
@@ -22,58 +25,45 @@ std::size_t leastFacets(std::int32_t n, std::int32_t d) {
 } // namespace
 
 template <class T>
-void RegionCalculator<T>::enumerateFacets() {
-    status = preconditionStatus();
-    if (status == RegionStatus::Ok) {
-        FacetT ffacet(d);
-        packPoints();
-        if (settings.tieTolerance) onPlaneTolerance = settings.tieTolerance(points);
-        if (findFirstFacet(ffacet)) {
-            setUpFirstFacet(ffacet);
-            exploreQueue(Walk::First);
-            if (status == RegionStatus::Ok) completeSkippedRidges();
-            if (status != RegionStatus::Ok) facets.clear();
-            // Only the walk asks which facets were seen.
-            seenFacets = SeenFacetSet(n);
-            return;
-        }
-        status = RegionStatus::NoFirstFacet;
-    }
-    // A computation without a first facet still leaves its four timing figures.
-    settings.phases.endPhase();
+FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance)
+    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {}
+
+template <class T>
+void FacetExploration<T>::explore() {
+    exploreQueue(Walk::First);
+    if (state.status == RegionStatus::Ok) completeSkippedRidges();
+}
+
+// The walk admits nothing once one facet failed: the queue is emptied, so
+// the exploration ends with the facet it is rotating, and the status says
+// that the facets found are not to be used.
+template <class T>
+bool FacetExploration<T>::passesAudit(const FacetT& f) {
+    if (state.status != RegionStatus::Ok) return false;
+    if (!state.settings.auditFacets) return true;
+    if (!audit) audit.emplace(state.points, state.k);
+    if (audit->accepts(f)) return true;
+    state.status = RegionStatus::Drifted;
+    pendingFacets.clear();
+    return false;
+}
+
+template <class T>
+void FacetExploration<T>::reportProgress(std::size_t queued) const {
+    if (state.settings.progress) state.settings.progress(state.facets.size(), queued);
 }
 
 // Nothing more is admitted and the queue is emptied, so the exploration
 // ends with the facet it is turning; its facets are then dropped.
 template <class T>
-void RegionCalculator<T>::stopAtTie() {
-    status = RegionStatus::TiesMet;
-    facetsBeforeTie = finishedOriginals;
+void FacetExploration<T>::stopAtTie() {
+    state.status = RegionStatus::TiesMet;
+    state.facetsBeforeTie = finishedOriginals;
     pendingFacets.clear();
 }
 
-// The twin's defining block covers position k as well.
 template <class T>
-bool RegionCalculator<T>::hasTwin(const FacetT& f) const {
-    const std::int32_t lo = std::min(k, n - 1 - k);
-    const std::int32_t hi = std::max(k, n - 1 - k);
-    return f.belowCount - 1 < lo && f.belowCount + d > hi;
-}
-
-// The same hyperplane seen from the other side.
-template <class T>
-typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT& f) const {
-    FacetT t = f;
-    t.normal.negate();
-    t.belowCount = n - t.belowCount - d;
-    t.scheme.flip();
-    for (std::int32_t e : t.defset) t.scheme.reset(std::size_t(e));
-    t.mirrored = true;
-    return t;
-}
-
-template <class T>
-void RegionCalculator<T>::queue(FacetT&& f, FacetT* twin) {
+void FacetExploration<T>::queue(FacetT&& f, FacetT* twin) {
     if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
     pendingFacets.push_back(f);
     if (twin) pendingFacets.push_back(*twin);
@@ -81,21 +71,21 @@ void RegionCalculator<T>::queue(FacetT&& f, FacetT* twin) {
 
 // Records f and queues it with its twin, when it has one.
 template <class T>
-void RegionCalculator<T>::admit(FacetT f) {
+void FacetExploration<T>::admit(FacetT f) {
     if (!passesAudit(f)) return;
     seenFacets.insert(f);
-    if (!hasTwin(f)) return queue(std::move(f), nullptr);
-    FacetT twin = twinOf(f);
+    if (!hasTwin(f, state.k, state.n, state.d)) return queue(std::move(f), nullptr);
+    FacetT twin = twinOf(f, state.n, state.d);
     queue(std::move(f), &twin);
 }
 
 // A facet a thread built is new unless a facet of the batch before it
 // reached the same defining set.
 template <class T>
-void RegionCalculator<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
+void FacetExploration<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
     FacetT& f = built[std::size_t(index)];
     if (!seenFacets.insert(f) || !passesAudit(f)) return;
-    queue(std::move(f), hasTwin(f) ? &built[std::size_t(index) + 1] : nullptr);
+    queue(std::move(f), hasTwin(f, state.k, state.n, state.d) ? &built[std::size_t(index) + 1] : nullptr);
 }
 
 // The first walk rotates a facet about every ridge but the one opposite the
@@ -103,7 +93,7 @@ void RegionCalculator<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t in
 // finished facets about the ridges the first walk skipped, and the facets
 // found then about all ridges.
 template <class T>
-bool RegionCalculator<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk walk) {
+bool FacetExploration<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk walk) {
     switch (walk) {
     case Walk::First: return !f.mirrored && f.defset[entry] != f.addedIndex;
     case Walk::Skipped: return f.mirrored || f.defset[entry] == f.addedIndex;
@@ -115,7 +105,7 @@ bool RegionCalculator<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk wa
 // The first walk turns a facet about every ridge but the one without the
 // point it gained, and its twin shares the defining set in the same order.
 template <class T>
-KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT& f, std::size_t entry) const {
+KeptScan<T>* FacetExploration<T>::keptScanOf(const FacetT& f, std::size_t entry) const {
     if (f.twinSlot < 0 || f.defset[entry] == f.addedIndex) return nullptr;
     std::size_t ridge = entry;
     for (std::size_t e = 0; e < entry; ++e)
@@ -129,41 +119,48 @@ KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT& f, std::size_t entry)
 // offsets its first ridges need anyway; twins share their original's
 // hyperplane and the completion walk's facets were tested when first turned.
 template <class T>
-void RegionCalculator<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
-    WorkerPool& workers = pool();
+void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
+    pass(state.settings.checkpoint);
+    const std::int32_t n = state.n, d = state.d;
+    // The working arrays are made once per walk, when first needed.
+    if (scratch.size() != workers.size()) {
+        scratch.resize(workers.size());
+        for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
+    }
     turns.reset(count, std::size_t(d));
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
     for (RotationScratch<T>& s : scratch) s.built.clear();
-    if (parallel) settings.phases.startScan();
+    const RidgeRotation<T> rotation(state, seenFacets, onPlaneTolerance);
+    if (parallel) state.settings.phases.startScan();
     workers.forEach(count, workers.blockFor(count, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = source(i, s.spare);
             s.forgetOffsets();
-            if (testTies && !f.mirrored) turns.crowded[i] = holdsExtraPoints(f, s) ? 1 : 0;
+            if (testTies && !f.mirrored) turns.crowded[i] = rotation.holdsExtraPoints(f, s) ? 1 : 0;
             for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
                 if (!turnsAbout(f, e, walk)) continue;
                 const std::size_t slot = turns.slot(i, e);
                 KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
                 const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
-                turns.turns[slot] = turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
+                turns.turns[slot] = rotation.turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
                                                    !parallel, keep, original);
                 turns.turns[slot].worker = worker;
             }
         }
     });
-    if (parallel) settings.phases.endScan();
+    if (parallel) state.settings.phases.endScan();
 }
 
 template <class T>
-void RegionCalculator<T>::admitTurns(std::size_t index) {
-    for (std::size_t e = 0; e < std::size_t(d); ++e) {
+void FacetExploration<T>::admitTurns(std::size_t index) {
+    for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
         const std::size_t s = turns.slot(index, e);
         const RidgeTurn& turn = turns.turns[s];
         if (!turn.turned) continue;
-        if (turn.ratioTie) ++ratioTies;
+        if (turn.ratioTie) ++state.ratioTies;
         std::vector<FacetT>& built = scratch[turn.worker].built;
         if (turn.lowerBuilt >= 0) admitBuilt(built, turn.lowerBuilt);
         if (turn.higherBuilt >= 0) admitBuilt(built, turn.higherBuilt);
@@ -174,7 +171,7 @@ void RegionCalculator<T>::admitTurns(std::size_t index) {
 // and each facet's new facets are admitted before the next facet's, as one
 // facet after another would have them.
 template <class T>
-void RegionCalculator<T>::exploreQueue(Walk walk) {
+void FacetExploration<T>::exploreQueue(Walk walk) {
     // The batch's facets are reused from one batch to the next, arrays and all.
     std::vector<FacetT> batch;
     const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
@@ -182,13 +179,13 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
         pendingFacets.takeFront(batchFacets, batch);
         turnBatch(batch.size(), held, walk);
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (turns.crowded[i] && status == RegionStatus::Ok) {
+            if (turns.crowded[i] && state.status == RegionStatus::Ok) {
                 stopAtTie();
                 break;
             }
             admitTurns(i);
             if (!batch[i].mirrored) ++finishedOriginals;
-            facets.push_back(batch[i]);
+            state.facets.push_back(batch[i]);
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
@@ -197,16 +194,17 @@ void RegionCalculator<T>::exploreQueue(Walk walk) {
 // The first walk skips ridges, so facets can go missing. New facets come
 // after all others, so where the first walk was complete the result is unchanged.
 template <class T>
-void RegionCalculator<T>::completeSkippedRidges() {
+void FacetExploration<T>::completeSkippedRidges() {
     // Each thread copies the facets it turns out of the list into a facet of
     // its own, so the list is not copied on the calling thread; a facet's
     // twin slot is all that is needed of it after the turns.
     std::vector<std::int32_t> twinSlotOf;
+    FacetStore<T>& facets = state.facets;
     for (std::size_t first = 0; first < facets.size(); first += batchFacets) {
         const std::size_t take = std::min(facets.size() - first, batchFacets);
         twinSlotOf.assign(take, -1);
         const BatchSource stored = [&](std::size_t i, std::vector<FacetT>& spare) -> const FacetT& {
-            if (spare.empty()) spare.emplace_back(d);
+            if (spare.empty()) spare.emplace_back(state.d);
             facets.copyInto(first + i, spare.front());
             if (spare.front().mirrored) twinSlotOf[i] = spare.front().twinSlot;
             return spare.front();
@@ -224,21 +222,7 @@ void RegionCalculator<T>::completeSkippedRidges() {
     exploreQueue(Walk::All);
 }
 
-#define ZREGION_EXPLORATION_INSTANCES(T)                                                  \
-    template void RegionCalculator<T>::enumerateFacets();                                 \
-    template void RegionCalculator<T>::stopAtTie();                                       \
-    template void RegionCalculator<T>::admit(FacetT);                                     \
-    template bool RegionCalculator<T>::hasTwin(const FacetT&) const;                      \
-    template typename RegionCalculator<T>::FacetT RegionCalculator<T>::twinOf(const FacetT&) const; \
-    template void RegionCalculator<T>::queue(FacetT&&, FacetT*);                          \
-    template void RegionCalculator<T>::admitBuilt(std::vector<FacetT>&, std::int32_t);    \
-    template bool RegionCalculator<T>::turnsAbout(const FacetT&, std::size_t, Walk);      \
-    template KeptScan<T>* RegionCalculator<T>::keptScanOf(const FacetT&, std::size_t) const; \
-    template void RegionCalculator<T>::turnBatch(std::size_t, const BatchSource&, Walk);  \
-    template void RegionCalculator<T>::admitTurns(std::size_t);                           \
-    template void RegionCalculator<T>::exploreQueue(Walk);                                \
-    template void RegionCalculator<T>::completeSkippedRidges();
-ZREGION_EXPLORATION_INSTANCES(float)
-ZREGION_EXPLORATION_INSTANCES(double)
+template class FacetExploration<float>;
+template class FacetExploration<double>;
 
 } // namespace zregion
