@@ -1,9 +1,11 @@
 #include "data/Cloud.h"
 #include "entry/RunDriver.h"
+#include "geometry/WeightTotal.h"
 #include "region/GeometricCases.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <list>
 
@@ -47,6 +49,35 @@ LibraryRegion libraryResult(const CoordsList& data, double alpha) {
 // The library's vertices carry the weight total n * alpha rounded to float.
 double libraryDepth(int n, double alpha) {
     return double(float(double(n) * double(float(alpha)))) / double(n);
+}
+
+// The library's single-precision walk gives trunc(n * alpha) of its float
+// alpha full weight, its double-precision way out the whole part of the
+// rounded weight total. At a whole total the two differ by one: the same
+// region, with its one-point facets on the hyperplanes that have their d
+// points on the other side. The test does not see which way the library
+// took, so a region passes under either count, each judged in full.
+std::vector<long> libraryFullWeightCounts(int n, double alpha) {
+    const long walk = long(std::trunc(double(n) * double(float(alpha))));
+    const long wayOut = long(std::trunc(weightTotalOf(n, libraryDepth(n, alpha))));
+    return walk == wayOut ? std::vector<long>{walk} : std::vector<long>{walk, wayOut};
+}
+
+OracleReport judgedAsTheLibrary(const GeometricCase& c, const CoordsList& data, const LibraryRegion& library) {
+    // The hull of vertices rounded to float does not hold at qhull's merge
+    // radius: the double-precision region rounded to float fails it as well
+    // (qhull's wide merges, hull pieces of short edges), so the library's
+    // regions are judged by their facets, hyperplanes and support function.
+    OracleOptions options = oracleOptionsFor<float>();
+    options.checkHull = false;
+    OracleReport report;
+    for (long k : libraryFullWeightCounts(c.n, c.alpha)) {
+        options.fullWeightCount = k;
+        report = checkRegion(c.name + " as the library gives it (" + std::to_string(k) + " points at full weight)",
+                             data, libraryDepth(c.n, c.alpha), library.facets, library.centre, options);
+        if (report.ok) break;
+    }
+    return report;
 }
 
 template <class T>
@@ -97,19 +128,11 @@ TEST(RegionGeometry, SinglePrecisionRegionsAreRightOrCaughtByTheAudit) {
     ASSERT_EQ(spanned.cases, geometricCases().size());
     for (const std::string& failure : spanned.failures) ADD_FAILURE() << failure;
 
-    // The hull of vertices rounded to float does not hold at qhull's merge
-    // radius: the double-precision region rounded to float fails it as well
-    // (qhull's wide merges, hull pieces of short edges), so the library's
-    // regions are judged by their facets, hyperplanes and support function.
-    OracleOptions libraryOptions = oracleOptionsFor<float>();
-    libraryOptions.checkHull = false;
     for (const WrongRegion& wrong : whole.wrong) {
         const CoordsList data = makeCloud(wrong.c.d, wrong.c.n, wrong.c.seed, wrong.c.shape);
         const LibraryRegion library = libraryResult(data, wrong.c.alpha);
         ASSERT_EQ(library.status, RegionStatus::Ok) << wrong.c.name;
-        const OracleReport report = checkRegion(wrong.c.name + " as the library gives it", data,
-                                                libraryDepth(wrong.c.n, wrong.c.alpha), library.facets,
-                                                library.centre, libraryOptions);
+        const OracleReport report = judgedAsTheLibrary(wrong.c, data, library);
         EXPECT_TRUE(report.ok) << "the library kept a wrong single-precision region:\n" << report.message;
     }
     std::cout << "single precision: " << whole.cases << " data sets, " << whole.facets << " facets, "
