@@ -43,6 +43,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     run.facetsBeforeTie = calculator.facetsBeforeTie;
+    run.tieBeforeFirstFacet = calculator.tieBeforeFirstFacet;
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
     const bool countCrowding = factsAndIds && run.status == RegionStatus::Ok && !stopAtTies;

@@ -26,6 +26,7 @@ struct CalculatorRun {
     std::size_t crowdedFacets = 0;
     // Facets admitted before the walk stopped at a tie (status TiesMet).
     std::size_t facetsBeforeTie = 0;
+    bool tieBeforeFirstFacet = false;
     // What the calculator's rank test found (0 when an earlier test failed).
     std::int32_t spannedDimension = 0;
 };

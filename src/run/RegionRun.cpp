@@ -211,6 +211,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
     result.facetsBeforeTie = run.facetsBeforeTie;
+    result.tieBeforeFirstFacet = run.tieBeforeFirstFacet;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -236,6 +237,13 @@ void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed, JoggleC
     result.largestJoggle = joggled.largestMove;
     result.joggleFraction = joggled.largestFraction;
     result.joggleCause = cause;
+}
+
+// Why a walk is restarted on joggled data: where it met a tie, or that it found no first facet.
+JoggleCause restartCause(const RunResult& result) {
+    if (result.status == RegionStatus::NoFirstFacet) return JoggleCause::NoFirstFacet;
+    if (result.status == RegionStatus::TiesMet && result.tieBeforeFirstFacet) return JoggleCause::SearchTieMet;
+    return JoggleCause::TieMet;
 }
 
 // The ties a look at the data shows: a copy of a point, or two points
@@ -271,7 +279,7 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();
-        applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
+        applyJoggle(result, points, tieJoggleSeed, restartCause(result));
         walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }

@@ -22,6 +22,8 @@ enum class JoggleCause {
     Duplicates,      // a point repeats another
     RepeatedValues,  // two points share a value in one coordinate, as rounded data do
     TieMet,          // the walk met a facet with more than d points on its hyperplane and was restarted
+    SearchTieMet,    // the first-facet search met such a hyperplane at the region's depth and was restarted
+    NoFirstFacet,    // the first-facet search found none and was restarted
 };
 
 // What a front end tells about a result, in the order it tells it; the
@@ -96,6 +98,8 @@ struct RunResult {
     // the tie, and the seconds it took.
     std::size_t facetsBeforeTie = 0;
     double abandonedSeconds = 0;
+    // The tie of status TiesMet was met by the first-facet search.
+    bool tieBeforeFirstFacet = false;
     // The points the walk saw were moved by a joggle.
     bool joggled = false;
     // The largest coordinate move of the joggle, 0 without it.

@@ -143,6 +143,18 @@ std::string joggleCauseText(const RunResult& r) {
                       "and %.3g s: restarted on joggled data; ",
                       r.facetsBeforeTie, r.abandonedSeconds);
         return text;
+    case JoggleCause::SearchTieMet:
+        std::snprintf(text, sizeof text,
+                      "the search for a first facet met a tie (more than d data points on a hyperplane at the "
+                      "region's depth) after %.3g s: restarted on joggled data; ",
+                      r.abandonedSeconds);
+        return text;
+    case JoggleCause::NoFirstFacet:
+        std::snprintf(text, sizeof text,
+                      "the search for a first facet found none after %.3g s, as ties that no coordinate shows "
+                      "(a turned grid) make it: restarted on joggled data; ",
+                      r.abandonedSeconds);
+        return text;
     case JoggleCause::None:
     case JoggleCause::Asked: break;
     }

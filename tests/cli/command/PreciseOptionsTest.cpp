@@ -60,9 +60,9 @@ TEST(PreciseOptions, RoundedAndCountDataGetTheirRegionByDefault) {
     }
 }
 
-// Ties that only the walk can see: it stops at the first, says so, and the
-// joggled region passes the check.
-TEST(PreciseOptions, ATieMetInTheWalkRestartsItOnJoggledData) {
+// Ties that no coordinate shows: the computation stops at the first, says
+// where it met it, and the joggled region passes the check.
+TEST(PreciseOptions, ATieMetInTheComputationRestartsItOnJoggledData) {
     ScratchDirectory dir;
     std::ostringstream os;
     os << std::setprecision(17) << "0.4 2 36\n";
@@ -72,7 +72,7 @@ TEST(PreciseOptions, ATieMetInTheWalkRestartsItOnJoggledData) {
     writeFile("turned.dat", os.str());
     const ToolOutcome r = runToolInProcess({"--check", "turned.dat"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("met a tie"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the search for a first facet met a tie"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("restarted on joggled data"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("check passed"), std::string::npos) << r.err;
 
