@@ -2,6 +2,7 @@
 
 #include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
+#include "data/VerticesPrintedAlike.h"
 #include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
 #include "geometry/Tolerances.h"
@@ -119,6 +120,20 @@ void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<f
 // 1e-7 (measured on the batch series and the generated geometric cases).
 constexpr double libraryVertexBound = 1e-6;
 
+// The extent of every coordinate of the data as read.
+Coordinates rangesOf(const Sample& sample) {
+    Coordinates lo, hi;
+    for (const auto& x : sample.rawPoints) {
+        if (lo.empty()) lo = hi = Coordinates(x.begin(), x.end());
+        for (std::size_t j = 0; j < x.size() && j < lo.size(); ++j) {
+            lo[j] = std::min(lo[j], double(x[j]));
+            hi[j] = std::max(hi[j], double(x[j]));
+        }
+    }
+    for (std::size_t j = 0; j < lo.size(); ++j) hi[j] -= lo[j];
+    return hi;
+}
+
 // The depth level of the library's weight total n * alpha rounded to float.
 double libraryDepth(const Sample& sample) {
     return double(float(double(sample.n) * double(sample.alphaRaw))) / double(sample.n);
@@ -171,6 +186,8 @@ void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers
     if (!options.libraryTextOnly) noteRawFacts(result, sample, run);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
+    if (!options.libraryTextOnly && result.status == RegionStatus::Ok)
+        result.verticesPrintedAlike = verticesPrintedAlike(result.region, rangesOf(sample), libraryVertexBound);
 }
 
 template <class T>
@@ -328,6 +345,7 @@ void collectWarnings(RunResult& result) {
     else if (result.ratioTies > 0) w.push_back({WarningKind::TiedRotations, result.ratioTies});
     if (result.noFirstFacetFromTies) w.push_back({WarningKind::NoFirstFacetFromTies, 0});
     if (result.joggled) w.push_back({WarningKind::Joggled, 0});
+    if (result.verticesPrintedAlike > 0) w.push_back({WarningKind::VerticesPrintedAlike, result.verticesPrintedAlike});
 }
 
 // The double-precision computation cannot vouch for a region built across

@@ -36,6 +36,7 @@ enum class WarningKind {
     Joggled,               // RunResult's joggle fields say why and by how much
     TiesNotVouched,        // a single-precision region built across ties, kept as the library keeps it
     ComputedInDouble,      // the single-precision walk drifted, and the region is the double-precision one
+    VerticesPrintedAlike,  // count: distinct vertices whose six-digit text is another's
 };
 
 struct RunWarning {
@@ -122,6 +123,8 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // A raw run's distinct vertices that its six-digit text shows as another's.
+    std::size_t verticesPrintedAlike = 0;
     // Nothing for data that are flat, whose status says all.
     std::vector<RunWarning> warnings;
     double seconds = 0;

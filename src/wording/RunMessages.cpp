@@ -118,6 +118,11 @@ std::string warningText(const RunWarning& w, const RunResult& r, double alpha, c
     case WarningKind::Joggled: return joggleText(r);
     case WarningKind::TiesNotVouched: return levelLabel(alpha) + tieRefusal(remedy);
     case WarningKind::ComputedInDouble: return levelLabel(alpha) + fallbackText();
+    case WarningKind::VerticesPrintedAlike:
+        return levelLabel(alpha) + std::to_string(w.count) +
+               " distinct vertices print the same as another one in the six digits of the library's text, which "
+               "cannot tell them apart (data far from the origin beside their spread); the default mode, without "
+               "--raw, writes every digit";
     }
     return "";
 }
