@@ -12,6 +12,7 @@
 #include "run/DefiningNormals.h"
 #include "run/Joggle.h"
 #include "run/PowerScaling.h"
+#include "run/PrincipalFrame.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
@@ -328,11 +329,25 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
+// Data thin along a direction that no axis follows are computed in the frame of their principal axes.
+void runPreparedInFrame(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
+    const PrincipalFrame frame = options.precise ? PrincipalFrame::of(sample.points) : PrincipalFrame{};
+    if (!frame.changes()) {
+        runPrepared(sample, options, workers, result);
+        // The frame's rank test sees the dimensions that a thin direction hides from the scaled ranges.
+        if (result.status == RegionStatus::Flat && frame.spannedDimension() > 0)
+            result.spannedDimension = frame.spannedDimension();
+        return;
+    }
+    runPrepared(frame.applied(sample), options, workers, result);
+    frame.restore(result);
+}
+
 // Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
 void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
-    if (!scaling.changes()) return runPrepared(sample, options, workers, result);
-    runPrepared(scaling.applied(sample), options, workers, result);
+    if (!scaling.changes()) return runPreparedInFrame(sample, options, workers, result);
+    runPreparedInFrame(scaling.applied(sample), options, workers, result);
     scaling.restore(result);
 }
 

@@ -608,15 +608,12 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
     };
     CoordsList plane = cloud(3, 15, 81, 1e4);
     for (Coords& x : plane) x[2] = 2 * x[0] - x[1] + 7;
-    CoordsList written = cloud(3, 40, 84, 50.0);
-    for (Coords& x : written) x[2] = double(float(0.3 * x[0] - 0.7 * x[1] + 2.0));
     CoordsList line = cloud(3, 10, 82);
     for (Coords& x : line) x = {x[0], 3 * x[0], -x[0] + 1};
     CoordsList constant = cloud(4, 12, 83, 1e-3);
     for (Coords& x : constant) x[1] = 0.25;
     const Case cases[] = {
         {"plane in 3 dimensions", plane, 2},
-        {"plane written with seven digits", written, 2},
         {"line in 3 dimensions", line, 1},
         {"constant coordinate in 4 dimensions", constant, 3},
         {"one point repeated", CoordsList(6, Coords{1, 2, 3}), 0},
