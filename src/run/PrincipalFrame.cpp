@@ -78,30 +78,38 @@ std::vector<double> times(const Matrix& a, std::span<const double> x, std::size_
     return y;
 }
 
-PointRows framed(const PointRows& centred, const Matrix& a, std::size_t d) {
-    PointRows rows;
-    rows.reserve(centred.size());
-    for (const std::vector<double>& x : centred) rows.push_back(times(a, x, d));
-    return rows;
+// Calls take(y) with y = a (x - mean) for every point x, in one buffer.
+template <class Take>
+void forEachFramed(const PointRows& points, const std::vector<double>& mean, const Matrix& a, std::size_t d,
+                   Take take) {
+    std::vector<double> c(d), y(d);
+    for (const std::vector<double>& x : points) {
+        for (std::size_t j = 0; j < d; ++j) c[j] = x[j] - mean[j];
+        for (std::size_t i = 0; i < d; ++i) {
+            y[i] = 0;
+            for (std::size_t j = 0; j < d; ++j) y[i] += a[i * d + j] * c[j];
+        }
+        take(y);
+    }
 }
 
-Matrix covarianceOf(const PointRows& rows, std::size_t d) {
+Matrix covarianceIn(const PointRows& points, const std::vector<double>& mean, const Matrix& a, std::size_t d) {
     Matrix c(d * d, 0.0);
-    for (const std::vector<double>& y : rows)
+    forEachFramed(points, mean, a, d, [&](const std::vector<double>& y) {
         for (std::size_t i = 0; i < d; ++i)
             for (std::size_t j = i; j < d; ++j) c[i * d + j] += y[i] * y[j];
+    });
     for (std::size_t i = 0; i < d; ++i)
         for (std::size_t j = 0; j < i; ++j) c[i * d + j] = c[j * d + i];
     return c;
 }
 
-// The extent of the rows along each of the axes (rows of the matrix).
-std::vector<double> extentsAlong(const PointRows& rows, const Matrix& axes, std::size_t d) {
+// The extent of the points along every coordinate of y = a (x - mean).
+std::vector<double> rangesIn(const PointRows& points, const std::vector<double>& mean, const Matrix& a, std::size_t d) {
     std::vector<double> lo(d, HUGE_VAL), hi(d, -HUGE_VAL);
-    for (const std::vector<double>& y : rows) {
-        const std::vector<double> p = times(axes, y, d);
-        for (std::size_t i = 0; i < d; ++i) lo[i] = std::min(lo[i], p[i]), hi[i] = std::max(hi[i], p[i]);
-    }
+    forEachFramed(points, mean, a, d, [&](const std::vector<double>& y) {
+        for (std::size_t i = 0; i < d; ++i) lo[i] = std::min(lo[i], y[i]), hi[i] = std::max(hi[i], y[i]);
+    });
     for (std::size_t i = 0; i < d; ++i) hi[i] -= lo[i];
     return hi;
 }
@@ -111,14 +119,13 @@ bool conditioned(const std::vector<double>& extents, double share) {
     return *std::min_element(extents.begin(), extents.end()) >= share * largest;
 }
 
-// The directions of the rows of the map along which the data extend, in
-// their own units, by more than the rounding.
-std::int32_t rankWithin(const PointRows& centred, const Matrix& a, std::size_t d, double rounding) {
-    const std::vector<double> extents = rangesOf(framed(centred, a, d));
+// The rows of the map along whose directions the data extend, in their own
+// units, by more than the rounding; extents are those of y = m (x - mean).
+std::int32_t rankWithin(const Matrix& m, const std::vector<double>& extents, std::size_t d, double rounding) {
     std::int32_t rank = 0;
     for (std::size_t i = 0; i < d; ++i) {
         double length = 0;
-        for (std::size_t j = 0; j < d; ++j) length += a[i * d + j] * a[i * d + j];
+        for (std::size_t j = 0; j < d; ++j) length += m[i * d + j] * m[i * d + j];
         rank += extents[i] / std::sqrt(length) > rounding ? 1 : 0;
     }
     return rank;
@@ -131,42 +138,36 @@ PrincipalFrame PrincipalFrame::of(const PointRows& points) {
     if (!wellFormed(points)) return frame;
     const std::size_t d = points.front().size();
     const std::vector<double> mean = meanOf(points), ranges = rangesOf(points);
-    PointRows centred = points;
-    for (std::vector<double>& x : centred)
-        for (std::size_t j = 0; j < d; ++j) x[j] -= mean[j];
     Matrix a(d * d, 0.0), b(d * d, 0.0);
     for (std::size_t j = 0; j < d; ++j) {
         if (!(ranges[j] > 0)) return frame;
         a[j * d + j] = 1 / ranges[j];
         b[j * d + j] = ranges[j];
     }
+    const double rounding = roundingUnits * double(d) * doubleResolution * largestMagnitude(points);
     for (int round = 0; round < roundLimit; ++round) {
-        const PointRows rows = framed(centred, a, d);
-        const PrincipalAxes axes = PrincipalAxes::of(covarianceOf(rows, d), d);
-        std::vector<double> extents = extentsAlong(rows, axes.axes, d);
+        const PrincipalAxes axes = PrincipalAxes::of(covarianceIn(points, mean, a, d), d);
+        const Matrix m = product(axes.axes, a, d);
+        std::vector<double> extents = rangesIn(points, mean, m, d);
+        // Flat within rounding: judged before a direction of rounding alone is scaled up to mix with the others.
+        frame.spanned_ = rankWithin(m, extents, d, rounding);
+        if (frame.spanned_ < std::int32_t(d)) return frame;
         if (round == 0 && conditioned(extents, thinExtent)) return frame;
-        if (conditioned(extents, conditionedExtent) && round > 0) break;
-        Matrix scaled = axes.axes, unscaled(d * d);
-        for (std::size_t i = 0; i < d; ++i) {
-            // A direction without extent stays unscaled, and the rank test counts it out.
-            if (!(extents[i] > 0) || !std::isfinite(1 / extents[i])) extents[i] = 1;
-            for (std::size_t j = 0; j < d; ++j) {
-                scaled[i * d + j] /= extents[i];
-                unscaled[j * d + i] = axes.axes[i * d + j] * extents[i];
-            }
-        }
-        a = product(scaled, a, d);
+        if (round > 0 && conditioned(extents, conditionedExtent)) break;
+        Matrix unscaled(d * d);
+        for (std::size_t i = 0; i < d; ++i)
+            for (std::size_t j = 0; j < d; ++j) unscaled[j * d + i] = axes.axes[i * d + j] * extents[i];
+        a = m;
+        for (std::size_t i = 0; i < d; ++i)
+            for (std::size_t j = 0; j < d; ++j) a[i * d + j] /= extents[i];
         b = product(b, unscaled, d);
     }
-    const double rounding = roundingUnits * double(d) * doubleResolution * largestMagnitude(points);
-    frame.spanned_ = rankWithin(centred, a, d, rounding);
-    if (frame.spanned_ < std::int32_t(d)) return frame;
     frame.d_ = d;
     frame.mean_ = mean;
     frame.forward_ = std::move(a);
     frame.backward_ = std::move(b);
     frame.ranges_ = ranges;
-    frame.frameRanges_ = rangesOf(framed(centred, frame.forward_, d));
+    frame.frameRanges_ = rangesIn(points, mean, frame.forward_, d);
     return frame;
 }
 

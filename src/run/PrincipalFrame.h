@@ -24,8 +24,9 @@ public:
     static PrincipalFrame of(const std::vector<std::vector<double>>& points);
 
     bool changes() const { return d_ > 0; }
-    // The dimension the data span in that frame, within the rounding of their
-    // coordinates, when they needed it; 0 when the scaled ranges served.
+    // The dimension the data span along their principal axes, within the
+    // rounding of their coordinates; 0 for data it does not judge (ragged, not
+    // finite, too few points, a coordinate without extent).
     std::int32_t spannedDimension() const { return spanned_; }
     // The sample's points in the frame; the single-precision copy is left as read.
     Sample applied(const Sample& sample) const;
