@@ -139,10 +139,12 @@ PrincipalFrame PrincipalFrame::of(const PointRows& points) {
     const std::size_t d = points.front().size();
     const std::vector<double> mean = meanOf(points), ranges = rangesOf(points);
     Matrix a(d * d, 0.0), b(d * d, 0.0);
+    double volumeFactor = 1;
     for (std::size_t j = 0; j < d; ++j) {
         if (!(ranges[j] > 0)) return frame;
         a[j * d + j] = 1 / ranges[j];
         b[j * d + j] = ranges[j];
+        volumeFactor *= ranges[j];
     }
     const double rounding = roundingUnits * double(d) * doubleResolution * largestMagnitude(points);
     for (int round = 0; round < roundLimit; ++round) {
@@ -158,8 +160,10 @@ PrincipalFrame PrincipalFrame::of(const PointRows& points) {
         for (std::size_t i = 0; i < d; ++i)
             for (std::size_t j = 0; j < d; ++j) unscaled[j * d + i] = axes.axes[i * d + j] * extents[i];
         a = m;
-        for (std::size_t i = 0; i < d; ++i)
+        for (std::size_t i = 0; i < d; ++i) {
+            volumeFactor *= extents[i];
             for (std::size_t j = 0; j < d; ++j) a[i * d + j] /= extents[i];
+        }
         b = product(b, unscaled, d);
     }
     frame.d_ = d;
@@ -167,6 +171,7 @@ PrincipalFrame PrincipalFrame::of(const PointRows& points) {
     frame.forward_ = std::move(a);
     frame.backward_ = std::move(b);
     frame.ranges_ = ranges;
+    frame.volumeFactor_ = volumeFactor;
     frame.frameRanges_ = rangesIn(points, mean, frame.forward_, d);
     return frame;
 }
@@ -191,8 +196,8 @@ Sample PrincipalFrame::applied(const Sample& sample) const {
 
 // A facet u . y = b of the frame is (A^T u) . x = b + (A^T u) . mean in the
 // data's frame; A keeps the sides of a hyperplane, so an outward normal stays outward.
-void PrincipalFrame::restore(RunResult& result) const {
-    for (PolytopeFacet& f : result.facets) {
+void PrincipalFrame::restore(std::vector<PolytopeFacet>& facets) const {
+    for (PolytopeFacet& f : facets) {
         for (std::span<double> v : f.vertices) {
             const std::vector<double> x = fromFrame(std::vector<double>(v.begin(), v.end()));
             std::copy(x.begin(), x.end(), v.begin());
@@ -210,6 +215,14 @@ void PrincipalFrame::restore(RunResult& result) const {
         }
         f.setNormal(normal);
         f.offset = offset;
+    }
+}
+
+void PrincipalFrame::restore(RunResult& result) const {
+    restore(result.facets);
+    if (result.measure.known) {
+        result.measure.volume *= volumeFactor_;
+        if (result.measure.barycentre.size() == d_) result.measure.barycentre = fromFrame(result.measure.barycentre);
     }
     if (result.centre.size() == d_) result.centre = fromFrame(result.centre);
     restoreJoggle(result);

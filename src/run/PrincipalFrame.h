@@ -30,8 +30,11 @@ public:
     std::int32_t spannedDimension() const { return spanned_; }
     // The sample's points in the frame; the single-precision copy is left as read.
     Sample applied(const Sample& sample) const;
-    // The facets, the centre and the joggle's move in the data's own frame again.
+    // The facets, the centre, the volume and barycentre and the joggle's move
+    // in the data's own frame again.
     void restore(RunResult& result) const;
+    // Facets handed on as they are computed.
+    void restore(std::vector<PolytopeFacet>& facets) const;
 
 private:
     std::size_t d_ = 0;
@@ -41,6 +44,7 @@ private:
     std::vector<double> backward_;  // B = A^-1, row-major
     std::vector<double> ranges_;    // of every coordinate of the data as given
     std::vector<double> frameRanges_;  // of every coordinate in the frame
+    double volumeFactor_ = 1;          // |det B|
 
     std::vector<double> toFrame(const std::vector<double>& x) const;
     std::vector<double> fromFrame(const std::vector<double>& y) const;
