@@ -4,6 +4,7 @@
 #include "support/Coordinates.h"
 #include "support/DataGenerator.h"
 #include "support/EveryCoreRun.h"
+#include "support/HullMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,26 @@ void expectRightAcrossItsThinDirections(const std::string& name, const CoordsLis
     EXPECT_LT(worstSupport, tolerance) << name << ": the vertices miss the support function";
 }
 
+// The volume and barycentre summed in the frame as the facets are assembled,
+// mapped back, against qhull's hull of the region's vertices in the data's frame.
+void expectMeasureOfTheVertices(const std::string& name, const Sample& sample) {
+    RunOptions options;
+    options.measure = true;
+    const RunResult result = computeOnEveryCore(sample, options);
+    ASSERT_TRUE(result.measure.known) << name;
+    CoordsList vertices;
+    for (const PolytopeFacet& f : result.facets)
+        for (std::span<const double> v : f.vertices) vertices.emplace_back(v.begin(), v.end());
+    const HullMeasure hull = qhullMeasure(vertices);
+    ASSERT_TRUE(hull.ok) << name;
+    EXPECT_NEAR(result.measure.volume / hull.volume, 1.0, 1e-9) << name;
+    for (std::size_t j = 0; j < hull.centroid.size(); ++j) {
+        Coords axis(hull.centroid.size(), 0.0);
+        axis[j] = 1;
+        EXPECT_NEAR(result.measure.barycentre[j], hull.centroid[j], 1e-9 * widthAlong(sample.points, axis)) << name;
+    }
+}
+
 // Full-dimensional data thin along directions that no axis follows are
 // computed, in the frame of their principal axes, and right across their
 // thin directions; data flat within double rounding are refused, with the
@@ -130,21 +151,26 @@ TEST(PrincipalFrame, ThinDataAreComputedAndFlatDataRefused) {
         RegionStatus status;
         std::int32_t spanned;
         RegionStatus raw;
+        // qhull resolves the hull of the vertices; a slab 1e-7 of its width thin is beyond it.
+        bool measured;
     };
     const Case cases[] = {
-        {"far clusters, d 2", farClusters(2, 20, 2), RegionStatus::Ok, 2, RegionStatus::Flat},
-        {"far clusters, d 3", farClusters(3, 20, 3), RegionStatus::Ok, 3, RegionStatus::Flat},
-        {"far clusters, d 4", farClusters(4, 20, 4), RegionStatus::Ok, 4, RegionStatus::Flat},
-        {"far outlier, d 4", farOutlier(4, 20, 9), RegionStatus::Ok, 4, RegionStatus::Flat},
-        {"plane written with seven digits", writtenPlane(), RegionStatus::Ok, 3, RegionStatus::Flat},
-        {"far clusters on a plane, d 3", farClusters(3, 20, 5, true), RegionStatus::Flat, 2, RegionStatus::Flat},
+        {"far clusters, d 2", farClusters(2, 20, 2), RegionStatus::Ok, 2, RegionStatus::Flat, true},
+        {"far clusters, d 3", farClusters(3, 20, 3), RegionStatus::Ok, 3, RegionStatus::Flat, true},
+        {"far clusters, d 4", farClusters(4, 20, 4), RegionStatus::Ok, 4, RegionStatus::Flat, true},
+        {"far outlier, d 4", farOutlier(4, 20, 9), RegionStatus::Ok, 4, RegionStatus::Flat, true},
+        {"plane written with seven digits", writtenPlane(), RegionStatus::Ok, 3, RegionStatus::Flat, false},
+        {"far clusters on a plane, d 3", farClusters(3, 20, 5, true), RegionStatus::Flat, 2, RegionStatus::Flat, false},
     };
     for (const Case& c : cases) {
         const Sample sample = thinSample(c.points, 0.3);
         const RunResult result = computeOnEveryCore(sample, RunOptions{});
         ASSERT_EQ(result.status, c.status) << c.name << ": " << statusName(result.status);
         EXPECT_EQ(result.spannedDimension, c.spanned) << c.name;
-        if (c.status == RegionStatus::Ok) expectRightAcrossItsThinDirections(c.name, c.points, 0.3, result);
+        if (c.status == RegionStatus::Ok) {
+            expectRightAcrossItsThinDirections(c.name, c.points, 0.3, result);
+            if (c.measured) expectMeasureOfTheVertices(c.name, sample);
+        }
         RunOptions raw;
         raw.precise = false;
         raw.standardise = false;
