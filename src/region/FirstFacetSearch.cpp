@@ -2,6 +2,7 @@
 
 #include "region/Combinations.h"
 #include "region/NormalThrough.h"
+#include "geometry/Checkpoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +89,10 @@ typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::find() const {
     const IndexList start = firstCombination();
     IndexList fdefset = start;
     bool wrapped = start.front() == 0;
+    // Each combination sorts the n points; a few ten thousand points sorted take a few ms.
+    CheckpointCounter check(state.settings.checkpoint, 1 << 15);
     while (true) {
+        check.advance(std::size_t(n));
         if (fdefset.front() < 0) {
             if (wrapped) return {};
             wrapped = true;
