@@ -28,29 +28,49 @@ bool FirstFacetSearch<T>::ties(const PointT& p, const PointT& q, const BasicDire
     return std::fabs(dot(normal, difference)) < state.settings.tieBound;
 }
 
+template <class T>
+bool FirstFacetSearch<T>::holdsExtraPoints(const IndexList& combination, const BasicDirection<T>& normal) const {
+    double length = 0;
+    for (T c : normal.coords) length += double(c) * double(c);
+    const double bound = onPlaneTolerance * std::sqrt(length);
+    const PointT& base = state.points[combination.front()];
+    BasicDirection<T> difference(state.d);
+    std::int32_t onPlane = 0;
+    for (const PointT& p : state.points) {
+        difference.setDifference(p, base);
+        onPlane += std::fabs(double(dot(normal, difference))) <= bound ? 1 : 0;
+    }
+    return onPlane > state.d;
+}
+
 // A combination is a first facet when its hyperplane has a tie at position k
 // and the run of tied neighbours around k is exactly its own d points: a tie
-// among other points would build a "facet" of points off one hyperplane.
+// among other points would build a "facet" of points off one hyperplane. A
+// longer run that holds the combination is a crowded hyperplane at the depth.
 template <class T>
-bool FirstFacetSearch<T>::acceptsCombination(const IndexList& order, const IndexList& combination,
-                                             const BasicDirection<T>& normal) const {
+typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeCombination(const IndexList& order,
+                                                                           const IndexList& combination,
+                                                                           const BasicDirection<T>& normal) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
     auto at = [&](std::int32_t pos) -> const PointT& { return state.points[order[pos]]; };
     const bool tieAbove = k < n - 1 && ties(at(k), at(k + 1), normal);
     const bool tieBelow = k > 0 && ties(at(k - 1), at(k), normal);
-    if (!tieAbove && !tieBelow) return false;
+    if (!tieAbove && !tieBelow) return Verdict::Rejected;
 
     std::int32_t lo = k;
     while (lo > 0 && ties(at(lo - 1), at(lo), normal)) --lo;
     std::int32_t hi = k;
     while (hi < n - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
-    if (hi - lo + 1 != d) return false;
+    if (hi - lo + 1 < d || (hi - lo + 1 > d && onPlaneTolerance < 0)) return Verdict::Rejected;
 
     IndexList run(order.begin() + lo, order.begin() + hi + 1);
     IndexList members = combination;
     std::sort(run.begin(), run.end());
     std::sort(members.begin(), members.end());
-    return run == members;
+    if (hi - lo + 1 == d) return run == members ? Verdict::Accepted : Verdict::Rejected;
+    const bool crowded = std::includes(run.begin(), run.end(), members.begin(), members.end()) &&
+                         holdsExtraPoints(combination, normal);
+    return crowded ? Verdict::Crowded : Verdict::Rejected;
 }
 
 template <class T>
@@ -69,11 +89,14 @@ typename FirstFacetSearch<T>::CombinationCursor FirstFacetSearch<T>::firstCombin
 // those after all of them, along the normal: when more than k come before
 // or more than n - 1 - k after, no run of ties that is the combination can
 // hold position k, so the sort that would show it is saved. The projections
-// are those the sort compares. scanned grows by the points looked at.
+// are those the sort compares. scanned grows by the points looked at. A
+// search that looks for crowded hyperplanes sorts every combination: a run
+// of ties may reach position k from points beyond the combination's own.
 template <class T>
 bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDirection<T>& normal,
                                     std::size_t& scanned) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
+    if (onPlaneTolerance >= 0) return true;
     auto projection = [&](std::int32_t i) {
         const T* x = state.coordinatesOf(i);
         T s = 0;
@@ -106,22 +129,24 @@ bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDir
     return true;
 }
 
-// The direct search's d points pass the same test as a combination, along
-// the normal through them in either sense.
+// The direct search's d points are judged as a combination is, along the
+// normal through them in either sense.
 template <class T>
-std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findDirect() const {
+typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findDirect() const {
     const std::optional<IndexList> held = DirectFirstFacet<T>(state).find();
-    if (!held) return std::nullopt;
+    if (!held) return {};
     BasicDirection<T> normal(state.d);
     normal.coords = normalThrough(state, *held);
-    if (!allFinite(normal)) return std::nullopt;
+    if (!allFinite(normal)) return {};
     std::size_t scanned = 0;
     for (int sense = 0; sense < 2; ++sense, normal.negate()) {
         if (!mayAccept(*held, normal, scanned)) continue;
         IndexList order = state.points.orderByDirection(normal);
-        if (acceptsCombination(order, *held, normal)) return Found{std::move(normal), std::move(order)};
+        const Verdict verdict = judgeCombination(order, *held, normal);
+        if (verdict == Verdict::Accepted) return {Found{std::move(normal), std::move(order)}, false};
+        if (verdict == Verdict::Crowded) return {std::nullopt, true};
     }
-    return std::nullopt;
+    return {};
 }
 
 // The combinations come first, so that data whose first facet lies among
@@ -131,14 +156,15 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findDire
 // have looked at as many points as a few dozen turns would, and goes on
 // with the combinations only when that fails.
 template <class T>
-std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() const {
+typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::find() const {
     CombinationCursor cursor = firstCombination();
     const bool direct = state.settings.searchFromDepth && state.settings.turnToFirstFacet;
     const std::size_t budget = std::size_t(directBudgetTurns) * std::size_t(std::max(state.n, 1));
     if (direct) {
-        if (std::optional<Found> found = findCombination(cursor, budget)) return found;
-        if (cursor.done) return std::nullopt;
-        if (std::optional<Found> found = findDirect()) return found;
+        Outcome first = findCombination(cursor, budget);
+        if (first.found || first.tieMet || cursor.done) return first;
+        Outcome turned = findDirect();
+        if (turned.found || turned.tieMet) return turned;
     }
     return findCombination(cursor, std::numeric_limits<std::size_t>::max());
 }
@@ -148,8 +174,8 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() c
 // starts inside the sequence goes on from its beginning after the last
 // combination; cursor.done tells that every combination has been tried.
 template <class T>
-std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findCombination(CombinationCursor& cursor,
-                                                                                       std::size_t budget) const {
+typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findCombination(CombinationCursor& cursor,
+                                                                          std::size_t budget) const {
     const std::int32_t d = state.d, n = state.n;
     std::size_t scanned = 0;
     IndexList& fdefset = cursor.combination;
@@ -161,27 +187,30 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::findComb
         if (fdefset.front() < 0) {
             if (cursor.wrapped) {
                 cursor.done = true;
-                return std::nullopt;
+                return {};
             }
             cursor.wrapped = true;
             for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
         }
         if (cursor.wrapped && cursor.start.front() != 0 && fdefset == cursor.start) {
             cursor.done = true;
-            return std::nullopt;
+            return {};
         }
         BasicDirection<T> normal(d);
         normal.coords = normalThrough(state, fdefset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(normal) && mayAccept(fdefset, normal, scanned)) {
             IndexList order = state.points.orderByDirection(normal);
-            if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
+            scanned += std::size_t(n);
+            const Verdict verdict = judgeCombination(order, fdefset, normal);
+            if (verdict == Verdict::Accepted) return {Found{std::move(normal), std::move(order)}, false};
+            if (verdict == Verdict::Crowded) return {std::nullopt, true};
         }
         scanned += std::size_t(d);
         check.advance(scanned - scannedBefore);
         fdefset = nextDefiningSet(fdefset, d, n);
     }
-    return std::nullopt;
+    return {};
 }
 
 // The first facet's points are found by position in the new order: the run

@@ -27,16 +27,31 @@ public:
         IndexList order;
     };
 
-    explicit FirstFacetSearch(const RegionState<T>& state) : state(state) {}
+    // What the search ends with: a first facet, or none, after every
+    // combination or at the first hyperplane that holds more than d points.
+    struct Outcome {
+        std::optional<Found> found;
+        bool tieMet = false;
+    };
 
-    // Nothing when every combination has been tried.
-    std::optional<Found> find() const;
+    // With onPlaneTolerance >= 0 (the walk's distance of a point on a
+    // hyperplane, times the length of its normal), a combination whose
+    // hyperplane lies at the region's depth and holds more than its d points
+    // ends the search with a tie: that hyperplane is a crowded facet of the
+    // region, which a walk that stops at ties would meet anyway.
+    explicit FirstFacetSearch(const RegionState<T>& state, double onPlaneTolerance = -1)
+        : state(state), onPlaneTolerance(onPlaneTolerance) {}
+
+    Outcome find() const;
     // The first facet along the normal found, once the state's points are in
     // the order found.
     FacetT firstFacet(const BasicDirection<T>& normal) const;
 
 private:
+    enum class Verdict { Rejected, Accepted, Crowded };
+
     const RegionState<T>& state;
+    double onPlaneTolerance;
 
     // Where the combinations stand: the next to try, the first one tried,
     // whether the sequence has been restarted from its beginning, and whether
@@ -51,13 +66,14 @@ private:
     // direct search is tried: a few dozen of its turns.
     static constexpr std::int32_t directBudgetTurns = 64;
 
-    std::optional<Found> findDirect() const;
-    std::optional<Found> findCombination(CombinationCursor& cursor, std::size_t budget) const;
+    Outcome findDirect() const;
+    Outcome findCombination(CombinationCursor& cursor, std::size_t budget) const;
     bool mayAccept(const IndexList& combination, const BasicDirection<T>& normal, std::size_t& scanned) const;
     CombinationCursor firstCombination() const;
     bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
-    bool acceptsCombination(const IndexList& order, const IndexList& combination,
-                            const BasicDirection<T>& normal) const;
+    bool holdsExtraPoints(const IndexList& combination, const BasicDirection<T>& normal) const;
+    Verdict judgeCombination(const IndexList& order, const IndexList& combination,
+                             const BasicDirection<T>& normal) const;
 };
 
 extern template class FirstFacetSearch<float>;
