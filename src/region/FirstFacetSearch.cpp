@@ -90,13 +90,15 @@ typename FirstFacetSearch<T>::CombinationCursor FirstFacetSearch<T>::firstCombin
 // or more than n - 1 - k after, no run of ties that is the combination can
 // hold position k, so the sort that would show it is saved. The projections
 // are those the sort compares. scanned grows by the points looked at. A
-// search that looks for crowded hyperplanes sorts every combination: a run
-// of ties may reach position k from points beyond the combination's own.
+// search that looks for crowded hyperplanes counts only the points beyond
+// tieReach: no run of ties, n steps of the tie bound at most, reaches the
+// combination from them.
 template <class T>
 bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDirection<T>& normal,
                                     std::size_t& scanned) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
-    if (onPlaneTolerance >= 0) return true;
+    const T margin = onPlaneTolerance >= 0 ? tieReach(normal) : T(0);
+    if (!std::isfinite(margin)) return true;
     auto projection = [&](std::int32_t i) {
         const T* x = state.coordinatesOf(i);
         T s = 0;
@@ -110,6 +112,8 @@ bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDir
         low = std::min(low, p);
         high = std::max(high, p);
     }
+    low = stored<T>(double(low) - double(margin));
+    high = stored<T>(double(high) + double(margin));
     std::int32_t before = 0, after = 0;
     for (std::int32_t i = 0; i < n; ++i) {
         const T p = projection(i);
@@ -127,6 +131,27 @@ bool FirstFacetSearch<T>::mayAccept(const IndexList& combination, const BasicDir
     }
     scanned += std::size_t(n);
     return true;
+}
+
+template <class T>
+double FirstFacetSearch<T>::largestCoordinateOf(const RegionState<T>& state) {
+    double largest = 0;
+    for (const PointT& p : state.points)
+        for (T c : p.coords) largest = std::max(largest, std::fabs(double(c)));
+    return largest;
+}
+
+// n steps of the tie bound along the normal, each widened by the rounding
+// that separates a tie's difference from the difference of two projections,
+// with room for the rounding of the margin itself.
+template <class T>
+T FirstFacetSearch<T>::tieReach(const BasicDirection<T>& normal) const {
+    double weight = 0;
+    for (T c : normal.coords) weight += std::fabs(double(c));
+    const double unit = std::numeric_limits<T>::epsilon();
+    const double rounding = 8.0 * double(state.d + 2) * unit * weight * largestCoordinate;
+    const double reach = (double(state.n) + 2) * (double(state.settings.tieBound) + 2 * rounding);
+    return stored<T>(reach * (1 + 16 * unit));
 }
 
 // The direct search's d points are judged as a combination is, along the

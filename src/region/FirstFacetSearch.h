@@ -40,7 +40,7 @@ public:
     // ends the search with a tie: that hyperplane is a crowded facet of the
     // region, which a walk that stops at ties would meet anyway.
     explicit FirstFacetSearch(const RegionState<T>& state, double onPlaneTolerance = -1)
-        : state(state), onPlaneTolerance(onPlaneTolerance) {}
+        : state(state), onPlaneTolerance(onPlaneTolerance), largestCoordinate(largestCoordinateOf(state)) {}
 
     Outcome find() const;
     // The first facet along the normal found, once the state's points are in
@@ -52,6 +52,8 @@ private:
 
     const RegionState<T>& state;
     double onPlaneTolerance;
+    // The largest size of a coordinate of the points, for tieReach.
+    double largestCoordinate;
 
     // Where the combinations stand: the next to try, the first one tried,
     // whether the sequence has been restarted from its beginning, and whether
@@ -68,6 +70,8 @@ private:
 
     Outcome findDirect() const;
     Outcome findCombination(CombinationCursor& cursor, std::size_t budget) const;
+    static double largestCoordinateOf(const RegionState<T>& state);
+    T tieReach(const BasicDirection<T>& normal) const;
     bool mayAccept(const IndexList& combination, const BasicDirection<T>& normal, std::size_t& scanned) const;
     CombinationCursor firstCombination() const;
     bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
