@@ -144,20 +144,20 @@ TEST(SvgOutput, CheckerRejectsBrokenXml) {
     EXPECT_EQ(XmlChecker("<?xml version=\"1.0\"?>\n<svg a=\"&lt;\"><g/>t &amp; u</svg>\n").problem(), "");
 }
 
-struct Case {
+struct SvgCase {
     const char* name;
     int d, n;
     std::size_t panels;  // the pictures of pairs of coordinates with data and shadows
 };
 
-const Case cases[] = {
+const SvgCase svgCases[] = {
     {"plane", 2, 30, 1},
     {"space", 3, 25, 1},
     {"four dimensions", 4, 18, 12},
 };
 
 TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
-    for (const Case& c : cases) {
+    for (const SvgCase& c : svgCases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(0.5, c.d, c.n, 50 + std::uint64_t(c.d)).text);
         const ToolOutcome r = runToolInProcess({"-q", "-a", "0.2,0.5", "--svg", "picture.svg", "cloud.dat"});
@@ -177,9 +177,13 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
             for (std::size_t at = svg.find(outline); at != std::string::npos; at = svg.find(outline, at + 1)) ++outlines;
             EXPECT_EQ(outlines, c.panels) << c.name << " " << colour;
         }
-        if (c.d == 3) EXPECT_GT(xml.count("polygon"), 20u) << c.name;
+        if (c.d == 3) {
+            EXPECT_GT(xml.count("polygon"), 20u) << c.name;
+        }
         for (const char* label : {"α = 0.2", "α = 0.5", ">data<"}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
-        if (c.d > 3) EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
+        if (c.d > 3) {
+            EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
+        }
         EXPECT_EQ(svg.find("href"), std::string::npos) << c.name << ": not self-contained";
     }
 }

@@ -21,7 +21,7 @@ StrictReadOptions tableOptions(std::vector<std::string> columns = {}, bool dropM
     return o;
 }
 
-struct Case {
+struct ReaderCase {
     const char* name;
     std::string text;
     StrictReadOptions options;
@@ -30,7 +30,7 @@ struct Case {
     const char* message = "";          // the start of the expected error
 };
 
-const Case cases[] = {
+const ReaderCase readerCases[] = {
     {"comma with header", "x,y\n1,2\n3,4\n5,7\n", tableOptions(), {{1, 2}, {3, 4}, {5, 7}}, {"x", "y"}},
     {"semicolon with decimal commas refused", "x;y\n1,5;2\n3;4\n", tableOptions(), {}, {},
      "t.csv:2:1: expected a number, found \"1,5\" in column \"x\" (field 1) (a decimal comma?"},
@@ -100,7 +100,7 @@ const Case cases[] = {
 };
 
 TEST(TableReader, AwkwardFilesGiveTheirPointsOrThePlaceOfTheFault) {
-    for (const Case& c : cases) {
+    for (const ReaderCase& c : readerCases) {
         if (*c.message) {
             try {
                 cli::readSampleStrictly(c.text, "t.csv", c.options);

@@ -27,7 +27,7 @@ using test::ScratchDirectory;
 using test::writeText;
 
 // A region whose text is about 60 bytes per facet.
-TrimmedRegion regionOfFacets(std::size_t facetCount) {
+TrimmedRegion stagedRegionOfFacets(std::size_t facetCount) {
     TrimmedRegion region;
     region.centre = Point(3);
     for (std::size_t i = 0; i < facetCount; ++i) {
@@ -41,7 +41,7 @@ TrimmedRegion regionOfFacets(std::size_t facetCount) {
     return region;
 }
 
-std::string textOf(const TrimmedRegion& region) {
+std::string stagedTextOf(const TrimmedRegion& region) {
     std::ostringstream os;
     region.writeTo(os);
     return os.str();
@@ -113,8 +113,8 @@ const TargetCase targetCases[] = {
 };
 
 TEST(ResultFileTest, ReplacesFilesAndWritesOtherTargetsInPlace) {
-    const TrimmedRegion region = regionOfFacets(50);
-    const std::string text = textOf(region);
+    const TrimmedRegion region = stagedRegionOfFacets(50);
+    const std::string text = stagedTextOf(region);
     int ran = 0;
     for (const TargetCase& c : targetCases) {
         ScratchDirectory dir;
@@ -139,12 +139,12 @@ TEST(ResultFileTest, ReplacesFilesAndWritesOtherTargetsInPlace) {
 TEST(ResultFileTest, FifoGetsTheTextInPlace) {
     ScratchDirectory dir;
     ASSERT_EQ(::mkfifo("Trimmed_region.dat", 0644), 0);
-    const TrimmedRegion region = regionOfFacets(2000);
+    const TrimmedRegion region = stagedRegionOfFacets(2000);
     std::string received;
     std::thread reader([&] { received = readText("Trimmed_region.dat"); });
     region.write();
     reader.join();
-    EXPECT_EQ(received, textOf(region));
+    EXPECT_EQ(received, stagedTextOf(region));
     EXPECT_EQ(typeOf("Trimmed_region.dat"), fs::file_type::fifo);
 }
 
@@ -152,7 +152,7 @@ TEST(ResultFileTest, FifoGetsTheTextInPlace) {
 // a write fails, and the previous result must survive complete.
 TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResult) {
     ScratchDirectory dir;
-    const std::string previous = textOf(regionOfFacets(3));
+    const std::string previous = stagedTextOf(stagedRegionOfFacets(3));
     writeText("Trimmed_region.dat", previous);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -160,7 +160,7 @@ TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResult) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        regionOfFacets(5000).write();
+        stagedRegionOfFacets(5000).write();
         ::_exit(0);
     }
     int status = 0;
@@ -176,21 +176,21 @@ TEST(ResultFileTest, FullDiskLeavesThePreviousResult) {
     fs::create_directory("small");
     if (::mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); needs root and mount rights";
-    const std::string previous = textOf(regionOfFacets(3));
+    const std::string previous = stagedTextOf(stagedRegionOfFacets(3));
     writeText("small/Trimmed_region.dat", previous);
     fs::current_path("small");
-    regionOfFacets(5000).write();
+    stagedRegionOfFacets(5000).write();
     const std::string after = readText("Trimmed_region.dat");
     const bool hidden = hasHiddenFile(".");
     // Also the result that fits replaces the previous one.
-    const TrimmedRegion fitting = regionOfFacets(100);
+    const TrimmedRegion fitting = stagedRegionOfFacets(100);
     fitting.write();
     const std::string replaced = readText("Trimmed_region.dat");
     fs::current_path(dir.path());
     ::umount("small");
     EXPECT_EQ(after, previous);
     EXPECT_FALSE(hidden);
-    EXPECT_EQ(replaced, textOf(fitting));
+    EXPECT_EQ(replaced, stagedTextOf(fitting));
 }
 
 TEST(StagedFileTest, UncommittedFileLeavesNothing) {
