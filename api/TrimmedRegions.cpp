@@ -1,19 +1,19 @@
 #include "zregion/region.hpp"
 
-#include "RunMessages.h"
+#include "CallControl.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 #include "run/RegionRun.h"
+#include "wording/RunMessages.h"
+#include "geometry/WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <string_view>
-#include <thread>
 
 namespace zregion {
 namespace {
@@ -52,26 +52,24 @@ bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
     return true;
 }
 
-void fillGeometry(Region& region, const Polytope& polytope) {
+void fillGeometry(Region& region, const Polytope& polytope, WorkerPool& workers, const Checkpoint& checkpoint) {
     for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
     for (const PolytopeFace& face : polytope.faces) {
         region.facets.push_back(face.vertices);
         region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
         region.offsets.push_back(face.offset);
     }
-    const PolytopeMeasure measure = measurePolytope(polytope);
+    const PolytopeMeasure measure = measurePolytope(polytope, workers, checkpoint);
     region.volumeKnown = measure.known;
     region.volume = measure.volume;
     region.barycentre = measure.barycentre;
 }
 
-// The tool's warnings about a computed region; points are counted from 1 as
-// rows of the array, since an array has no lines.
-std::vector<std::string> warningsOf(const RunResult& r) {
+// The warnings in the tool's words; points are counted from 1 as rows of
+// the array, since an array has no lines.
+std::vector<std::string> warningsOf(const RunResult& r, double alpha) {
     std::vector<std::string> warnings;
-    if (!r.duplicates.empty()) warnings.push_back(cli::duplicatesText(r.duplicates, {}));
-    for (std::string& text : cli::tieWarnings(r)) warnings.push_back(std::move(text));
-    if (const std::string moved = cli::joggleText(r); !moved.empty()) warnings.push_back(moved);
+    for (const RunWarning& w : r.warnings) warnings.push_back(warningText(w, r, alpha, {}, joggleOption));
     return warnings;
 }
 
@@ -89,51 +87,62 @@ Region failedRegion(double alpha, Status status, std::string message) {
     Region region;
     region.alpha = alpha;
     region.status = status;
-    region.message = cli::levelLabel(alpha) + std::move(message);
+    region.message = levelLabel(alpha) + std::move(message);
     return region;
 }
 
-Region regionAt(Sample sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
+Region regionAt(Sample sample, double alpha, const RegionOptions& options, WorkerPool& workers,
+               LevelControl& control) {
     sample.alpha = alpha;
     sample.alphaRaw = float(alpha);
     RunOptions run;
     run.joggleSeed = options.joggleSeed;
-    run.threads = levelThreads;
-    RunResult r = computeRegion(sample, run);
-    // Ties are joggled unless a seed was given, which joggles before anything.
-    const bool joggled = r.largestJoggle > 0;
+    run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
+    run.checkpoint = [&control] { control.checkpoint(); };
+    RunResult r = computeRegion(sample, run, workers);
     Region region;
     if (r.status != RegionStatus::Ok)
-        region = failedRegion(alpha, statusOf(r.status), cli::failureText(r, joggled, joggleOption));
-    // A region computed across ties may be wrong; the tool refuses it too.
-    else if (r.tiesFound && !joggled)
-        region = failedRegion(alpha, Status::Ties, cli::tieRefusal(joggleOption));
+        region = failedRegion(alpha, statusOf(r.status), failureText(r, joggleOption));
     region.facts = factsOf(r);
     if (region.status != Status::Ok) return region;
     region.alpha = alpha;
     region.d = std::size_t(sample.d);
-    region.warnings = warningsOf(r);
-    fillGeometry(region, buildPolytope(std::move(r)));
+    region.warnings = warningsOf(r, alpha);
+    fillGeometry(region, buildPolytope(std::move(r), run.checkpoint), workers, run.checkpoint);
     return region;
 }
 
-Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, unsigned levelThreads) {
+Region cancelledRegion(double alpha) { return failedRegion(alpha, Status::Cancelled, "the computation was cancelled"); }
+
+Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, WorkerPool& workers,
+                       std::size_t level) {
+    LevelControl control(options, level);
     try {
-        return regionAt(sample, alpha, options, levelThreads);
+        if (control.cancelledNow()) return cancelledRegion(alpha);
+        return regionAt(sample, alpha, options, workers, control);
     } catch (const std::bad_alloc&) {
-        return failedRegion(alpha, Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+        return failedRegion(alpha, Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
+    } catch (const CancelledCall&) {
+        return cancelledRegion(alpha);
     }
 }
 
+// An option outside the rules of region.hpp, or empty.
+std::string optionProblem(const RegionOptions& options) {
+    if (options.joggleSeed && *options.joggleSeed > largestJoggleSeed) return joggleRule();
+    if (options.threads > largestThreadCount) return threadsRule();
+    return {};
+}
+
 // The threads asked for are shared out: one worker per level up to their
-// number, and each worker's level computed on its share of the rest.
+// number, and each worker's levels computed on its share of the rest.
 struct ThreadShare {
     unsigned workers = 1;
     unsigned perLevel = 1;
 };
 
 ThreadShare shareOf(unsigned asked, std::size_t levels) {
-    const unsigned total = asked == 0 ? std::max(1u, std::thread::hardware_concurrency()) : asked;
+    const unsigned total = asked == 0 ? availableThreads() : asked;
     ThreadShare share;
     share.workers = unsigned(std::max<std::size_t>(1, std::min<std::size_t>(total, levels)));
     share.perLevel = std::max(1u, total / share.workers);
@@ -141,28 +150,18 @@ ThreadShare shareOf(unsigned asked, std::size_t levels) {
 }
 
 // Each level is computed on its own, so the order in which the workers take
-// them changes nothing in the results.
+// them changes nothing in the results. A thread the system refuses leaves
+// the levels to the threads there are.
 void computeLevels(const Sample& sample, std::span<const double> alphas, const RegionOptions& options,
                    std::vector<Region>& regions) {
     const ThreadShare share = shareOf(options.threads, alphas.size());
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureMutex;
-    auto work = [&] {
-        for (std::size_t i = next++; i < alphas.size(); i = next++) {
-            try {
-                regions[i] = guardedRegionAt(sample, alphas[i], options, share.perLevel);
-            } catch (...) {
-                const std::lock_guard lock(failureMutex);
-                if (!failure) failure = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < share.workers; ++t) workers.emplace_back(work);
-    work();
-    for (std::thread& w : workers) w.join();
-    if (failure) std::rethrow_exception(failure);
+    std::vector<std::unique_ptr<WorkerPool>> levelWorkers;
+    for (unsigned w = 0; w < share.workers; ++w) levelWorkers.push_back(std::make_unique<WorkerPool>(share.perLevel));
+    WorkerPool levels(share.workers);
+    levels.forEach(alphas.size(), 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i)
+            regions[i] = guardedRegionAt(sample, alphas[i], options, *levelWorkers[worker], i);
+    });
 }
 
 } // namespace
@@ -177,13 +176,18 @@ std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d
                                                                  : RegionStatus::ShortCloud;
         if (shape != RegionStatus::Ok) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
-                regions[i] = failedRegion(alphas[i], statusOf(shape), cli::statusText(shape));
+                regions[i] = failedRegion(alphas[i], statusOf(shape), statusText(shape));
+            return regions;
+        }
+        if (const std::string problem = optionProblem(options); !problem.empty()) {
+            for (std::size_t i = 0; i < alphas.size(); ++i)
+                regions[i] = failedRegion(alphas[i], Status::InvalidArgument, problem);
             return regions;
         }
         computeLevels(sample, alphas, options, regions);
     } catch (const std::bad_alloc&) {
         for (std::size_t i = 0; i < alphas.size(); ++i)
-            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, cli::statusText(RegionStatus::OutOfMemory));
+            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
     }
     return regions;
 }

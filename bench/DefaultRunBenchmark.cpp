@@ -34,8 +34,9 @@ void BM_DefaultRun(benchmark::State& state) {
     double total = 0, check = 0;
     std::size_t facets = 0;
     int joggled = 0;
+    WorkerPool workers(availableThreads());
     for (auto _ : state) {
-        const RunResult r = computeRegion(sample, RunOptions{});
+        const RunResult r = computeRegion(sample, RunOptions{}, workers);
         if (r.status != RegionStatus::Ok) {
             state.SkipWithError(statusName(r.status));
             return;
@@ -43,7 +44,7 @@ void BM_DefaultRun(benchmark::State& state) {
         total += r.seconds;
         check += r.checkSeconds;
         facets = r.facets.size();
-        joggled = r.largestJoggle > 0 ? 1 : 0;
+        joggled = r.joggled ? 1 : 0;
     }
     const double runs = double(state.iterations());
     state.counters["facets"] = double(facets);

@@ -39,7 +39,8 @@ void BM_FacetCheck(benchmark::State& state) {
     const int n = int(state.range(1));
     const double alpha = state.range(2) == 0 ? 0.5 / n : double(state.range(2)) / 100.0;
     const Sample sample = cloud(d, n, alpha, state.range(2) == 0, 9000u + std::uint64_t(d * 1000 + n));
-    const RunResult region = computeRegion(sample, RunOptions{});
+    WorkerPool workers(availableThreads());
+    const RunResult region = computeRegion(sample, RunOptions{}, workers);
     if (region.status != RegionStatus::Ok) {
         state.SkipWithError(statusName(region.status));
         return;

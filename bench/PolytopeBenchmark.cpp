@@ -35,11 +35,14 @@ void BM_PolytopeAfterRun(benchmark::State& state) {
     const int d = int(state.range(0));
     const int n = int(state.range(1));
     const Sample sample = gaussianSample(d, n, 0.3, 9000u + std::uint64_t(d * 1000 + n));
-    const RunResult r = computeRegion(sample, RunOptions{});
+    WorkerPool workers(availableThreads());
+    const RunResult r = computeRegion(sample, RunOptions{}, workers);
     if (r.status != RegionStatus::Ok) {
         state.SkipWithError(statusName(r.status));
         return;
     }
+    // The measure as a call of the C++ interface with one thread makes it.
+    WorkerPool one(1);
     double build = 0, measure = 0;
     std::size_t vertices = 0;
     for (auto _ : state) {
@@ -47,7 +50,7 @@ void BM_PolytopeAfterRun(benchmark::State& state) {
         const Polytope p = buildPolytope(r);
         build += secondsSince(start);
         start = std::chrono::steady_clock::now();
-        const PolytopeMeasure m = measurePolytope(p);
+        const PolytopeMeasure m = measurePolytope(p, one);
         measure += secondsSince(start);
         benchmark::DoNotOptimize(m.volume);
         vertices = p.vertices.size();

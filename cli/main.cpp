@@ -1,5 +1,5 @@
-#include "InterruptCleanup.h"
-#include "ToolMain.h"
+#include "files/InterruptCleanup.h"
+#include "command/ToolMain.h"
 
 // The signal handlers belong to the tool's own process; the tests run
 // toolMain in theirs without them.

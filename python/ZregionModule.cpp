@@ -1,12 +1,17 @@
+// The compiled part of the Python package zregion: the computation of the C++
+// interface, run on a thread of its own while the calling thread watches for
+// Ctrl-C and passes progress on. The package's Python code makes the regions
+// of its results and checks the arguments' types.
 #include "zregion/region.hpp"
+#include "zregion/watched_call.hpp"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
 #include <cstdint>
-#include <new>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,18 +20,6 @@ namespace py = pybind11;
 namespace {
 
 using Array = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-// One depth level's region as Python sees it: numpy arrays and plain lists.
-struct PyRegion {
-    double alpha = 0;
-    py::array_t<double> vertices;
-    py::list facets;
-    py::array_t<double> normals;
-    py::array_t<double> offsets;
-    py::object volume = py::none();
-    py::object barycentre = py::none();
-    py::list warnings;
-};
 
 py::array_t<double> matrix(const std::vector<double>& values, std::size_t columns) {
     const std::size_t rows = columns ? values.size() / columns : 0;
@@ -41,124 +34,116 @@ py::array_t<double> vector(const std::vector<double>& values) {
     return a;
 }
 
-PyRegion toPython(const zregion::Region& r) {
-    PyRegion p;
-    p.alpha = r.alpha;
-    p.vertices = matrix(r.vertices, r.d);
+const char* statusName(zregion::Status status) {
+    switch (status) {
+    case zregion::Status::Ok: return "ok";
+    case zregion::Status::TooFewPoints: return "too_few_points";
+    case zregion::Status::DimensionTooSmall: return "dimension_too_small";
+    case zregion::Status::DepthOutOfRange: return "depth_out_of_range";
+    case zregion::Status::SinglePoint: return "single_point";
+    case zregion::Status::ShapeMismatch: return "shape_mismatch";
+    case zregion::Status::NotFinite: return "not_finite";
+    case zregion::Status::Flat: return "flat";
+    case zregion::Status::NoFirstFacet: return "no_first_facet";
+    case zregion::Status::Ties: return "ties";
+    case zregion::Status::InternalFailure: return "internal_failure";
+    case zregion::Status::OutOfMemory: return "out_of_memory";
+    case zregion::Status::Cancelled: return "cancelled";
+    case zregion::Status::InvalidArgument: return "invalid_argument";
+    }
+    return "internal_failure";
+}
+
+py::list facetsOf(const zregion::Region& r) {
+    py::list facets;
     for (const auto& facet : r.facets) {
         py::array_t<py::ssize_t> indices(facet.size());
         std::copy(facet.begin(), facet.end(), indices.mutable_data());
-        p.facets.append(indices);
+        facets.append(indices);
     }
-    p.normals = matrix(r.normals, r.d);
-    p.offsets = vector(r.offsets);
-    if (r.volumeKnown) {
-        p.volume = py::float_(r.volume);
-        p.barycentre = vector(r.barycentre);
-    }
-    for (const std::string& w : r.warnings) p.warnings.append(w);
+    return facets;
+}
+
+// One level's result as plain Python values; the package makes a Region of it.
+py::dict toPython(const zregion::Region& r) {
+    py::dict p;
+    p["status"] = statusName(r.status);
+    p["message"] = r.message;
+    p["alpha"] = r.alpha;
+    p["vertices"] = matrix(r.vertices, r.d);
+    p["facets"] = facetsOf(r);
+    p["normals"] = matrix(r.normals, r.d);
+    p["offsets"] = vector(r.offsets);
+    p["volume"] = r.volumeKnown ? py::object(py::float_(r.volume)) : py::object(py::none());
+    p["barycentre"] = r.volumeKnown ? py::object(vector(r.barycentre)) : py::object(py::none());
+    p["warnings"] = r.warnings;
     return p;
 }
 
-struct Points {
-    std::vector<double> values;
-    std::size_t d = 0;
-};
-
-// Copied while the interpreter is held, so the computation can let it go.
-Points pointsOf(const Array& points) {
-    if (points.ndim() != 2) throw py::value_error("points must be a 2-dimensional array: one row per point, d columns");
-    Points p;
-    p.d = std::size_t(points.shape(1));
-    p.values.assign(points.data(), points.data() + points.size());
-    return p;
+void tellProgress(const py::object& callback, const std::vector<zregion::Progress>& levels) {
+    py::list done;
+    for (const zregion::Progress& p : levels) done.append(py::make_tuple(p.finishedFacets, p.queuedFacets));
+    callback(done);
 }
 
-// A seed must fit the joggle's 64 bits; True reads as seed 1.
-std::uint64_t seedOf(const py::object& joggle) {
-    const char* wrong = "joggle must be None or a non-negative integer seed";
-    if (!py::isinstance<py::int_>(joggle)) throw py::type_error(wrong);
-    try {
-        return joggle.cast<std::uint64_t>();
-    } catch (const py::cast_error&) {
-        throw py::value_error(wrong);
-    }
-}
-
-unsigned threadsOf(const py::object& threads) {
-    const char* wrong = "threads must be None or a positive integer";
-    if (!py::isinstance<py::int_>(threads)) throw py::type_error(wrong);
-    try {
-        const unsigned count = threads.cast<unsigned>();
-        if (count == 0) throw py::value_error(wrong);
-        return count;
-    } catch (const py::cast_error&) {
-        throw py::value_error(wrong);
-    }
-}
-
-zregion::RegionOptions optionsOf(const py::object& joggle, const py::object& threads) {
-    zregion::RegionOptions options;
-    if (!joggle.is_none()) options.joggleSeed = seedOf(joggle);
-    if (!threads.is_none()) options.threads = threadsOf(threads);
-    return options;
-}
-
-std::vector<PyRegion> computeRegions(const Array& points, const std::vector<double>& alphas, const py::object& joggle,
-                                     const py::object& threads) {
-    const Points p = pointsOf(points);
-    const zregion::RegionOptions options = optionsOf(joggle, threads);
-    std::vector<zregion::Region> computed;
+// Computes on a thread of its own and checks for signals every 20 ms, so
+// that Ctrl-C cancels the computation and raises KeyboardInterrupt at once.
+// A progress callback is called from here, with the interpreter held; an
+// exception it raises ends the computation too.
+std::vector<zregion::Region> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
+                                            const zregion::RegionOptions& options, const py::object& progress) {
+    std::optional<zregion::WatchedCall> call;
     {
         py::gil_scoped_release released;
-        computed = zregion::trimmedRegions(p.values, p.d, alphas, options);
+        call.emplace(std::move(values), d, std::move(alphas), options);
     }
-    std::vector<PyRegion> regions;
-    for (const zregion::Region& r : computed) {
-        if (r.status == zregion::Status::OutOfMemory) throw std::bad_alloc();
-        // A facet that failed its test is this module's fault, not the caller's input.
-        if (r.status == zregion::Status::InternalFailure) throw std::runtime_error(r.message);
-        if (r.status != zregion::Status::Ok) throw py::value_error(r.message);
-        regions.push_back(toPython(r));
+    for (bool finished = false; !finished;) {
+        {
+            py::gil_scoped_release released;
+            finished = call->wait(std::chrono::milliseconds(20));
+        }
+        try {
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            if (auto levels = call->progressChange(); levels && !progress.is_none()) tellProgress(progress, *levels);
+        } catch (...) {
+            py::gil_scoped_release released;
+            call.reset();
+            throw;
+        }
     }
-    return regions;
+    py::gil_scoped_release released;
+    return call->result();
 }
 
-std::string describe(const PyRegion& r) {
-    const py::ssize_t m = r.vertices.shape(0), d = r.vertices.shape(1);
-    return "<zregion.Region alpha=" + py::repr(py::float_(r.alpha)).cast<std::string>() + ", d=" + std::to_string(d) +
-           ", " + std::to_string(m) + " vertices, " + std::to_string(py::len(r.facets)) + " facets>";
+// The arguments come checked from the package: a 2-dimensional array of
+// doubles, numbers as alphas, and options within the interface's rules.
+py::list compute(const Array& points, const std::vector<double>& alphas, std::optional<std::uint64_t> joggle,
+                 unsigned threads, const py::object& progress) {
+    if (points.ndim() != 2) throw py::value_error("points must be a 2-dimensional array: one row per point, d columns");
+    zregion::RegionOptions options;
+    options.joggleSeed = joggle;
+    options.threads = threads;
+    std::vector<double> values(points.data(), points.data() + points.size());
+    const std::vector<zregion::Region> computed =
+        computeWatched(std::move(values), std::size_t(points.shape(1)), alphas, options, progress);
+    py::list results;
+    for (const zregion::Region& r : computed) results.append(toPython(r));
+    return results;
 }
 
 } // namespace
 
-PYBIND11_MODULE(zregion, m) {
-    m.doc() = "Zonoid alpha-trimmed regions of n points in d dimensions, computed in double precision.";
+PYBIND11_MODULE(_zregion, m) {
+    m.doc() = "The compiled computation under the zregion package; use the functions of zregion itself.";
     m.attr("__version__") = zregion::version();
-
-    py::class_<PyRegion>(m, "Region", "The trimmed region of one depth level: a convex polytope.")
-        .def_readonly("alpha", &PyRegion::alpha, "The depth level.")
-        .def_readonly("vertices", &PyRegion::vertices, "The distinct vertices, an m x d array.")
-        .def_readonly("facets", &PyRegion::facets,
-                      "Each facet as an array of row indices into vertices (counter-clockwise seen from outside when d = 3).")
-        .def_readonly("normals", &PyRegion::normals, "The facets' outward unit normals, an F x d array.")
-        .def_readonly("offsets", &PyRegion::offsets, "normals[i] . x = offsets[i] on facet i, and less inside.")
-        .def_readonly("volume", &PyRegion::volume, "The region's volume, or None when it bounds no solid.")
-        .def_readonly("barycentre", &PyRegion::barycentre, "The centroid of the solid region (d values), or None.")
-        .def_readonly("warnings", &PyRegion::warnings, "What to know about the data, such as repeated points.")
-        .def("__repr__", &describe);
-
-    m.def(
-        "region",
-        [](const Array& points, double alpha, const py::object& joggle, const py::object& threads) {
-            return computeRegions(points, {alpha}, joggle, threads).front();
-        },
-        py::arg("points"), py::arg("alpha"), py::kw_only(), py::arg("joggle") = py::none(),
-        py::arg("threads") = py::none(),
-        "The trimmed region of points (n x d) at depth level alpha in (0, 1]. joggle: a seed that moves every\n"
-        "coordinate by a tiny random amount, for data with ties. Raises ValueError when the data give no region.");
-    m.def("regions", &computeRegions, py::arg("points"), py::arg("alphas"), py::kw_only(),
-          py::arg("joggle") = py::none(), py::arg("threads") = py::none(),
-          "The trimmed regions of points at every depth level in alphas, computed on up to threads threads in all\n"
-          "(None: every core); the results do not depend on it.");
+    m.attr("LARGEST_JOGGLE_SEED") = zregion::largestJoggleSeed;
+    m.attr("LARGEST_THREAD_COUNT") = zregion::largestThreadCount;
+    m.attr("JOGGLE_RULE") = zregion::joggleRule();
+    m.attr("THREADS_RULE") = zregion::threadsRule();
+    m.def("alpha_problem", &zregion::alphaProblem, py::arg("alpha"), py::arg("n") = 0,
+          "Why alpha gives no region of n points, as a failed level says it; '' when it can give one.");
+    m.def("compute", &compute, py::arg("points"), py::arg("alphas"), py::arg("joggle"), py::arg("threads"),
+          py::arg("progress"),
+          "The regions of points (n x d, float64) at every level in alphas, as dicts with a status and a message.\n"
+          "progress, when not None, is called with one (finished, queued) pair of facet counts per level.");
 }

@@ -10,12 +10,15 @@ packages=(
   libbenchmark-dev    # benchmarks
   libcli11-dev        # command-line parsing of the tool
   nlohmann-json3-dev  # JSON output of the tool
-  libqhull-dev        # convex hulls for the tests: the facet oracle and an independent volume
+  libqhull-dev        # convex hulls: the independent volume of --check, the tests' facet oracle
   qhull-bin           # qconvex, the tool benchmark's reference for the hull case
   help2man            # the tool's man page, made from its --help
   python3-dev pybind11-dev python3-numpy  # the Python module
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
+  python3-setuptools python3-wheel python3-pip python3-venv  # pip install . (setuptools builds the package)
+  python3-pandas python3-matplotlib       # DataFrames and zregion.plot, both optional, and their tests
   r-base-dev r-cran-rcpp                  # the R package
+  r-cran-rgl                              # the R package's 3-d plot (suggested), which R CMD check wants present
   r-cran-testthat r-cran-jsonlite         # the R package's tests (jsonlite reads the tool's JSON)
   libcairo2-dev       # the tool's PNG and PDF pictures
 )

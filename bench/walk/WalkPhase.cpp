@@ -4,6 +4,7 @@
 // to walk the same facets.
 // Usage: zregion-walk-phase DATAFILE [THREADS] [precise|raw] [joggle]
 #include "geometry/Standardisation.h"
+#include "geometry/Tolerances.h"
 #include "run/CrowdedFacets.h"
 #include "run/Joggle.h"
 #include "region/RegionCalculator.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     const unsigned threads = argc > 2 ? unsigned(std::atoi(argv[2])) : 1u;
     const bool raw = argc > 3 && std::strcmp(argv[3], "raw") == 0;
     const bool joggled = argc > 4 && std::strcmp(argv[4], "joggle") == 0;
-    if (joggled) data.points = joggle(data.points, 1, 1e-5).points;
+    if (joggled) data.points = joggle(data.points, 1, joggleLimit).points;
     if (raw) {
         RegionSettings<float> settings;
         settings.auditFacets = true;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,30 @@ enum class Status {
     Ties,               // the data hold ties, so the region may be wrong; a joggle breaks them
     InternalFailure,    // a computed facet failed its test against the data; the region is withheld
     OutOfMemory,
+    Cancelled,          // RegionOptions::cancelled said so before the level was done
+    InvalidArgument,    // an option outside the rules below; the message states the rule
+};
+
+// The rules for the arguments, which the Python module and the R package
+// apply too, so that every front end takes the same values.
+// Seeds go up to 2^53, the largest whole number R's doubles hold with every
+// smaller one.
+inline constexpr std::uint64_t largestJoggleSeed = std::uint64_t(1) << 53;
+inline constexpr unsigned largestThreadCount = 1024;
+// The sentences that state the rules.
+ZREGION_API const char* joggleRule();
+ZREGION_API const char* threadsRule();
+// Why alpha gives no region of n points, in the words of a failed level
+// ("alpha 1.5: the depth level alpha must lie in (0, 1]"); empty when it
+// can give one. n = 0 tests the range alone.
+ZREGION_API std::string alphaProblem(double alpha, std::size_t n = 0);
+
+// How far a call has come with one depth level: the facets the walk has
+// finished and those it holds queued, whose sum grows until the walk ends.
+struct Progress {
+    std::size_t level = 0;  // index into alphas
+    std::size_t finishedFacets = 0;
+    std::size_t queuedFacets = 0;
 };
 
 struct RegionOptions {
@@ -44,6 +69,15 @@ struct RegionOptions {
     // How many threads the call uses in all, shared out between the depth
     // levels and within each; 0 uses every core. The results do not depend on it.
     unsigned threads = 0;
+    // Asked every 20 ms or so while the call computes, from the calling
+    // thread or from the call's own threads, several at once when several
+    // levels run; it must be safe to call so. Once it returns true, every
+    // level not yet done ends with status Cancelled: mostly within 50 ms,
+    // after a few hundred ms at most in the steps after the walk.
+    std::function<bool()> cancelled;
+    // Told how far each level has come, at most every 20 ms or so per level,
+    // from the same threads as cancelled.
+    std::function<void(const Progress&)> progress;
 };
 
 // What the computation found in the data, as numbers; the warnings say the

@@ -2,6 +2,7 @@
 
 #include "check/ProjectionSelection.h"
 #include "check/UnitFrame.h"
+#include "geometry/EuclideanLength.h"
 #include "geometry/WorkerPool.h"
 #include "geometry/WeightTotal.h"
 
@@ -52,13 +53,12 @@ struct WorkerScratch {
 double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, WorkerScratch& scratch) {
     Coordinates& normal = scratch.normal;
     normal.resize(frame.d);
-    double offset = facet.offset, length = 0;
+    double offset = facet.offset;
     for (std::size_t j = 0; j < frame.d; ++j) {
         normal[j] = facet.normal()[j] * frame.unit.range[j];
         offset -= facet.normal()[j] * frame.unit.centre[j];
-        length += normal[j] * normal[j];
     }
-    length = std::sqrt(length);
+    const double length = euclideanLength(normal);
     const double deviation = std::fabs(offset - scratch.selection.support(normal)) / length;
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }
@@ -93,13 +93,15 @@ void addPart(FacetOffsetReport& report, const FacetOffsetReport& part) {
 } // namespace
 
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads) {
+                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads,
+                                    const Checkpoint& checkpoint) {
     WorkerPool workers(threads == 0 ? availableThreads() : threads);
-    return checkFacetOffsets(points, alpha, facets, bound, workers);
+    return checkFacetOffsets(points, alpha, facets, bound, workers, checkpoint);
 }
 
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers) {
+                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
+                                    const Checkpoint& checkpoint) {
     FacetOffsetReport report;
     report.bound = bound;
     const std::size_t d = points.empty() ? 0 : points.front().size();
@@ -114,10 +116,16 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.coords, d, w), {}});
     // The blocks are the same for any thread count, and every block starts
     // its selection afresh, so the deviations do not depend on the count.
-    workers.forEach(facets.size(), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
-        scratch[worker].selection.forget();
-        for (std::size_t i = begin; i < end; ++i) checkFacet(frame, facets[i], i, scratch[worker], parts[worker]);
-    });
+    // The checkpoint's chunks hold whole blocks, so the blocks stay the same.
+    constexpr std::size_t chunk = 64 * facetBlock;
+    for (std::size_t first = 0; first < facets.size(); first += chunk) {
+        pass(checkpoint);
+        workers.forEach(std::min(chunk, facets.size() - first), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
+            scratch[worker].selection.forget();
+            for (std::size_t i = first + begin; i < first + end; ++i)
+                checkFacet(frame, facets[i], i, scratch[worker], parts[worker]);
+        });
+    }
     for (unsigned k = 0; k < workers.size(); ++k) {
         parts[k].fullSelections = scratch[k].selection.fullSelections();
         addPart(report, parts[k]);

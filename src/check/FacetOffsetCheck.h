@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/PolytopeFacet.h"
+#include "geometry/Checkpoint.h"
 #include "geometry/WorkerPool.h"
 
 #include <cstddef>
@@ -35,9 +36,12 @@ struct FacetOffsetReport {
 // An empty facet list fails. Facets that are one point are tested for finite
 // numbers only, as checkRegion does. The threads (0: every core) share the
 // facets; the report is the same for any count.
+// The checkpoint is passed between blocks of facets.
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1);
+                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1,
+                                    const Checkpoint& checkpoint = {});
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers);
+                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
+                                    const Checkpoint& checkpoint = {});
 
 } // namespace zregion

@@ -3,6 +3,7 @@
 #include "check/ProjectionSelection.h"
 #include "check/SupportFunction.h"
 #include "check/UnitFrame.h"
+#include "geometry/EuclideanLength.h"
 #include "geometry/ProjectionTree.h"
 #include "geometry/SeededRandom.h"
 #include "geometry/WeightTotal.h"
@@ -24,7 +25,7 @@ struct FrameHyperplane {
     double offset = 0;
 };
 
-double frameDot(const Coordinates& a, const Coordinates& b) {
+double dotProduct(const Coordinates& a, const Coordinates& b) {
     double s = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
     return s;
@@ -42,7 +43,7 @@ FrameHyperplane hyperplaneInFrame(const UnitFrame& frame, const PolytopeFacet& f
         h.normal[j] = facet.normal()[j] * frame.range[j];
         h.offset -= facet.normal()[j] * frame.centre[j];
     }
-    const double length = std::sqrt(frameDot(h.normal, h.normal));
+    const double length = euclideanLength(h.normal);
     for (double& c : h.normal) c /= length;
     h.offset /= length;
     return h;
@@ -63,7 +64,7 @@ void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFac
                 ProjectionSelection& support) {
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
     for (std::span<const double> v : facet.vertices)
-        worsen(report.planeDeviation, std::fabs(frameDot(h.normal, frame.map(v)) - h.offset));
+        worsen(report.planeDeviation, std::fabs(dotProduct(h.normal, frame.map(v)) - h.offset));
     worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal)));
 }
 
@@ -90,14 +91,14 @@ void addPart(CheckReport& report, const CheckReport& part) {
     worsen(report.containmentDeviation, part.containmentDeviation);
 }
 
-constexpr std::size_t boundingFacetBlock = 256;
+constexpr std::size_t facetBlock = 256;
 
 Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
     Coordinates u(d);
     double length = 0;
     while (!(length > 1e-12)) {
         for (double& c : u) c = random.normal();
-        length = std::sqrt(frameDot(u, u));
+        length = std::sqrt(dotProduct(u, u));
     }
     for (double& c : u) c /= length;
     return u;
@@ -151,7 +152,7 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     std::vector<CheckReport> parts(workers.size());
     std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(packed, d, w));
     // Every block starts its selection afresh: the values do not depend on the thread count.
-    workers.forEach(bounding.size(), boundingFacetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(bounding.size(), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
         selections[worker].forget();
         for (std::size_t i = begin; i < end; ++i) {
             checkFacet(parts[worker], hyperplanes[i], *bounding[i], frame, selections[worker]);

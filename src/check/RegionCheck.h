@@ -1,19 +1,13 @@
 #pragma once
 
 #include "check/PolytopeFacet.h"
+#include "geometry/Tolerances.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace zregion {
-
-// Bounds on the worst deviation, as a fraction of the data's spread. Right
-// regions measured: double precision within 1e-8 (regions of 65,000 facets,
-// d = 5), single precision within 4e-5 (d = 5); a facet that is wrong moves
-// the support function by 1e-3 and more.
-constexpr double doubleCheckBound = 1e-6;
-constexpr double singleCheckBound = 1e-4;
 
 struct CheckSettings {
     // Random unit directions in which the support function is compared with the vertices.
@@ -23,6 +17,7 @@ struct CheckSettings {
     // each coordinate's spread (a joggle): the support function may differ by
     // sqrt(d) times as much, which the offset and direction tests allow for.
     double pointMove = 0;
+    // The worst deviation allowed, as a fraction of the data's spread:
     // singleCheckBound for a region computed in single precision.
     double bound = doubleCheckBound;
     // Threads that share the facets (0: every core); the report is the same for any count.

@@ -1,4 +1,5 @@
 #include "data/Cloud.h"
+#include "data/FileSizeSignalBlock.h"
 #include "data/TrimmedRegion.h"
 
 #include <clocale>
@@ -81,6 +82,7 @@ std::int32_t Cloud::readNumbered(std::int32_t fileD, std::int32_t fileN, std::in
 
 void TrimmedRegion::writeNumbered(std::int32_t d, std::int32_t n, std::int32_t index, std::int32_t count,
                                   const std::list<double>& timings) const {
+    const FileSizeSignalBlock fileSizeSignalBlocked;
     char filenm[fileNameLength];
     std::snprintf(filenm, sizeof filenm, "Trimmed_region_%d_%d_%d.dat", d, n, index);
     writeFile(filenm);

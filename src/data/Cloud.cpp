@@ -1,8 +1,5 @@
 #include "data/Cloud.h"
 
-#include "data/DoubleRegion.h"
-#include "region/RegionCalculator.h"
-
 #include <sys/sysinfo.h>
 
 #include <algorithm>
@@ -116,41 +113,6 @@ std::int32_t Cloud::read(const char* fileName, const char* directory) {
         return readPath(path);
     } catch (const std::exception&) {
         return -1;
-    }
-}
-
-namespace {
-
-void report(RegionStatus* status, RegionStatus value) {
-    if (status) *status = value;
-}
-
-std::list<Facet> recomputedInDouble(Cloud& cloud, RegionStatus* status) {
-    DoubleRegion region = doublePrecisionRegion(cloud.alpha, cloud.d, cloud.n, cloud.points);
-    cloud.centre = region.centre;
-    report(status, region.status);
-    return std::move(region.facets);
-}
-
-} // namespace
-
-std::list<Facet> Cloud::computeRegion(RegionStatus* status, const PhaseHook& phases) {
-    try {
-        RegionSettings<float> settings;
-        settings.phases = phases;
-        settings.auditFacets = true;
-        RegionCalculator<float> calculator(alpha, d, n, points, settings);
-        centre = calculator.centre;
-        phases.startPhase();
-        calculator.enumerateFacets();
-        phases.endPhase();
-        if (calculator.status == RegionStatus::Drifted) return recomputedInDouble(*this, status);
-        std::list<Facet> result = calculator.takeAssembledFacets();
-        report(status, calculator.status);
-        return result;
-    } catch (const std::bad_alloc&) {
-        report(status, RegionStatus::OutOfMemory);
-        return {};
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -62,7 +64,48 @@ OutputTarget existing(const std::string& path, const struct stat& info) {
     return target;
 }
 
+// What identifies the file an output writes into.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    // For a file still to be made: its canonical directory and its name.
+    std::string place;
+};
+
+std::string canonicalPlace(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(directory.c_str(), nullptr), &std::free);
+    // A directory that cannot be resolved fails when the file is made.
+    if (!real) return path;
+    return std::string(real.get()) + "/" + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+FileIdentity identityOf(const OutputTarget& target) {
+    FileIdentity identity;
+    struct stat info {};
+    const bool known = target.kind == OutputTarget::Kind::Descriptor ? ::fstat(target.descriptor, &info) == 0
+                                                                     : ::stat(target.path.c_str(), &info) == 0;
+    if (!known) {
+        identity.place = canonicalPlace(target.path);
+        return identity;
+    }
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    return identity;
+}
+
 } // namespace
+
+bool sameFile(const OutputTarget& a, const OutputTarget& b) {
+    const FileIdentity x = identityOf(a);
+    const FileIdentity y = identityOf(b);
+    if (x.exists != y.exists) return false;
+    if (!x.exists) return x.place == y.place;
+    return x.device == y.device && x.inode == y.inode;
+}
 
 OutputTarget resolveOutputTarget(const std::string& name) {
     std::string path = name;

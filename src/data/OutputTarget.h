@@ -28,6 +28,11 @@ struct OutputTarget {
     bool replaceable() const { return kind == Kind::NewFile || kind == Kind::RegularFile; }
 };
 
+// Whether two resolved names write into one file, however they reach it
+// (links, "./", a descriptor's name): the same device and inode for what
+// exists, the same canonical place for new files.
+bool sameFile(const OutputTarget& a, const OutputTarget& b);
+
 // Follows the symbolic links of the name's last component and classifies
 // what it reaches. Never fails: a name that cannot be examined is a new file,
 // and creating it reports the reason.

@@ -1,25 +1,21 @@
 #include "data/StagedFile.h"
 
+#include "data/HiddenName.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
 
 namespace zregion {
 
 namespace {
 
-std::string hiddenPattern(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return directory + "." + base + ".XXXXXX";
-}
+// Tries before giving up on random names that all exist already.
+constexpr int nameAttempts = 100;
 
-// mkstemp creates files readable by the owner alone; a new output gets the
-// permissions any other new file of the user gets.
+// A new output gets the permissions any other new file of the user gets.
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -40,39 +36,100 @@ void applyPermissions(int fd, const OutputTarget& target) {
     ::fchmod(fd, target.mode & 07777);
 }
 
+std::string directoryOrDot(const std::string& path) {
+    const std::string directory = directoryPart(path);
+    return directory.empty() ? "." : directory;
+}
+
+std::string descriptorPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The kernel or the file system lacks unnamed files: the hidden file is named instead.
+bool noUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
 } // namespace
 
-StagedFile::StagedFile(const OutputTarget& target) : target_(target.path) {
-    const std::string pattern = hiddenPattern(target_);
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkstemp(name.data());
-    if (fd_ < 0) {
+StagedFile::StagedFile(const OutputTarget& target, NameListener listener, Naming naming)
+    : target_(target.path), listener_(std::move(listener)), replaced_(target) {
+    if (naming == Naming::UnnamedUntilCommit && openUnnamed()) return;
+    if (error_ != 0) return;
+    // The named file waits for the first write; whether the directory takes it is known now.
+    if (::faccessat(AT_FDCWD, directoryOrDot(target_).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
         error_ = errno;
         return;
     }
-    temporary_ = name.data();
-    applyPermissions(fd_, target);
+    ready_ = true;
+}
+
+// Linking the unnamed file at commit goes through its /proc entry, so
+// without /proc the named way is taken.
+bool StagedFile::openUnnamed() {
+    const int fd = ::open(directoryOrDot(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (!noUnnamedFiles(errno)) error_ = errno;
+        return false;
+    }
+    if (::access(descriptorPath(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    applyPermissions(fd, replaced_);
+    fd_ = fd;
+    unnamed_ = true;
+    ready_ = true;
+    return true;
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), fd_(other.fd_),
-      error_(other.error_) {
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
+      listener_(std::move(other.listener_)), replaced_(std::move(other.replaced_)), fd_(other.fd_),
+      error_(other.error_), ready_(other.ready_), unnamed_(other.unnamed_) {
     other.fd_ = -1;
     other.temporary_.clear();
+    other.listener_ = nullptr;
+    other.ready_ = false;
 }
 
 StagedFile::~StagedFile() { discard(); }
 
+void StagedFile::setName(const std::string& name) {
+    temporary_ = name;
+    if (listener_) listener_(name);
+}
+
+bool StagedFile::fail(int error) {
+    error_ = error;
+    discard();
+    return false;
+}
+
 void StagedFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
+    ready_ = false;
+    if (temporary_.empty()) return;
+    ::unlink(temporary_.c_str());
+    setName({});
+}
+
+// The listener hears each name before the file exists under it.
+bool StagedFile::createNamed() {
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        setName(hiddenName(target_));
+        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            fd_ = fd;
+            applyPermissions(fd_, replaced_);
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    setName({});
+    return fail(error);
 }
 
 bool StagedFile::writeAll(const char* data, std::size_t size) {
-    if (fd_ < 0) return false;
+    if (!ready_ || (fd_ < 0 && !createNamed())) return false;
     while (size > 0) {
         const ssize_t written = ::write(fd_, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -86,17 +143,46 @@ bool StagedFile::writeAll(const char* data, std::size_t size) {
     return true;
 }
 
+bool StagedFile::linkUnder(const std::string& name) {
+    return ::linkat(AT_FDCWD, descriptorPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A new target gets the file's first name directly; one that exists (or
+// came to exist since) is replaced through a hidden name, as a named file is.
+bool StagedFile::linkUnnamed() {
+    if (replaced_.kind == OutputTarget::Kind::NewFile) {
+        if (linkUnder(target_)) return true;
+        if (errno != EEXIST) return fail(errno);
+    }
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        setName(hiddenName(target_));
+        if (linkUnder(temporary_)) return true;
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    setName({});
+    return fail(error);
+}
+
+bool StagedFile::replaceTarget() {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(errno);
+    setName({});
+    return true;
+}
+
 bool StagedFile::commit() {
-    if (fd_ < 0) return false;
+    if (!ready_ || (fd_ < 0 && !createNamed())) return false;
+    if (unnamed_ && !linkUnnamed()) return false;
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = errno;
-        discard();
-        return false;
+    ready_ = false;
+    if (::close(fd) != 0) {
+        const int error = errno;
+        // A new target linked directly holds text that may be incomplete.
+        if (temporary_.empty()) ::unlink(target_.c_str());
+        return fail(error);
     }
-    temporary_.clear();
-    return true;
+    return temporary_.empty() || replaceTarget();
 }
 
 } // namespace zregion

@@ -1,4 +1,4 @@
-#include "entry/DoveviRO.h"
+#include "zregion/DoveviRO.h"
 
 #include "entry/RunDriver.h"
 
@@ -18,9 +18,8 @@ const char* firstOrEmpty(char** strings) {
     return strings && strings[0] ? strings[0] : "";
 }
 
-// The timing figures, the batch sums and the sort direction are shared by the
-// whole process, so calls from several threads take turns instead of
-// corrupting them.
+// The timing figures and the batch sums are shared by the whole process, so
+// calls from several threads take turns instead of corrupting them.
 std::mutex& callLock() {
     static std::mutex lock;
     return lock;

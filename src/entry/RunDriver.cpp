@@ -3,6 +3,8 @@
 #include "data/Cloud.h"
 #include "data/TrimmedRegion.h"
 #include "entry/Timing.h"
+#include "geometry/WorkerPool.h"
+#include "run/RegionRun.h"
 
 #include <array>
 #include <new>
@@ -25,11 +27,22 @@ bool worthPreparing(const Cloud& cloud, RegionStatus& status) {
     return status == RegionStatus::Ok;
 }
 
+Sample sampleOf(const Cloud& cloud) {
+    Sample sample;
+    sample.alphaRaw = cloud.alpha;
+    sample.alpha = double(cloud.alpha);
+    sample.d = cloud.d;
+    sample.n = cloud.n;
+    sample.rawPoints.reserve(cloud.points.size());
+    for (const Point& p : cloud.points) sample.rawPoints.push_back(p.coords);
+    return sample;
+}
+
 // Any failure inside the computation leaves the region without facets.
-std::list<Facet> facetsOrNone(Cloud& cloud, RegionStatus& status) {
+TrimmedRegion regionOrNone(const Cloud& cloud, RegionStatus& status) {
     if (!worthPreparing(cloud, status)) return {};
     try {
-        return cloud.computeRegion(&status, timingHook());
+        return libraryRegion(cloud, status, timingHook());
     } catch (...) {
         status = RegionStatus::OutOfMemory;
         return {};
@@ -41,15 +54,24 @@ std::list<Facet> facetsOrNone(Cloud& cloud, RegionStatus& status) {
 void processNumbered(Cloud& cloud, TrimmedRegion& region, std::int32_t d, std::int32_t n, std::int32_t index) {
     if (cloud.readNumbered(d, n, index) != 0) return;
     RegionStatus status = RegionStatus::Ok;
-    region.facets = facetsOrNone(cloud, status);
-    if (status != RegionStatus::OutOfMemory) {
-        region.centre = cloud.centre;
-        region.writeNumbered(d, n, index, count, timings);
-    }
+    region = regionOrNone(cloud, status);
+    if (status != RegionStatus::OutOfMemory) region.writeNumbered(d, n, index, count, timings);
     region.facets.clear();
 }
 
 } // namespace
+
+TrimmedRegion libraryRegion(const Cloud& cloud, RegionStatus& status, const PhaseHook& phases) {
+    RunOptions options;
+    options.precise = false;
+    options.standardise = false;
+    options.libraryTextOnly = true;
+    options.phases = phases;
+    WorkerPool alone(1);
+    RunResult result = computeRegion(sampleOf(cloud), options, alone);
+    status = result.status;
+    return std::move(result.region);
+}
 
 void runSingleFile(const char* fileName, const char* directory) {
     try {
@@ -57,8 +79,7 @@ void runSingleFile(const char* fileName, const char* directory) {
         Cloud cloud;
         cloud.read(fileName, directory);
         RegionStatus status = RegionStatus::Ok;
-        region.facets = facetsOrNone(cloud, status);
-        region.centre = cloud.centre;
+        region = regionOrNone(cloud, status);
         region.write();
     } catch (...) {
     }

@@ -34,7 +34,6 @@ std::vector<std::int32_t> BasicPointSet<T>::orderByDirection(const BasicDirectio
 
 template <class T>
 void BasicPointSet<T>::sortByDirection(BasicDirection<T> u) {
-    noteSortDirection(u);
     const std::vector<std::int32_t> order = orderByDirection(u);
     std::vector<BasicPoint<T>> sorted;
     sorted.reserve(order.size());

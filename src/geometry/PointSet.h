@@ -3,34 +3,13 @@
 #include "geometry/Direction.h"
 #include "geometry/Point.h"
 
-#include <concepts>
 #include <vector>
 
 namespace zregion {
 
-// The direction that projectionLess reads, kept for the library's
-// single-precision walk alone: sortByDirection sets it before every sort and
-// it keeps the latest one afterwards. Double-precision sorts order by their
-// argument and touch no shared state, so that they may run on many threads.
-template <class T>
-    requires std::same_as<T, float>
-inline BasicDirection<T> sortDirection{};
-
-template <class T>
-    requires std::same_as<T, float>
-bool projectionLess(BasicPoint<T> a, BasicPoint<T> b) {
-    const T pa = dot(toDirection(a), sortDirection<T>);
-    const T pb = dot(toDirection(b), sortDirection<T>);
-    return pa < pb;
-}
-
-// Records u as the latest sort direction where the number type keeps one.
-template <class T>
-void noteSortDirection(const BasicDirection<T>& u) {
-    if constexpr (std::same_as<T, float>) sortDirection<T> = u;
-}
-
-// Points ordered by their projection onto a direction.
+// Points ordered by their projection onto a direction. The sorts order by
+// their argument and keep no direction of their own, so that they may run
+// on many threads.
 template <class T>
 class BasicPointSet : public std::vector<BasicPoint<T>> {
 public:

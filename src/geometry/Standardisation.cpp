@@ -41,13 +41,13 @@ std::vector<double> Standardisation::apply(const std::vector<double>& x) const {
 
 std::vector<double> Standardisation::restorePoint(const std::vector<double>& y) const {
     std::vector<double> x(centre.size());
-    for (std::size_t j = 0; j < x.size(); ++j) x[j] = y[j] * scale[j] + centre[j];
+    for (std::size_t j = 0; j < x.size(); ++j) x[j] = restoreCoordinate(j, y[j]);
     return x;
 }
 
 std::vector<double> Standardisation::restoreNormal(const std::vector<double>& normal) const {
     std::vector<double> u(scale.size());
-    for (std::size_t j = 0; j < u.size(); ++j) u[j] = normal[j] / scale[j];
+    for (std::size_t j = 0; j < u.size(); ++j) u[j] = restoreNormalCoordinate(j, normal[j]);
     return u;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/Tolerances.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -11,11 +13,7 @@ namespace zregion {
 struct Standardisation {
     // The range that the double-precision computations give every coordinate,
     // times its rangeFactor.
-    // The fixed tie bound is then 1e-6 of it: above the rounding of a
-    // projection in single precision (which loses ties from a range of 1e5
-    // on) and far below the gaps between projections (everything ties at a
-    // range of 1e-3).
-    static constexpr double standardRange = 1000.0;
+    static constexpr double standardRange = zregion::standardRange;
 
     std::vector<double> centre;
     std::vector<double> scale;
@@ -34,6 +32,10 @@ struct Standardisation {
     static double rangeFactor(std::size_t j);
 
     std::vector<double> apply(const std::vector<double>& x) const;
+    // Coordinate j of restorePoint and of restoreNormal, for callers that
+    // map into storage of their own without a vector per point.
+    double restoreCoordinate(std::size_t j, double y) const { return y * scale[j] + centre[j]; }
+    double restoreNormalCoordinate(std::size_t j, double normal) const { return normal / scale[j]; }
     std::vector<double> restorePoint(const std::vector<double>& y) const;
     // A normal n' of u . x' = b maps to n / scale, coordinate by coordinate; not made unit.
     std::vector<double> restoreNormal(const std::vector<double>& normal) const;

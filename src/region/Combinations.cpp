@@ -1,11 +1,12 @@
-#include "region/RegionCalculator.h"
+#include "region/Combinations.h"
+
+#include <algorithm>
 
 namespace zregion {
 
 // The rightmost entry that can still grow is increased and the entries to its
-// right follow it consecutively; after the last combination the first entry is -1.
-template <class T>
-IndexList RegionCalculator<T>::nextCombination(const IndexList& comb, std::int32_t N) const {
+// right follow it consecutively.
+IndexList nextCombination(const IndexList& comb, std::int32_t N) {
     IndexList new_comb = comb;
     const std::int32_t m = std::int32_t(new_comb.size());
     bool found = false;
@@ -20,8 +21,7 @@ IndexList RegionCalculator<T>::nextCombination(const IndexList& comb, std::int32
     return new_comb;
 }
 
-template <class T>
-IndexList RegionCalculator<T>::nextDefiningSet(const IndexList& indexList, std::int32_t N) const {
+IndexList nextDefiningSet(const IndexList& indexList, std::int32_t d, std::int32_t N) {
     IndexList result = indexList;
     const std::size_t count = std::min<std::size_t>(std::size_t(std::max(d, 0)), result.size());
     IndexList vcomb(result.begin(), result.begin() + count);
@@ -29,11 +29,5 @@ IndexList RegionCalculator<T>::nextDefiningSet(const IndexList& indexList, std::
     std::copy(vcomb.begin(), vcomb.end(), result.begin());
     return result;
 }
-
-#define ZREGION_COMBINATION_INSTANCES(T)                                                               \
-    template IndexList RegionCalculator<T>::nextCombination(const IndexList&, std::int32_t) const; \
-    template IndexList RegionCalculator<T>::nextDefiningSet(const IndexList&, std::int32_t) const;
-ZREGION_COMBINATION_INSTANCES(float)
-ZREGION_COMBINATION_INSTANCES(double)
 
 } // namespace zregion

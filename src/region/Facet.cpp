@@ -5,13 +5,6 @@
 namespace zregion {
 
 template <class T>
-Bits BasicFacet<T>::defsetBits(std::int32_t n) const {
-    Bits hmap(static_cast<std::size_t>(n));
-    for (std::int32_t i : defset) hmap.set(static_cast<std::size_t>(i));
-    return hmap;
-}
-
-template <class T>
 IndexList BasicFacet<T>::ordering(std::int32_t n) const {
     IndexList order;
     orderingInto(n, order);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Direction.h"
+#include "geometry/Tolerances.h"
 #include "region/ExtremePoint.h"
 
 #include <boost/dynamic_bitset.hpp>
@@ -15,10 +16,6 @@ using Bits = boost::dynamic_bitset<std::uint32_t>;
 using IndexList = std::vector<std::int32_t>;
 template <class T>
 using Rows = std::vector<std::vector<T>>;
-
-// The bound below which a pivot is too small and two points tie along a normal.
-template <class T>
-constexpr T defaultTieBound() { return T(0.001f); }
 
 // A facet in combinatorial form: the points below its hyperplane (counted),
 // the d points on it (defset, in a significant order) and those above (scheme).
@@ -49,7 +46,6 @@ public:
     // Only the points below and the members, at the front of an array of n,
     // which is all the vertices are made of; the points above are not looked for.
     void belowAndMembersInto(std::int32_t n, IndexList& order) const;
-    Bits defsetBits(std::int32_t n) const;
 
     void setNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>());
     std::vector<T> solveNormal(Rows<T> rows, std::vector<T> rhs, T pivotBound = defaultTieBound<T>()) const;

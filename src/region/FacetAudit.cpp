@@ -1,5 +1,7 @@
 #include "region/FacetAudit.h"
 
+#include "geometry/Tolerances.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -57,7 +59,7 @@ bool FacetAudit<T>::solveNormal(const IndexList& defset) const {
         for (std::size_t r = i; r < m; ++r)
             for (std::size_t c = 0; c < w; ++c)
                 if (!used[c] && std::fabs(at(r, c)) > best) best = std::fabs(at(r, c)), br = r, bc = c;
-        if (!(best > relativeTolerance * size)) return false;
+        if (!(best > auditTolerance * size)) return false;
         for (std::size_t c = 0; c < w; ++c) std::swap(at(i, c), at(br, c));
         used[bc] = 1;
         pivotColumn[i] = bc;
@@ -87,7 +89,7 @@ bool FacetAudit<T>::splitsAsCarried(const BasicFacet<T>& facet) const {
     if (!std::isfinite(sense) || sense == 0) return false;
     if (sense < 0)
         for (double& c : normal) c = -c;
-    const double bound = relativeTolerance * size * std::sqrt(length);
+    const double bound = auditTolerance * size * std::sqrt(length);
     const double* base = point(facet.defset[0]);
     members.assign(facet.defset.begin(), facet.defset.end());
     std::sort(members.begin(), members.end());

@@ -14,15 +14,10 @@ namespace zregion {
 // close to it, and position k lies inside its defining block. The walk
 // carries normals from facet to facet, so in single precision they can drift
 // far enough to split the data wrongly; the audit sees that at the first
-// facet it happens to.
+// facet it happens to. Closeness is measured by auditTolerance.
 template <class T>
 class FacetAudit {
 public:
-    // A point this close to a hyperplane, relative to the size of the data,
-    // counts as lying on it: far below any gap the walk can resolve in
-    // single precision, far above the rounding of the double check.
-    static constexpr double relativeTolerance = 1e-10;
-
     // The points in the order the walk names them (after the first facet).
     FacetAudit(const BasicPointSet<T>& points, std::int32_t k);
 

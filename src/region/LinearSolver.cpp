@@ -96,11 +96,11 @@ std::vector<T> BasicFacet<T>::solveLinear(Rows<T> A, std::vector<T> y, T pivotBo
 template void solveLinearInPlace<float>(float*, float*, std::int32_t, float);
 template void solveLinearInPlace<double>(double*, double*, std::int32_t, double);
 
-#define ZREGION_SOLVER_INSTANCES(T)                                                   \
-    template std::vector<T> BasicFacet<T>::solveNormal(Rows<T>, std::vector<T>, T) const; \
-    template void BasicFacet<T>::setNormal(Rows<T>, std::vector<T>, T);                   \
-    template std::vector<T> BasicFacet<T>::solveLinear(Rows<T>, std::vector<T>, T) const;
-ZREGION_SOLVER_INSTANCES(float)
-ZREGION_SOLVER_INSTANCES(double)
+template std::vector<float> BasicFacet<float>::solveNormal(Rows<float>, std::vector<float>, float) const;
+template std::vector<double> BasicFacet<double>::solveNormal(Rows<double>, std::vector<double>, double) const;
+template void BasicFacet<float>::setNormal(Rows<float>, std::vector<float>, float);
+template void BasicFacet<double>::setNormal(Rows<double>, std::vector<double>, double);
+template std::vector<float> BasicFacet<float>::solveLinear(Rows<float>, std::vector<float>, float) const;
+template std::vector<double> BasicFacet<double>::solveLinear(Rows<double>, std::vector<double>, double) const;
 
 } // namespace zregion

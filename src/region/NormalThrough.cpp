@@ -1,4 +1,4 @@
-#include "region/RegionCalculator.h"
+#include "region/NormalThrough.h"
 
 #include "region/LinearSolver.h"
 
@@ -14,11 +14,12 @@ namespace zregion {
 // solves it by the library's elimination; double precision, which serves
 // the tool, with the largest pivots.
 template <class T>
-void RegionCalculator<T>::normalInto(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const {
+void normalInto(const RegionState<T>& state, const std::int32_t* defset, RotationScratch<T>& s, T* normal) {
+    const std::int32_t d = state.d;
     const std::size_t dim = std::size_t(d);
-    const T* pivot = packed.data() + std::size_t(defset[0]) * dim;
+    const T* pivot = state.coordinatesOf(defset[0]);
     for (std::size_t row = 0; row + 1 < dim; ++row) {
-        const T* x = packed.data() + std::size_t(defset[row + 1]) * dim;
+        const T* x = state.coordinatesOf(defset[row + 1]);
         for (std::size_t c = 0; c < dim; ++c) s.matrix[row * dim + c] = stored<T>(double(x[c]) - double(pivot[c]));
     }
     for (std::size_t c = 0; c < dim; ++c) {
@@ -29,17 +30,17 @@ void RegionCalculator<T>::normalInto(const std::int32_t* defset, RotationScratch
     if constexpr (std::is_same_v<T, double>) {
         solveWithLargestPivots(s.matrix.data(), s.rhs.data(), d, normal);
     } else {
-        solveLinearInPlace(s.matrix.data(), s.rhs.data(), d, settings.tieBound);
+        solveLinearInPlace(s.matrix.data(), s.rhs.data(), d, state.settings.tieBound);
         std::copy_n(s.rhs.begin(), dim, normal);
     }
 }
 
 template <class T>
-std::vector<T> RegionCalculator<T>::normalThrough(const IndexList& defset) const {
+std::vector<T> normalThrough(const RegionState<T>& state, const IndexList& defset) {
     RotationScratch<T> s;
-    s.reserve(0, std::size_t(d));
-    std::vector<T> normal(static_cast<std::size_t>(d));
-    normalInto(defset.data(), s, normal.data());
+    s.reserve(0, std::size_t(state.d));
+    std::vector<T> normal(static_cast<std::size_t>(state.d));
+    normalInto(state, defset.data(), s, normal.data());
     return normal;
 }
 
@@ -47,20 +48,20 @@ std::vector<T> RegionCalculator<T>::normalThrough(const IndexList& defset) const
 // double precision the new facet's normal is solved afresh from its defining
 // set, in the sense of the turned one, which it replaces in place.
 template <class T>
-void RegionCalculator<T>::refreshNormal(const std::int32_t* defset, RotationScratch<T>& s, T* normal) const {
-    normalInto(defset, s, s.fresh.data());
+void refreshNormal(const RegionState<T>& state, const std::int32_t* defset, RotationScratch<T>& s, T* normal) {
+    const std::int32_t d = state.d;
+    normalInto(state, defset, s, s.fresh.data());
     T sense = 0;
     for (std::int32_t i = 0; i < d; ++i) sense = stored<T>(double(s.fresh[i]) * double(normal[i]) + double(sense));
     if (!std::isfinite(sense) || sense == T(0)) return;
     for (std::int32_t i = 0; i < d; ++i) normal[i] = sense < T(0) ? stored<T>(double(s.fresh[i]) * -1.0) : s.fresh[i];
 }
 
-template void RegionCalculator<float>::normalInto(const std::int32_t*, RotationScratch<float>&, float*) const;
-template void RegionCalculator<double>::normalInto(const std::int32_t*, RotationScratch<double>&, double*) const;
-template std::vector<float> RegionCalculator<float>::normalThrough(const IndexList&) const;
-template std::vector<double> RegionCalculator<double>::normalThrough(const IndexList&) const;
-template void RegionCalculator<float>::refreshNormal(const std::int32_t*, RotationScratch<float>&, float*) const;
-template void RegionCalculator<double>::refreshNormal(const std::int32_t*, RotationScratch<double>&, double*)
-    const;
+template void normalInto(const RegionState<float>&, const std::int32_t*, RotationScratch<float>&, float*);
+template void normalInto(const RegionState<double>&, const std::int32_t*, RotationScratch<double>&, double*);
+template std::vector<float> normalThrough(const RegionState<float>&, const IndexList&);
+template std::vector<double> normalThrough(const RegionState<double>&, const IndexList&);
+template void refreshNormal(const RegionState<float>&, const std::int32_t*, RotationScratch<float>&, float*);
+template void refreshNormal(const RegionState<double>&, const std::int32_t*, RotationScratch<double>&, double*);
 
 } // namespace zregion

@@ -2,6 +2,8 @@
 
 #include "geometry/WeightTotal.h"
 
+#include <limits>
+
 namespace zregion {
 
 RegionStatus dimensionStatus(std::int64_t d) {
@@ -17,7 +19,9 @@ RegionStatus pointCountStatus(std::int64_t n, std::int64_t d) {
 }
 
 RegionStatus weightStatus(std::int64_t n, double alpha) {
-    return std::trunc(weightTotalOf(n, alpha)) >= double(n) ? RegionStatus::SinglePoint : RegionStatus::Ok;
+    const double w = weightTotalOf(n, alpha);
+    if (!(w >= std::numeric_limits<double>::min())) return RegionStatus::DepthOutOfRange;
+    return std::trunc(w) >= double(n) ? RegionStatus::SinglePoint : RegionStatus::Ok;
 }
 
 } // namespace zregion

@@ -2,6 +2,7 @@
 
 #include "geometry/AffineRank.h"
 #include "geometry/Point.h"
+#include "geometry/Tolerances.h"
 #include "region/RegionStatus.h"
 
 #include <cmath>
@@ -13,6 +14,9 @@ namespace zregion {
 // The facts a computation needs before it starts, each decided here alone:
 // the calculator, the tool's pipeline and its reader ask the same functions.
 constexpr std::int64_t smallestDimension = 2;
+// Coordinates beyond this magnitude are refused with the infinite ones: an
+// offset, a sum of d products of a unit normal and a vertex, would overflow.
+constexpr double largestCoordinate = 1e300;
 
 // DimensionTooSmall below smallestDimension.
 RegionStatus dimensionStatus(std::int64_t d);
@@ -20,17 +24,9 @@ RegionStatus dimensionStatus(std::int64_t d);
 RegionStatus depthLevelStatus(double alpha);
 // TooFewPoints unless n > d.
 RegionStatus pointCountStatus(std::int64_t n, std::int64_t d);
-// SinglePoint when k = trunc(n * alpha) reaches n: every vertex is the mean.
+// SinglePoint when k = trunc(n * alpha) reaches n: every vertex is the mean;
+// DepthOutOfRange when n * alpha is no normal double, too small to divide by.
 RegionStatus weightStatus(std::int64_t n, double alpha);
-
-// Data thinner than this, in units of each coordinate's range, count as flat
-// for a computation in T: flat data written with seven digits, or rounded to
-// float, keep a thickness near 1e-7 of their range, and below the bound the
-// search would only chase rounding through every d-point combination.
-template <class T>
-constexpr double flatTolerance() {
-    return sizeof(T) == sizeof(float) ? 1e-5 : 1e-6;
-}
 
 // What the preconditions found: a status, and the dimension the points span
 // (known once everything before the rank test passed, 0 before).
@@ -61,7 +57,7 @@ RegionStatus shapeStatus(std::int32_t d, std::int32_t n, double alpha, const Poi
         if (!hasDimension(p, d)) return RegionStatus::ShortCloud;
     for (const auto& p : points)
         for (auto c : coordinatesOf(p))
-            if (!std::isfinite(c)) return RegionStatus::NotFinite;
+            if (!(std::fabs(double(c)) <= largestCoordinate)) return RegionStatus::NotFinite;
     return weightStatus(n, alpha);
 }
 

@@ -1,49 +1,50 @@
 #include "region/RegionCalculator.h"
 
-#include "geometry/WeightTotal.h"
+#include "region/FacetAssembly.h"
+#include "region/FacetExploration.h"
+#include "region/FacetVertexIds.h"
+#include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <type_traits>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace zregion {
 
 namespace {
 
-// trunc(n * alpha), a product next to a whole number taken as that number,
-// without the undefined conversion of a NaN or an overflow.
-std::int32_t truncatedProduct(std::int32_t n, double alpha) {
-    const double product = std::trunc(weightTotalOf(n, alpha));
-    if (std::isnan(product)) return 0;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(product, lowest, highest));
-}
+// Facets taken from the calculator's store at a time: their arrays are
+// reused from block to block, and the store frees what they leave behind.
+constexpr std::size_t blockFacets = 8192;
 
 } // namespace
 
 template <class T>
 RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<PointT> input,
                                       RegionSettings<T> settings)
-    : centre(d), alpha(alpha), d(d), n(n), direction(d), k(0), seenFacets(n), settings(std::move(settings)) {
-    // Running sums are rounded to T after every addition, as the data are.
-    for (const PointT& p : input)
-        for (std::int32_t i = 0; i < d && i < std::int32_t(p.coords.size()); ++i)
-            centre[i] = stored<T>(double(centre[i]) + double(p[i]));
-    for (std::int32_t i = 0; i < d; ++i) centre[i] = stored<T>(double(centre[i]) / double(n));
-    for (PointT& p : input)
-        for (std::int32_t i = 0; i < d && i < std::int32_t(p.coords.size()); ++i)
-            p[i] = stored<T>(double(p[i]) - double(centre[i]));
-    points.assign(input.begin(), input.end());
-    points.sortByDirection(direction);
-    k = truncatedProduct(n, double(alpha));
-}
+    : RegionState<T>(alpha, d, n, std::move(input), std::move(settings)) {}
 
 template <class T>
-T RegionCalculator<T>::weightTotal() const {
-    return stored<T>(weightTotalOf(n, double(alpha)));
+void RegionCalculator<T>::enumerateFacets() {
+    status = preconditionStatus();
+    if (status == RegionStatus::Ok) {
+        this->packPoints();
+        const double onPlaneTolerance = settings.tieTolerance ? settings.tieTolerance(points) : -1;
+        const FirstFacetSearch<T> search(*this);
+        if (const std::optional<typename FirstFacetSearch<T>::Found> found = search.find()) {
+            this->reorder(found->order);
+            FacetExploration<T> exploration(*this, pool(), onPlaneTolerance);
+            exploration.admit(search.firstFacet(found->normal));
+            settings.phases.endPhase();
+            exploration.explore();
+            if (status != RegionStatus::Ok) facets.clear();
+            return;
+        }
+        status = RegionStatus::NoFirstFacet;
+    }
+    // A computation without a first facet still leaves its four timing figures.
+    settings.phases.endPhase();
 }
 
 // Flat data have no d-point hyperplane with the right split; without the
@@ -55,22 +56,7 @@ RegionStatus RegionCalculator<T>::preconditionStatus() {
     return found.status;
 }
 
-template <class T>
-void RegionCalculator<T>::reportProgress(std::size_t queued) const {
-    if (settings.progress) settings.progress(facets.size(), queued);
-}
-
-template <class T>
-void RegionCalculator<T>::packPoints() {
-    packed.assign(std::size_t(n) * std::size_t(d), T(0));
-    for (std::size_t i = 0; i < points.size() && i < std::size_t(n); ++i)
-        std::copy_n(points[i].coords.begin(), std::min<std::size_t>(std::size_t(d), points[i].coords.size()),
-                    packed.begin() + std::ptrdiff_t(i * std::size_t(d)));
-    if constexpr (std::is_same_v<T, double>) columns = PointColumns(packed.data(), d, n);
-}
-
-// The threads and their working arrays are made once per computation, when
-// first needed.
+// The threads are made once per computation, when first needed.
 template <class T>
 WorkerPool& RegionCalculator<T>::pool() {
     if (!workers) {
@@ -80,10 +66,90 @@ WorkerPool& RegionCalculator<T>::pool() {
             ownWorkers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
             workers = ownWorkers.get();
         }
-        scratch.resize(workers->size());
-        for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
     }
     return *workers;
+}
+
+// Facets are assembled independently of each other, so the threads share them.
+template <class T>
+void RegionCalculator<T>::assembleAll(const std::vector<FacetT*>& all) {
+    WorkerPool& workers = pool();
+    const FacetAssembly<T> assembly(*this);
+    std::vector<FacetVertices<T>> scratch(workers.size());
+    workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        for (std::size_t i = begin; i < end; ++i) assembly.assembleFacet(*all[i], scratch[worker]);
+    });
+}
+
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
+    // Without facets there may be no valid dimension to make working arrays for.
+    if (facets.empty()) return {};
+    std::list<FacetT> taken;
+    std::vector<FacetT> block;
+    while (!facets.empty()) {
+        facets.takeFront(blockFacets, block);
+        for (FacetT& F : block) taken.push_back(std::move(F));
+    }
+    std::vector<FacetT*> all;
+    all.reserve(taken.size());
+    for (FacetT& F : taken) all.push_back(&F);
+    assembleAll(all);
+    return taken;
+}
+
+template <class T>
+void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
+    if (facets.empty()) return;
+    WorkerPool& workers = pool();
+    const FacetAssembly<T> assembly(*this);
+    const FacetVertexIds<T> ids(*this);
+    std::vector<FacetVertices<T>> scratch(workers.size());
+    std::vector<FacetT> block;
+    std::size_t first = 0;
+    while (!facets.empty()) {
+        pass(settings.checkpoint);
+        facets.takeFront(blockFacets, block);
+        if (before) before(block, first);
+        // As in the walk: fine enough to share a small block, but not a small cloud's.
+        workers.forEach(block.size(), workers.blockFor(block.size(), 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
+            FacetVertices<T>& s = scratch[worker];
+            for (std::size_t i = begin; i < end; ++i) {
+                assembly.assembleInto(block[i], s);
+                ids.vertexIdsInto(block[i], s);
+                sink(block[i], first + i, s);
+            }
+        });
+        if (after) after(block, first);
+        first += block.size();
+    }
+}
+
+template <class T>
+std::list<BasicFacet<T>> RegionCalculator<T>::assembleFacets() {
+    std::list<FacetT> assembled = takeAssembledFacets();
+    for (const FacetT& F : assembled) facets.push_back(F);
+    return assembled;
+}
+
+template <class T>
+std::size_t RegionCalculator<T>::vertexCount(const FacetT& facet) const {
+    return FacetAssembly<T>(*this).vertexCount(facet);
+}
+
+template <class T>
+bool RegionCalculator<T>::isOnePoint(const FacetT& facet) const {
+    return FacetAssembly<T>(*this).isOnePoint(facet);
+}
+
+template <class T>
+bool RegionCalculator<T>::givesVertexIds() const {
+    return FacetVertexIds<T>(*this).givesVertexIds();
+}
+
+template <class T>
+std::vector<VertexId> RegionCalculator<T>::vertexIds(const FacetT& facet) const {
+    return FacetVertexIds<T>(*this).vertexIds(facet);
 }
 
 template class RegionCalculator<float>;

@@ -7,10 +7,10 @@ enum class RegionStatus {
     Ok,
     TooFewPoints,     // n <= d
     DimensionTooSmall,// d < 2
-    DepthOutOfRange,  // alpha not in (0, 1], or not a number
+    DepthOutOfRange,  // alpha not in (0, 1], or not a number, or n * alpha below the normal doubles
     SinglePoint,      // k >= n: the region is the mean of the data
     ShortCloud,       // the cloud holds another number of points than n, or points of another dimension
-    NotFinite,        // a coordinate is infinite or not a number
+    NotFinite,        // a coordinate is infinite, not a number or beyond largestCoordinate
     Flat,             // the points do not span d dimensions
     NoFirstFacet,     // no combination of d points gave a first facet
     TiesMet,          // the walk stopped at a facet with more than d points on its hyperplane

@@ -1,5 +1,7 @@
 #include "run/AbsoluteFacets.h"
 
+#include "geometry/EuclideanLength.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -36,12 +38,8 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
         shapeAbsoluteFacet(out, facet.dim, count, !out.vertexIds.empty());
     out.onePoint = facet.onePoint;
     const std::span<double> normal = out.normal();
-    double length = 0;
-    for (std::size_t j = 0; j < d; ++j) {
-        normal[j] = -double(facet.normal.coords[j]) / map.scale[j];
-        length += normal[j] * normal[j];
-    }
-    length = std::sqrt(length);
+    for (std::size_t j = 0; j < d; ++j) normal[j] = -map.restoreNormalCoordinate(j, double(facet.normal.coords[j]));
+    const double length = euclideanLength(normal);
     for (double& c : normal) c /= length;
     out.offset = 0;
     const std::size_t kept = out.vertices.size();
@@ -49,7 +47,7 @@ void fillAbsoluteFacet(PolytopeFacet& out, const BasicFacet<T>& facet, const Fac
         const T* x = vertices.coords.data() + v * d;
         double height = 0;
         for (std::size_t j = 0; j < d; ++j) {
-            const double c = (double(x[j]) + double(centre.coords[j])) * map.scale[j] + map.centre[j];
+            const double c = map.restoreCoordinate(j, double(x[j]) + double(centre.coords[j]));
             if (v < kept) out.vertices[v][j] = c;
             height += normal[j] * c;
         }

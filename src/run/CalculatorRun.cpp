@@ -19,42 +19,49 @@ std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets,
-                               unsigned threads, bool stopAtTies, const AssembledFacets<T>& take,
-                               WorkerPool* workers) {
+                               WorkerPool* workers, bool stopAtTies, const AssembledFacets<T>& take,
+                               const PhaseHook& phases, bool factsAndIds, const Checkpoint& checkpoint) {
     // The fixed tie bound serves both precisions once the data are standardised.
     RegionSettings<T> settings;
     settings.tieBound = defaultTieBound<T>();
     settings.progress = progress;
+    settings.phases = phases;
+    settings.checkpoint = checkpoint;
     settings.searchFromDepth = searchFromDepth;
     settings.auditFacets = auditFacets;
-    settings.threads = threads;
-    settings.workers = workers;
+    WorkerPool alone(1);
+    WorkerPool& pool = workers ? *workers : alone;
+    settings.workers = &pool;
     if (stopAtTies) settings.tieTolerance = [](const BasicPointSet<T>& points) { return crowdingTolerance(points); };
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
+    phases.startPhase();
     calculator.enumerateFacets();
+    phases.endPhase();
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     run.facetsBeforeTie = calculator.facetsBeforeTie;
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
-    const bool countCrowding = run.status == RegionStatus::Ok && !stopAtTies;
+    const bool countCrowding = factsAndIds && run.status == RegionStatus::Ok && !stopAtTies;
     if (take.take) {
         if (take.start) take.start(calculator.facets.size(), calculator);
         typename RegionCalculator<T>::BlockHook count;
         if (countCrowding)
             count = [&](std::vector<BasicFacet<T>>& block, std::size_t) {
-                run.crowdedFacets += countCrowdedFacets(calculator.points, block, threads);
+                run.crowdedFacets += countCrowdedFacets(calculator.points, block, pool);
             };
         calculator.assembleInBlocks(take.prepare, take.take, count);
         return run;
     }
     run.facets = calculator.takeAssembledFacets();
-    run.vertexIds.reserve(run.facets.size());
-    for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
-    if (countCrowding) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, threads);
+    if (factsAndIds) {
+        run.vertexIds.reserve(run.facets.size());
+        for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
+    }
+    if (countCrowding) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, pool);
     return run;
 }
 
@@ -63,11 +70,12 @@ template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vecto
 template std::vector<BasicPoint<double>> calculatorPoints<double>(const std::vector<std::vector<double>>&,
                                                                   std::int32_t);
 template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t, std::vector<BasicPoint<float>>,
-                                                   const ProgressCallback&, bool, bool, unsigned, bool,
-                                                   const AssembledFacets<float>&, WorkerPool*);
+                                                   const ProgressCallback&, bool, bool, WorkerPool*, bool,
+                                                   const AssembledFacets<float>&, const PhaseHook&, bool,
+                                                   const Checkpoint&);
 template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                      std::vector<BasicPoint<double>>, const ProgressCallback&, bool,
-                                                     bool, unsigned, bool, const AssembledFacets<double>&,
-                                                     WorkerPool*);
+                                                     bool, WorkerPool*, bool, const AssembledFacets<double>&,
+                                                     const PhaseHook&, bool, const Checkpoint&);
 
 } // namespace zregion

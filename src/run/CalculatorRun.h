@@ -41,15 +41,19 @@ struct AssembledFacets {
 template <class T>
 std::vector<BasicPoint<T>> calculatorPoints(const std::vector<std::vector<double>>& points, std::int32_t d);
 
-// The library's driver, step by step, in the number type T; auditFacets
-// checks every facet as the walk admits it (RegionSettings::auditFacets),
-// and with stopAtTies the walk ends with status TiesMet at the first facet
-// whose hyperplane holds more than d points.
+// One pass of the calculator in the number type T, on the workers (none:
+// the calling thread alone); auditFacets checks every facet as the walk
+// admits it (RegionSettings::auditFacets), and with stopAtTies the walk ends
+// with status TiesMet at the first facet whose hyperplane holds more than d
+// points. The phases time the walk alone; without factsAndIds the run
+// neither counts crowded facets nor gives vertex ids, which the library's
+// text does not show.
 template <class T>
 CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vector<BasicPoint<T>> points,
                                const ProgressCallback& progress, bool searchFromDepth, bool auditFacets = false,
-                               unsigned threads = 1, bool stopAtTies = false, const AssembledFacets<T>& take = {},
-                               WorkerPool* workers = nullptr);
+                               WorkerPool* workers = nullptr, bool stopAtTies = false,
+                               const AssembledFacets<T>& take = {}, const PhaseHook& phases = {},
+                               bool factsAndIds = true, const Checkpoint& checkpoint = {});
 
 extern template std::vector<BasicPoint<float>> calculatorPoints<float>(const std::vector<std::vector<double>>&,
                                                                        std::int32_t);
@@ -57,11 +61,13 @@ extern template std::vector<BasicPoint<double>> calculatorPoints<double>(const s
                                                                          std::int32_t);
 extern template CalculatorRun<float> runCalculator<float>(float, std::int32_t, std::int32_t,
                                                           std::vector<BasicPoint<float>>, const ProgressCallback&,
-                                                          bool, bool, unsigned, bool, const AssembledFacets<float>&,
-                                                          WorkerPool*);
+                                                          bool, bool, WorkerPool*, bool,
+                                                          const AssembledFacets<float>&, const PhaseHook&, bool,
+                                                          const Checkpoint&);
 extern template CalculatorRun<double> runCalculator<double>(double, std::int32_t, std::int32_t,
                                                             std::vector<BasicPoint<double>>,
-                                                            const ProgressCallback&, bool, bool, unsigned, bool,
-                                                            const AssembledFacets<double>&, WorkerPool*);
+                                                            const ProgressCallback&, bool, bool, WorkerPool*, bool,
+                                                            const AssembledFacets<double>&, const PhaseHook&, bool,
+                                                            const Checkpoint&);
 
 } // namespace zregion

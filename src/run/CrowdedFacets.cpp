@@ -1,5 +1,6 @@
 #include "run/CrowdedFacets.h"
 
+#include "geometry/Tolerances.h"
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
@@ -9,24 +10,12 @@
 
 namespace zregion {
 
-namespace {
-
-// Exact ties of standardised data lie within 1e-16 of the size (measured on
-// rounded tables and rotated grids); a joggle moves points by 1e-5 of it, so
-// a tolerance of 1e-12 meets a tie it made in about one tied facet of 1e7.
-template <class T>
-constexpr double relativeTolerance() {
-    return sizeof(T) == sizeof(float) ? 1e-6 : 1e-12;
-}
-
-} // namespace
-
 template <class T>
 double crowdingTolerance(const BasicPointSet<T>& points) {
     double largest = 0;
     for (const auto& p : points)
         for (T c : p.coords) largest = std::max(largest, std::fabs(double(c)));
-    return relativeTolerance<T>() * largest;
+    return relativeCrowdingTolerance<T>() * largest;
 }
 
 // Stops at the first point beyond the facet's own d: a walk asks this of
@@ -49,9 +38,9 @@ bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, doubl
 }
 
 template <class T>
-std::size_t countCrowded(const BasicPointSet<T>& points, const std::vector<const BasicFacet<T>*>& all, unsigned threads) {
+std::size_t countCrowded(const BasicPointSet<T>& points, const std::vector<const BasicFacet<T>*>& all,
+                         WorkerPool& workers) {
     const double tolerance = crowdingTolerance(points);
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
     std::vector<std::size_t> crowded(workers.size(), 0);
     workers.forEach(all.size(), 256, [&](std::size_t begin, std::size_t end, unsigned worker) {
         for (std::size_t i = begin; i < end; ++i)
@@ -74,14 +63,14 @@ std::vector<const typename Facets::value_type*> addressesOf(const Facets& facets
 
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
-                               unsigned threads) {
-    return countCrowded(points, addressesOf(facets), threads);
+                               WorkerPool& workers) {
+    return countCrowded(points, addressesOf(facets), workers);
 }
 
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::vector<BasicFacet<T>>& facets,
-                               unsigned threads) {
-    return countCrowded(points, addressesOf(facets), threads);
+                               WorkerPool& workers) {
+    return countCrowded(points, addressesOf(facets), workers);
 }
 
 template double crowdingTolerance<float>(const BasicPointSet<float>&);
@@ -89,12 +78,12 @@ template double crowdingTolerance<double>(const BasicPointSet<double>&);
 template bool isCrowded<float>(const BasicFacet<float>&, const BasicPointSet<float>&, double);
 template bool isCrowded<double>(const BasicFacet<double>&, const BasicPointSet<double>&, double);
 template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&,
-                                               unsigned);
+                                               WorkerPool&);
 template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::vector<BasicFacet<float>>&,
-                                               unsigned);
+                                               WorkerPool&);
 template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::vector<BasicFacet<double>>&,
-                                                unsigned);
+                                                WorkerPool&);
 template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&, const std::list<BasicFacet<double>>&,
-                                                unsigned);
+                                                WorkerPool&);
 
 } // namespace zregion

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/PointSet.h"
+#include "geometry/WorkerPool.h"
 #include "region/Facet.h"
 
 #include <cstddef>
@@ -19,25 +20,25 @@ template <class T>
 bool isCrowded(const BasicFacet<T>& facet, const BasicPointSet<T>& points, double tolerance);
 
 // The facets that are crowded. Each facet is tested against every point, so
-// the threads (0: every core) share the facets.
+// the workers share the facets.
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::list<BasicFacet<T>>& facets,
-                               unsigned threads = 1);
+                               WorkerPool& workers);
 template <class T>
 std::size_t countCrowdedFacets(const BasicPointSet<T>& points, const std::vector<BasicFacet<T>>& facets,
-                               unsigned threads = 1);
+                               WorkerPool& workers);
 
 extern template double crowdingTolerance<float>(const BasicPointSet<float>&);
 extern template double crowdingTolerance<double>(const BasicPointSet<double>&);
 extern template bool isCrowded<float>(const BasicFacet<float>&, const BasicPointSet<float>&, double);
 extern template bool isCrowded<double>(const BasicFacet<double>&, const BasicPointSet<double>&, double);
 extern template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&, const std::list<BasicFacet<float>>&,
-                                                      unsigned);
+                                                      WorkerPool&);
 extern template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&,
-                                                       const std::list<BasicFacet<double>>&, unsigned);
+                                                       const std::list<BasicFacet<double>>&, WorkerPool&);
 extern template std::size_t countCrowdedFacets<float>(const BasicPointSet<float>&,
-                                                      const std::vector<BasicFacet<float>>&, unsigned);
+                                                      const std::vector<BasicFacet<float>>&, WorkerPool&);
 extern template std::size_t countCrowdedFacets<double>(const BasicPointSet<double>&,
-                                                       const std::vector<BasicFacet<double>>&, unsigned);
+                                                       const std::vector<BasicFacet<double>>&, WorkerPool&);
 
 } // namespace zregion

@@ -1,5 +1,6 @@
 #include "run/Polytope.h"
 
+#include "geometry/Tolerances.h"
 #include "run/VertexIdIndex.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ Coordinates roundingTolerance(const std::vector<Occurrence>& occ, std::size_t d)
     for (std::size_t i = 0; i < d; ++i) {
         const double extent = hi[i] > lo[i] ? hi[i] - lo[i] : widest;
         const double magnitude = std::max(std::fabs(lo[i]), std::fabs(hi[i]));
-        tol[i] = 1e-9 * extent + 8 * std::numeric_limits<double>::epsilon() * magnitude;
+        tol[i] = vertexMergeTolerance * extent + vertexMergeRoundings * doubleResolution * magnitude;
     }
     return tol;
 }
@@ -123,6 +124,12 @@ private:
     std::vector<PolytopeFacet>* owned_ = nullptr;
 };
 
+// Facets take a few hundred nanoseconds each here, so a few thousand of
+// them are a fraction of the checkpoint's interval.
+void passEvery(const Checkpoint& checkpoint, std::size_t i) {
+    if (i % 4096 == 0) pass(checkpoint);
+}
+
 // Every facet but the one-point ones becomes a face, its normal and vertex
 // list still empty: the numbering gives a face its normal as it takes its
 // facet, when the memory of the facets freed before it can serve.
@@ -150,10 +157,12 @@ void addToFace(PolytopeFace& face, std::size_t vertex) {
 
 // Distinct vertices are numbered in the order they first appear in the facet
 // list; the coordinates kept are those of the first appearance.
-void numberByIds(const FacetSource& source, Polytope& p, std::vector<PolytopeFace>& faces) {
+void numberByIds(const FacetSource& source, Polytope& p, std::vector<PolytopeFace>& faces,
+                 const Checkpoint& checkpoint) {
     VertexIdIndex index(faces.size() / 2);
     std::size_t face = 0;
     for (std::size_t i = 0; i < source.facets().size(); ++i) {
+        passEvery(checkpoint, i);
         const PolytopeFacet& facet = source.facets()[i];
         if (facet.onePoint) {
             source.release(i);
@@ -214,13 +223,14 @@ bool sameSet(const std::vector<std::size_t>& a, const std::vector<std::size_t>& 
 // A facet needs d vertices to span its hyperplane; the same vertex set twice
 // is one facet. The faces kept so far are found again through a table of
 // open addressing on their sets, in place, since a region has millions of faces.
-std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int32_t d) {
+std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int32_t d, const Checkpoint& checkpoint) {
     std::size_t capacity = 16;
     while (capacity < 2 * faces.size()) capacity *= 2;
     constexpr std::size_t none = SIZE_MAX;
     std::vector<std::size_t> table(capacity, none);
     std::size_t kept = 0;
     for (std::size_t f = 0; f < faces.size(); ++f) {
+        passEvery(checkpoint, f);
         if (std::int64_t(faces[f].vertices.size()) < d) continue;
         std::size_t slot = std::size_t(setHash(faces[f].vertices)) & (capacity - 1);
         while (table[slot] != none && !sameSet(faces[table[slot]].vertices, faces[f].vertices))
@@ -250,19 +260,22 @@ void dropUnusedVertices(Polytope& p) {
     p.vertices = std::move(used);
 }
 
-Polytope polytopeOf(const FacetSource& source, std::int32_t d) {
+Polytope polytopeOf(const FacetSource& source, std::int32_t d, const Checkpoint& checkpoint = {}) {
     Polytope p;
     p.d = d;
     std::vector<PolytopeFace> faces = facesOf(source);
     if (allHaveIds(source.facets()))
-        numberByIds(source, p, faces);
+        numberByIds(source, p, faces, checkpoint);
     else
         numberByCoordinates(source.facets(), p, faces);
     source.releaseAll();
-    p.faces = properFaces(std::move(faces), p.d);
+    p.faces = properFaces(std::move(faces), p.d, checkpoint);
     dropUnusedVertices(p);
     if (p.d == 3)
-        for (PolytopeFace& f : p.faces) orderCyclically(p, f);
+        for (std::size_t f = 0; f < p.faces.size(); ++f) {
+            passEvery(checkpoint, f);
+            orderCyclically(p, p.faces[f]);
+        }
     return p;
 }
 
@@ -270,7 +283,9 @@ Polytope polytopeOf(const FacetSource& source, std::int32_t d) {
 
 Polytope buildPolytope(const RunResult& result) { return polytopeOf(FacetSource(result.facets), result.d); }
 
-Polytope buildPolytope(RunResult&& result) { return polytopeOf(FacetSource(result.facets), result.d); }
+Polytope buildPolytope(RunResult&& result, const Checkpoint& checkpoint) {
+    return polytopeOf(FacetSource(result.facets), result.d, checkpoint);
+}
 
 std::vector<std::size_t> polygonRing(const Polytope& p) {
     if (p.d != 2 || p.vertices.empty()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/Checkpoint.h"
 #include "run/RegionRun.h"
 
 #include <cstddef>
@@ -33,8 +34,9 @@ struct Polytope {
 Polytope buildPolytope(const RunResult& result);
 // The same from facets no longer needed: each facet's arrays are freed as the
 // polytope takes what it needs of it, and the result is left without facets,
-// so the two are never held whole at once.
-Polytope buildPolytope(RunResult&& result);
+// so the two are never held whole at once. The checkpoint is passed every
+// few thousand facets.
+Polytope buildPolytope(RunResult&& result, const Checkpoint& checkpoint = {});
 
 // The vertices of a polygon (d = 2) counter-clockwise, as indices into
 // p.vertices; empty for other dimensions.

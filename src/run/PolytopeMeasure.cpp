@@ -1,6 +1,8 @@
 #include "run/PolytopeMeasure.h"
 
+#include "geometry/Tolerances.h"
 #include "geometry/WorkerPool.h"
+#include "run/MeasureFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,16 +78,19 @@ const VertexSet& setOf(const VertexSet* s) { return *s; }
 
 class FaceMeasure {
 public:
-    explicit FaceMeasure(const Polytope& p) : p_(p) {
+    // The vertices in the measure's frame, where every coordinate spans about 2 to 4.
+    FaceMeasure(std::vector<Coordinates> vertices, std::int32_t d) : vertices_(std::move(vertices)), d_(d) {
         double widest = 0;
-        for (std::int32_t i = 0; i < p.d; ++i) {
-            double lo = p.vertices[0][i], hi = lo;
-            for (const Coordinates& v : p.vertices) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+        for (std::int32_t i = 0; i < d; ++i) {
+            double lo = vertices_[0][i], hi = lo;
+            for (const Coordinates& v : vertices_) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
             widest = std::max(widest, hi - lo);
         }
         // Vertices closer to each other's hull than this add nothing measurable.
-        tolerance_ = 1e-10 * widest;
+        tolerance_ = measureTolerance * widest;
     }
+
+    const std::vector<Coordinates>& vertices() const { return vertices_; }
 
     // The measure of a j-face within its affine hull; siblings are the other
     // facets of the (j + 1)-face it is a facet of. Each facet of this face is
@@ -96,11 +101,11 @@ public:
     template <class Siblings>
     Piece measure(const VertexSet& face, std::int32_t j, const Siblings& siblings) const {
         Piece piece;
-        piece.span = spanOf(face);
+        piece.span = spanOf(face, j);
         if (std::int32_t(piece.span.basis.size()) != j) return piece;
         if (j == 1) return edgeMeasure(face, std::move(piece));
         const std::vector<VertexSet> subs = subFaces(face, j, siblings);
-        const Coordinates& apex = p_.vertices[face[0]];
+        const Coordinates& apex = vertices_[face[0]];
         Cones cones(apex, j);
         // A face's intersection with itself is no facet of it, so the list serves as its own siblings.
         for (const VertexSet& sub : subs) {
@@ -112,10 +117,11 @@ public:
         return piece;
     }
 
-    Coordinates meanOf(const VertexSet& face) const {
-        Coordinates c(std::size_t(p_.d), 0.0);
+    template <class Vertices>
+    Coordinates meanOf(const Vertices& face) const {
+        Coordinates c(std::size_t(d_), 0.0);
         for (std::size_t v : face)
-            for (std::int32_t i = 0; i < p_.d; ++i) c[i] += p_.vertices[v][i];
+            for (std::int32_t i = 0; i < d_; ++i) c[i] += vertices_[v][i];
         for (double& x : c) x /= double(face.size());
         return c;
     }
@@ -123,17 +129,19 @@ public:
 private:
     // Gram-Schmidt on the differences to the first vertex, taking the largest
     // remainder first so that near-dependent vertices are the ones left out.
-    Span spanOf(const VertexSet& face) const {
-        const std::size_t d = std::size_t(p_.d);
+    // A j-face takes j directions at most: what its vertices stray beyond them
+    // is their rounding, which far from the origin can exceed the tolerance.
+    Span spanOf(const VertexSet& face, std::int32_t j) const {
+        const std::size_t d = std::size_t(d_);
         Span span;
-        span.origin = p_.vertices[face[0]];
+        span.origin = vertices_[face[0]];
         std::vector<double> rest(face.size() * d), norms(face.size(), 0.0);
         for (std::size_t r = 0; r < face.size(); ++r)
             for (std::size_t i = 0; i < d; ++i) {
-                rest[r * d + i] = p_.vertices[face[r]][i] - span.origin[i];
+                rest[r * d + i] = vertices_[face[r]][i] - span.origin[i];
                 norms[r] += rest[r * d + i] * rest[r * d + i];
             }
-        while (span.basis.size() < d) {
+        while (span.basis.size() < std::size_t(j)) {
             const std::size_t best = std::size_t(std::max_element(norms.begin(), norms.end()) - norms.begin());
             const double length = std::sqrt(norms[best]);
             if (!(length > tolerance_)) break;
@@ -156,12 +164,12 @@ private:
         double lo = 0, hi = 0;
         for (std::size_t v : face) {
             double t = 0;
-            for (std::int32_t i = 0; i < p_.d; ++i) t += (p_.vertices[v][i] - piece.span.origin[i]) * e[i];
+            for (std::int32_t i = 0; i < d_; ++i) t += (vertices_[v][i] - piece.span.origin[i]) * e[i];
             lo = std::min(lo, t), hi = std::max(hi, t);
         }
         piece.volume = hi - lo;
         piece.centroid = piece.span.origin;
-        for (std::int32_t i = 0; i < p_.d; ++i) piece.centroid[i] += e[i] * (lo + hi) / 2;
+        for (std::int32_t i = 0; i < d_; ++i) piece.centroid[i] += e[i] * (lo + hi) / 2;
         return piece;
     }
 
@@ -180,24 +188,21 @@ private:
         return subs;
     }
 
-    const Polytope& p_;
+    std::vector<Coordinates> vertices_;
+    std::int32_t d_;
     double tolerance_ = 0;
 };
 
-// The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
-// Each facet's list depends only on the incidences, so the threads share the facets.
-std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
-                                                   std::int32_t d, WorkerPool& workers) {
-    std::vector<std::vector<std::size_t>> incident(vertexCount);
-    for (std::size_t f = 0; f < faces.size(); ++f)
-        for (std::size_t v : faces[f]) incident[v].push_back(f);
-    std::vector<std::vector<std::size_t>> neighbours(faces.size());
-    std::vector<std::vector<std::uint32_t>> shared(workers.size());
-    workers.forEach(faces.size(), 1024, [&](std::size_t begin, std::size_t end, unsigned worker) {
+// The neighbours of the faces first .. first + count, on the threads.
+void neighboursInto(std::vector<std::vector<std::size_t>>& neighbours, const std::vector<VertexSet>& faces,
+                    const std::vector<std::vector<std::size_t>>& incident, std::int32_t d,
+                    std::vector<std::vector<std::uint32_t>>& shared, WorkerPool& workers, std::size_t first,
+                    std::size_t size) {
+    workers.forEach(size, 1024, [&](std::size_t begin, std::size_t end, unsigned worker) {
         std::vector<std::uint32_t>& count = shared[worker];
         if (count.empty()) count.assign(faces.size(), 0);
         std::vector<std::size_t> touched;
-        for (std::size_t f = begin; f < end; ++f) {
+        for (std::size_t f = first + begin; f < first + end; ++f) {
             touched.clear();
             for (std::size_t v : faces[f])
                 for (std::size_t g : incident[v])
@@ -208,41 +213,73 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
             }
         }
     });
+}
+
+// The facets that share at least d - 1 vertices with each facet: those its ridges lie on.
+// Each facet's list depends only on the incidences, so the threads share the facets.
+std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
+                                                   std::int32_t d, WorkerPool& workers, const Checkpoint& checkpoint) {
+    std::vector<std::vector<std::size_t>> incident(vertexCount);
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (std::size_t v : faces[f]) incident[v].push_back(f);
+    std::vector<std::vector<std::size_t>> neighbours(faces.size());
+    std::vector<std::vector<std::uint32_t>> shared(workers.size());
+    constexpr std::size_t chunk = 16 * 1024;
+    for (std::size_t first = 0; first < faces.size(); first += chunk) {
+        pass(checkpoint);
+        neighboursInto(neighbours, faces, incident, d, shared, workers, first, std::min(chunk, faces.size() - first));
+    }
     return neighbours;
+}
+
+// The facets' heights over the apex, from their normals in the frame and the
+// mean of their vertices, which stay exact where an offset far from the
+// origin would cancel; none at all when the apex is not inside every facet.
+std::vector<double> heightsOver(const Coordinates& apex, const Polytope& p, const MeasureFrame& frame,
+                                const FaceMeasure& measure) {
+    std::vector<double> heights(p.faces.size());
+    for (std::size_t f = 0; f < p.faces.size(); ++f) {
+        const Coordinates base = measure.meanOf(p.faces[f].vertices);
+        const Coordinates normal = frame.mapNormal(p.faces[f].normal);
+        double height = 0;
+        for (std::size_t i = 0; i < apex.size(); ++i) height += normal[i] * (base[i] - apex[i]);
+        if (!(height > 0)) return {};
+        heights[f] = height;
+    }
+    return heights;
 }
 
 } // namespace
 
-PolytopeMeasure measurePolytope(const Polytope& p, unsigned threads) {
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
-    return measurePolytope(p, workers);
-}
-
-PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
+PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Checkpoint& checkpoint) {
     PolytopeMeasure m;
+    MeasureFrame frame;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
+    if (!MeasureFrame::of(p.vertices, std::size_t(p.d), frame)) return m;
+    std::vector<Coordinates> framed;
+    framed.reserve(p.vertices.size());
+    for (const Coordinates& v : p.vertices) framed.push_back(frame.map(v));
     std::vector<VertexSet> faces;
     for (const PolytopeFace& f : p.faces) {
         faces.push_back(f.vertices);
         std::sort(faces.back().begin(), faces.back().end());
     }
-    const std::vector<std::vector<std::size_t>> neighbours = neighboursOf(faces, p.vertices.size(), p.d, workers);
-    const FaceMeasure measure(p);
+    pass(checkpoint);
+    const std::vector<std::vector<std::size_t>> neighbours =
+        neighboursOf(faces, p.vertices.size(), p.d, workers, checkpoint);
+    const FaceMeasure measure(std::move(framed), p.d);
     VertexSet all(p.vertices.size());
     for (std::size_t v = 0; v < all.size(); ++v) all[v] = v;
     const Coordinates apex = measure.meanOf(all);
-    // The facets' own hyperplanes give the heights; their measure comes from their vertices.
-    std::vector<double> heights(faces.size());
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        heights[f] = p.faces[f].offset - dot(p.faces[f].normal, apex);
-        if (!(heights[f] > 0)) return m;
-    }
+    const std::vector<double> heights = heightsOver(apex, p, frame, measure);
+    if (heights.empty()) return m;
     // The facets are measured on the threads a block at a time and their cones
     // added in facet order, so the sums are the same for any thread count.
     constexpr std::size_t blockFaces = 4096;
     std::vector<Piece> bases;
     Cones cones(apex, p.d);
     for (std::size_t first = 0; first < faces.size(); first += blockFaces) {
+        pass(checkpoint);
         bases.assign(std::min(blockFaces, faces.size() - first), Piece{});
         workers.forEach(bases.size(), 64, [&](std::size_t begin, std::size_t end, unsigned) {
             std::vector<const VertexSet*> siblings;
@@ -256,10 +293,11 @@ PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers) {
     }
     Piece solid;
     cones.finish(solid);
-    if (!(solid.volume > 0) || !std::isfinite(solid.volume)) return m;
+    const double volume = frame.restoreVolume(solid.volume);
+    if (!(solid.volume > 0) || !(volume > 0) || !std::isfinite(volume)) return m;
     m.known = true;
-    m.volume = solid.volume;
-    m.barycentre = solid.centroid;
+    m.volume = volume;
+    m.barycentre = frame.restorePoint(solid.centroid);
     return m;
 }
 

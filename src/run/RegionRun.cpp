@@ -2,12 +2,14 @@
 
 #include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
-#include "data/DoubleRegion.h"
+#include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
+#include "geometry/Tolerances.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
 #include "run/Joggle.h"
+#include "run/PowerScaling.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
@@ -23,10 +25,6 @@ namespace {
 using Coordinates = std::vector<double>;
 using PointList = std::vector<Coordinates>;
 
-// The joggle's largest move as a fraction of a coordinate's range: far above
-// single-precision resolution, ten times the tie bound at the standard range,
-// and small beside the coarsest resolution of rounded data.
-constexpr double joggleLimit = 1e-5;
 // The seed of a joggle the run decides on itself.
 constexpr std::uint64_t tieJoggleSeed = 1;
 
@@ -60,17 +58,20 @@ void attachVertexIds(std::vector<PolytopeFacet>& facets, const std::vector<std::
         if (ids[i].size() == facets[i].vertices.size()) facets[i].vertexIds = ids[i];
 }
 
-template <class T>
-void takeRun(RunResult& result, const CalculatorRun<T>& run, const Standardisation& map) {
-    result.status = run.status;
-    if (run.status != RegionStatus::Ok) return;
-    result.facets = absoluteFacets(run.facets, run.centre, map);
-    attachVertexIds(result.facets, run.vertexIds);
+std::vector<Point> rawCalculatorPoints(const Sample& sample) {
+    std::vector<Point> points;
+    points.reserve(sample.rawPoints.size());
+    for (const auto& x : sample.rawPoints) {
+        Point p(sample.d);
+        p.coords = x;
+        points.push_back(std::move(p));
+    }
+    return points;
 }
 
-// The library's way out of a drifted single-precision walk, as its driver takes it.
-CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<Point>& points) {
-    DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, points);
+// The library's way out of a drifted single-precision walk.
+CalculatorRun<float> recomputedInDouble(const Sample& sample) {
+    DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample));
     CalculatorRun<float> run;
     run.status = region.status;
     run.facets = std::move(region.facets);
@@ -80,30 +81,41 @@ CalculatorRun<float> recomputedInDouble(const Sample& sample, const std::vector<
     return run;
 }
 
+// What the tool shows of a raw run beside the library's text: the facets in
+// double precision, and the data's duplicates and ties.
+void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<float>& run) {
+    if (run.status == RegionStatus::Ok) {
+        result.facets = absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
+        attachVertexIds(result.facets, run.vertexIds);
+    }
+    const PointList data = rawAsDouble(sample);
+    if (shapeStatus(sample.d, sample.n, result.alpha, data) != RegionStatus::Ok) return;
+    result.duplicates = duplicatesOf(data);
+    noteTies(result, run, hasRepeatedValues(data));
+}
+
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
-void runRaw(const Sample& sample, const RunOptions& options, RunResult& result) {
+void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
-    const PointList data = rawAsDouble(sample);
-    const bool shapeOk = shapeStatus(sample.d, sample.n, result.alpha, data) == RegionStatus::Ok;
-    if (shapeOk) result.duplicates = duplicatesOf(data);
-    std::vector<Point> points = calculatorPoints<float>(data, sample.d);
-    CalculatorRun<float> run = runCalculator<float>(sample.alphaRaw, sample.d, sample.n, points, options.progress,
-                                                    false, true, options.threads);
+    CalculatorRun<float> run =
+        runCalculator<float>(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample), options.progress, false,
+                             true, &workers, false, {}, options.phases, !options.libraryTextOnly);
     if (run.status == RegionStatus::Drifted) {
-        run = recomputedInDouble(sample, points);
+        run = recomputedInDouble(sample);
         result.recomputedInDouble = true;
     }
-    takeRun(result, run, Standardisation::identity(std::size_t(std::max(sample.d, 0))));
+    result.status = run.status;
     result.centre.assign(run.centre.coords.begin(), run.centre.coords.end());
     result.spannedDimension = run.spannedDimension;
-    if (shapeOk) noteTies(result, run, hasRepeatedValues(data));
+    if (!options.libraryTextOnly) noteRawFacts(result, sample, run);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
 }
 
 template <class T>
-void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options) {
+void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options,
+               WorkerPool& workers) {
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
@@ -134,7 +146,7 @@ void runMapped(RunResult& result, const PointList& data, const Standardisation& 
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
-                                                  options.threads, stopAtTies, take, options.workers);
+                                                  &workers, stopAtTies, take, {}, true, options.checkpoint);
     result.status = run.status;
     if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
     noteTies(result, run, hasRepeatedValues(data));
@@ -146,12 +158,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // A region that fails is withheld: its facets are gone, the report says why.
-void verifyFacets(RunResult& result, const PointList& data, const RunOptions& options) {
+void verifyFacets(RunResult& result, const PointList& data, WorkerPool& workers, const Checkpoint& checkpoint) {
     if (result.status != RegionStatus::Ok) return;
     const auto start = std::chrono::steady_clock::now();
-    result.facetCheck = options.workers
-                            ? checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, *options.workers)
-                            : checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, options.threads);
+    result.facetCheck = checkFacetOffsets(data, result.alpha, result.facets, doubleCheckBound, workers, checkpoint);
     result.checkSeconds = secondsSince(start);
     if (result.facetCheck.passed) return;
     // Ties explain the failure, and a joggle is their remedy.
@@ -162,6 +172,7 @@ void verifyFacets(RunResult& result, const PointList& data, const RunOptions& op
 void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed, JoggleCause cause) {
     JoggledPoints joggled = joggle(data, seed, joggleLimit);
     data = std::move(joggled.points);
+    result.joggled = joggled.largestMove > 0;
     result.largestJoggle = joggled.largestMove;
     result.joggleFraction = joggled.largestFraction;
     result.joggleCause = cause;
@@ -176,16 +187,16 @@ JoggleCause visibleTies(const RunResult& result, const PointList& data) {
 }
 
 template <class T>
-void walk(RunResult& result, const PointList& data, const RunOptions& options) {
+void walk(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
                                                     : Standardisation::identity(std::size_t(result.d));
-    runMapped<T>(result, data, map, options);
+    runMapped<T>(result, data, map, options, workers);
 }
 
 // Double precision settles ties itself unless told to refuse them: a joggle
 // before the walk when the data show them, else a second walk on joggled data
 // once the first met one. A joggled walk is never restarted.
-void runPrecise(RunResult& result, const PointList& data, const RunOptions& options) {
+void runPrecise(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     PointList points = data;
     const JoggleCause visible = options.joggleTies ? visibleTies(result, data) : JoggleCause::None;
     if (options.joggleSeed)
@@ -193,21 +204,21 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
     else if (visible != JoggleCause::None)
         applyJoggle(result, points, tieJoggleSeed, visible);
     const auto start = std::chrono::steady_clock::now();
-    walk<double>(result, points, options);
+    walk<double>(result, points, options, workers);
     if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
         const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();
         applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
-        walk<double>(result, points, options);
+        walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, options);
+    verifyFacets(result, points, workers, options.checkpoint);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
 // vertices mapped back in double precision.
-void runPrepared(const Sample& sample, const RunOptions& options, RunResult& result) {
+void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = options.precise ? sample.alpha : double(sample.alphaRaw);
     result.status = shapeStatus(sample.d, sample.n, result.alpha, sample.points);
     if (result.status != RegionStatus::Ok) return;
@@ -221,27 +232,67 @@ void runPrepared(const Sample& sample, const RunOptions& options, RunResult& res
     result.spannedDimension = found.spannedDimension;
     if (result.status != RegionStatus::Ok) return;
     if (options.precise) {
-        runPrecise(result, data, options);
+        runPrecise(result, data, options, workers);
     } else {
         if (options.joggleSeed) applyJoggle(result, data, *options.joggleSeed, JoggleCause::Asked);
-        walk<float>(result, data, options);
+        walk<float>(result, data, options, workers);
     }
     // Only the single-precision text is the library's writer's; the precise one is written from the facets.
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
+// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
+void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
+    const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
+    if (!scaling.changes()) return runPrepared(sample, options, workers, result);
+    runPrepared(scaling.applied(sample), options, workers, result);
+    scaling.restore(result);
+}
+
+void collectWarnings(RunResult& result) {
+    if (result.status == RegionStatus::Flat) return;
+    std::vector<RunWarning>& w = result.warnings;
+    if (!result.duplicates.empty()) w.push_back({WarningKind::Duplicates, result.duplicates.size()});
+    // Crowded facets imply the tied rotations, which are then not told apart.
+    if (result.crowdedFacets > 0) w.push_back({WarningKind::CrowdedFacets, result.crowdedFacets});
+    else if (result.ratioTies > 0) w.push_back({WarningKind::TiedRotations, result.ratioTies});
+    if (result.noFirstFacetFromTies) w.push_back({WarningKind::NoFirstFacetFromTies, 0});
+    if (result.joggled) w.push_back({WarningKind::Joggled, 0});
+}
+
+// The double-precision computation cannot vouch for a region built across
+// ties it did not joggle; the library's own computation goes on regardless,
+// as it always did.
+void judgeTies(RunResult& result, const RunOptions& options) {
+    if (result.status != RegionStatus::Ok || !result.tiesFound || result.joggled) return;
+    if (options.precise) {
+        result.status = RegionStatus::TiesMet;
+        result.facets.clear();
+        return;
+    }
+    result.warnings.push_back({WarningKind::TiesNotVouched, 0});
+}
+
+void decide(RunResult& result, const RunOptions& options) {
+    collectWarnings(result);
+    judgeTies(result, options);
+    if (result.status == RegionStatus::Ok && result.recomputedInDouble)
+        result.warnings.push_back({WarningKind::ComputedInDouble, 0});
+}
+
 } // namespace
 
-RunResult computeRegion(const Sample& sample, const RunOptions& options) {
+RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers) {
     const auto start = std::chrono::steady_clock::now();
     RunResult result;
     result.d = sample.d;
     result.n = sample.n;
     try {
         if (!options.precise && !options.standardise && !options.joggleSeed)
-            runRaw(sample, options, result);
+            runRaw(sample, options, workers, result);
         else
-            runPrepared(sample, options, result);
+            runPreparedAtScale(sample, options, workers, result);
+        decide(result, options);
     } catch (const std::bad_alloc&) {
         result = RunResult{};
         result.d = sample.d;

@@ -3,6 +3,7 @@
 #include "data/TrimmedRegion.h"
 #include "check/FacetOffsetCheck.h"
 #include "check/PolytopeFacet.h"
+#include "geometry/Checkpoint.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
 #include "run/Sample.h"
@@ -23,6 +24,23 @@ enum class JoggleCause {
     TieMet,          // the walk met a facet with more than d points on its hyperplane and was restarted
 };
 
+// What a front end tells about a result, in the order it tells it; the
+// wording layer turns each into a sentence.
+enum class WarningKind {
+    Duplicates,            // RunResult::duplicates lists them
+    CrowdedFacets,         // count: facets with more than d data points on their hyperplane
+    TiedRotations,         // count: rotations in which points met the turning hyperplane at once
+    NoFirstFacetFromTies,  // the first-facet search failed on repeated values
+    Joggled,               // RunResult's joggle fields say why and by how much
+    TiesNotVouched,        // a single-precision region built across ties, kept as the library keeps it
+    ComputedInDouble,      // the single-precision walk drifted, and the region is the double-precision one
+};
+
+struct RunWarning {
+    WarningKind kind = WarningKind::Duplicates;
+    std::size_t count = 0;
+};
+
 struct RunOptions {
     // Double precision; false runs the float computation of the library.
     bool precise = true;
@@ -37,12 +55,6 @@ struct RunOptions {
     // them instead, with status TiesMet.
     bool joggleTies = true;
     ProgressCallback progress;
-    // Threads for the computation; 0 means every core. The result is the
-    // same for any count.
-    unsigned threads = 0;
-    // Threads the caller shares between the run and its other stages, used
-    // instead of starting `threads` for each stage when set.
-    WorkerPool* workers = nullptr;
     // Which points each vertex averages (PolytopeFacet::vertexIds), which
     // only the merging of vertices needs; a run for the dat text alone holds
     // less without them.
@@ -50,6 +62,14 @@ struct RunOptions {
     // A one-point facet lists its point as often as the weights give it,
     // which only the dat text and the checks show; without, it holds it once.
     bool onePointRepeats = true;
+    // For a raw run: the library's text (RunResult::region) is all the caller
+    // uses, so neither the absolute facets nor the facts of the data are made.
+    bool libraryTextOnly = false;
+    // Told where the walk of a raw run begins and ends, and of its scans.
+    PhaseHook phases;
+    // Passed on the calling thread between blocks of the walk, the assembly
+    // and the facet check; it may throw to end the run (see Checkpoint).
+    Checkpoint checkpoint;
 };
 
 struct RunResult {
@@ -76,6 +96,8 @@ struct RunResult {
     // the tie, and the seconds it took.
     std::size_t facetsBeforeTie = 0;
     double abandonedSeconds = 0;
+    // The points the walk saw were moved by a joggle.
+    bool joggled = false;
     // The largest coordinate move of the joggle, 0 without it.
     double largestJoggle = 0;
     // The same as a fraction of the moved coordinate's range (CheckSettings::pointMove).
@@ -96,11 +118,17 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // Nothing for data that are flat, whose status says all.
+    std::vector<RunWarning> warnings;
     double seconds = 0;
 };
 
-// The internal API behind the tool: same computation as the library, with
-// the precise mode's options.
-RunResult computeRegion(const Sample& sample, const RunOptions& options);
+// The one driver of every front end: the raw or precise walk, the joggle of
+// ties, the way out of a drifted walk, and whether a region built across
+// ties is refused (status TiesMet, in double precision) or kept with a
+// warning (in single precision, as the library keeps it). Every stage runs on the workers, which the
+// caller may share with its other stages; the result is the same for any
+// number of them.
+RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers);
 
 } // namespace zregion

@@ -113,18 +113,23 @@ test_that("a data frame's column names carry over", {
 
 test_that("bad input stops with the tool's message", {
   x <- gaussian(20, 3, 4)
-  with_nan <- x
-  with_nan[3, 2] <- NaN
+  with_inf <- x
+  with_inf[3, 2] <- -Inf
   flat <- cbind(x[, 1:2], x[, 1] - 2 * x[, 2])
   cases <- list(
-    list(x = with_nan, alpha = 0.5, words = "a coordinate is infinite or not a number"),
+    list(x = with_inf, alpha = 0.5, words = "row 3, column 2 is -Inf: a coordinate is infinite or not a number"),
     list(x = x[1:3, ], alpha = 0.5, words = "too few points"),
     list(x = flat, alpha = 0.5, words = "they span 2 of the d = 3"),
     list(x = x, alpha = 0, words = "alpha must lie in (0, 1]"),
     list(x = x, alpha = 1.5, words = "alpha must lie in (0, 1]"),
     list(x = x, alpha = NA_real_, words = "alpha must lie in (0, 1]"),
     list(x = data.frame(a = 1:5, b = letters[1:5]), alpha = 0.5, words = "not numeric: b"),
-    list(x = "points", alpha = 0.5, words = "numeric matrix or data frame"))
+    list(x = "points", alpha = 0.5, words = "numeric matrix or data frame, one row per point, not character"),
+    list(x = x, alpha = "0.25", words = "alpha must be numbers in (0, 1], not character \"0.25\""),
+    list(x = x, alpha = NA, words = "alpha must be numbers in (0, 1], not logical NA"),
+    list(x = x, alpha = numeric(0), words = "alpha must hold at least one depth level"),
+    list(x = flat, alpha = c(0.3, 1.5), words = "alpha 1.5: the depth level alpha must lie in (0, 1]"),
+    list(x = x, alpha = c(0.5, 1), words = "alpha 1: the region is a single point"))
   for (case in cases) expect_error(trimmed_region(case$x, case$alpha), case$words, fixed = TRUE)
 
   data <- tempfile(fileext = ".dat")
@@ -136,19 +141,36 @@ test_that("bad input stops with the tool's message", {
 
 test_that("ties are joggled by default and said", {
   x <- round(gaussian(40, 3, 2))
-  plain <- trimmed_region(x, 0.5)
+  said <- character(0)
+  plain <- withCallingHandlers(trimmed_region(x, 0.5), warning = function(w) {
+    said <<- c(said, conditionMessage(w))
+    invokeRestart("muffleWarning")
+  })
+  expect_equal(said, paste("alpha 0.5:", plain$warnings))
   expect_true(any(grepl("joggled before the computation", plain$warnings, fixed = TRUE)))
-  expect_identical(plain$vertices, trimmed_region(x, 0.5, joggle = 1)$vertices)
+  expect_identical(plain$vertices, suppressWarnings(trimmed_region(x, 0.5, joggle = 1))$vertices)
 })
 
 test_that("a joggle seed breaks ties and is reported", {
   x <- round(gaussian(40, 3, 2))
-  a <- trimmed_region(x, 0.5, joggle = 1)
-  b <- trimmed_region(x, 0.5, joggle = 1)
+  a <- suppressWarnings(trimmed_region(x, 0.5, joggle = 1))
+  b <- suppressWarnings(trimmed_region(x, 0.5, joggle = 1))
   expect_identical(a$vertices, b$vertices)
   expect_true(any(startsWith(a$warnings, "joggled: ")))
-  expect_error(trimmed_region(x, 0.5, joggle = -1), "joggle must be")
-  expect_error(trimmed_region(x, 0.5, threads = 0), "threads must be")
+})
+
+test_that("the options follow the interface's rules", {
+  x <- gaussian(20, 3, 4)
+  joggle_rule <- "joggle must be a whole number from 0 to 2^53 (9007199254740992), the seed of the joggle"
+  threads_rule <- "threads must be a whole number from 0 (every core) to 1024"
+  for (bad in list(-1, 1.5, "7", 2^53 + 2, NA, c(1, 2))) {
+    expect_error(trimmed_region(x, 0.5, joggle = bad), joggle_rule, fixed = TRUE)
+  }
+  for (bad in list(-1, 2.5, "2", 1025, NA)) expect_error(trimmed_region(x, 0.5, threads = bad), threads_rule, fixed = TRUE)
+  every_core <- trimmed_region(x, 0.5, threads = 0)
+  expect_identical(every_core$vertices, trimmed_region(x, 0.5, threads = 1)$vertices)
+  expect_gt(suppressWarnings(trimmed_region(x, 0.5, joggle = 2^53))$volume, 0)
+  expect_error(trimmed_region(x, 0.5, progress = "yes"), "progress must be TRUE, FALSE or a function")
 })
 
 test_that("the package's version is the tool's", {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zregion {
@@ -129,6 +133,58 @@ TEST(TrimmedRegionsTest, ResultsDoNotDependOnTheThreads) {
                 EXPECT_EQ(one[i].facets, many[i].facets) << "alpha " << alphas[i] << ", " << threads << " threads";
             }
         }
+    }
+}
+
+// While it is set, every new thread's default stack is larger than any
+// address space, so the system refuses to start one.
+class RefusedThreads {
+public:
+    RefusedThreads() {
+        pthread_attr_t attr;
+        pthread_getattr_default_np(&attr);
+        pthread_attr_getstacksize(&attr, &saved_);
+        pthread_attr_setstacksize(&attr, std::size_t(1) << 50);
+        pthread_setattr_default_np(&attr);
+        pthread_attr_destroy(&attr);
+    }
+    ~RefusedThreads() {
+        pthread_attr_t attr;
+        pthread_getattr_default_np(&attr);
+        pthread_attr_setstacksize(&attr, saved_);
+        pthread_setattr_default_np(&attr);
+        pthread_attr_destroy(&attr);
+    }
+    static bool threadStarts() {
+        try {
+            std::thread([] {}).join();
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+private:
+    std::size_t saved_ = 0;
+};
+
+// Levels and their stages run on the threads there are: with none to be
+// had, the calling thread computes every level, and the same regions.
+TEST(TrimmedRegionsTest, RefusedThreadsGiveTheSameRegions) {
+    const std::vector<double> points = test::normalPoints(30, 3, 8);
+    const std::vector<double> alphas{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
+    const std::vector<Region> expected = trimmedRegions(points, 3, alphas, RegionOptions{{}, 1});
+    std::vector<Region> refused;
+    {
+        const RefusedThreads limit;
+        if (RefusedThreads::threadStarts()) GTEST_SKIP() << "the system starts threads of any stack size";
+        refused = trimmedRegions(points, 3, alphas, RegionOptions{{}, 8});
+    }
+    ASSERT_EQ(refused.size(), alphas.size());
+    for (std::size_t i = 0; i < alphas.size(); ++i) {
+        ASSERT_EQ(refused[i].status, Status::Ok) << refused[i].message;
+        EXPECT_EQ(refused[i].vertices, expected[i].vertices) << "alpha " << alphas[i];
+        EXPECT_EQ(refused[i].facets, expected[i].facets) << "alpha " << alphas[i];
     }
 }
 

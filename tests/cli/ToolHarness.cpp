@@ -1,6 +1,6 @@
-#include "ToolHarness.h"
+#include "cli/ToolHarness.h"
 
-#include "ToolMain.h"
+#include "command/ToolMain.h"
 #include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 /* A C program that includes the library's header and calls DoveviRO, linked
    against the library. Run in an empty directory with a data file's directory
    and name; succeeds when Trimmed_region.dat names at least one facet. */
-#include "entry/DoveviRO.h"
+#include "zregion/DoveviRO.h"
 
 #include <stdio.h>
 #include <string.h>

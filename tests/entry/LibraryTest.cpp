@@ -1,3 +1,4 @@
+#include "entry/RunDriver.h"
 #include "data/Cloud.h"
 #include "data/TrimmedRegion.h"
 
@@ -23,9 +24,8 @@ const char* const tetrahedron = "0.4 3 6\n0 0 0\n3 0 0\n0 3 0\n0 0 3\n1 1 1\n2 0
 std::string expectedText(const std::string& path) {
     Cloud cloud;
     cloud.readPath(path);
-    TrimmedRegion region;
-    region.facets = cloud.computeRegion();
-    region.centre = cloud.centre;
+    RegionStatus status = RegionStatus::Ok;
+    const TrimmedRegion region = libraryRegion(cloud, status);
     std::ostringstream os;
     region.writeTo(os);
     return os.str();

@@ -1,3 +1,4 @@
+#include "entry/RunDriver.h"
 #include "entry/Timing.h"
 
 #include "data/Cloud.h"
@@ -85,7 +86,8 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
     for (const Case& c : cases) {
         Cloud cloud = c.cloud;
         timings = {-1.0, -1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
-        cloud.computeRegion(nullptr, timingHook());
+        RegionStatus status = RegionStatus::Ok;
+        libraryRegion(cloud, status, timingHook());
         const auto f = figures();
         ASSERT_EQ(f.size(), 4u) << c.name;
         EXPECT_GE(f[0], f[2]) << c.name;
@@ -100,11 +102,11 @@ TEST(TimingTest, EveryComputationLeavesItsOwnFourFigures) {
 TEST(RunDriverTest, StoresTheCentreAndReturnsFacetsWithVertices) {
     Cloud cloud = cloudOf(0.5f, 2, {{0, 0}, {2, 0}, {1, 3}});
     RegionStatus status = RegionStatus::NoFirstFacet;
-    const std::list<Facet> facets = cloud.computeRegion(&status);
+    const TrimmedRegion region = libraryRegion(cloud, status);
     EXPECT_EQ(status, RegionStatus::Ok);
-    EXPECT_EQ(cloud.centre.coords, (std::vector<float>{1, 1}));
-    ASSERT_FALSE(facets.empty());
-    for (const Facet& f : facets) EXPECT_FALSE(f.vertices.empty());
+    EXPECT_EQ(region.centre.coords, (std::vector<float>{1, 1}));
+    ASSERT_FALSE(region.facets.empty());
+    for (const Facet& f : region.facets) EXPECT_FALSE(f.vertices.empty());
     EXPECT_EQ(cloud.points[2].coords, (std::vector<float>{1, 3})) << "the calculator works on a copy";
 }
 
@@ -125,7 +127,7 @@ TEST(RunDriverTest, DegenerateDataGiveNoFacetsAndTheirStatus) {
     for (const Case& c : cases) {
         Cloud cloud = c.cloud;
         RegionStatus status = RegionStatus::Ok;
-        EXPECT_TRUE(cloud.computeRegion(&status).empty()) << c.name;
+        EXPECT_TRUE(libraryRegion(cloud, status).facets.empty()) << c.name;
         // Which status a degenerate set gets is the calculator's business; the driver passes it on.
         if (c.expected == RegionStatus::TooFewPoints) {
             EXPECT_EQ(status, c.expected) << c.name << ": " << statusName(status);

@@ -1,6 +1,6 @@
 #include "FuzzSupport.h"
 
-#include "entry/DoveviRO.h"
+#include "zregion/DoveviRO.h"
 
 #include <fcntl.h>
 
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <streambuf>
 #include <unistd.h>
 
@@ -62,6 +63,11 @@ cli::StrictReadOptions readOptions(bool alphaOverridden, bool singlePrecision, b
     o.singlePrecision = singlePrecision;
     o.dropMissing = dropMissing;
     return o;
+}
+
+cli::StrictSample readStrictly(std::string_view text, const cli::StrictReadOptions& options) {
+    std::istringstream in{std::string(text)};
+    return cli::readSampleStream(in, "fuzz.dat", options);
 }
 
 std::string_view textOf(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StrictReader.h"
+#include "reading/StrictReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,8 @@ bool computable(std::int64_t n, std::int64_t d);
 const std::string& scratchDirectory();
 
 cli::StrictReadOptions readOptions(bool alphaOverridden, bool singlePrecision, bool dropMissing);
+// The tool's strict reader on the input, named fuzz.dat in its messages.
+cli::StrictSample readStrictly(std::string_view text, const cli::StrictReadOptions& options);
 
 std::string_view textOf(const std::uint8_t* data, std::size_t size);
 void writeBytes(const std::string& path, std::string_view bytes);

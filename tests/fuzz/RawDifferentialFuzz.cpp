@@ -5,8 +5,8 @@
 // ties, passes the check against the support function of the data.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
-#include "ToolRun.h"
+#include "reading/StrictReader.h"
+#include "command/ToolRun.h"
 #include "check/RegionCheck.h"
 #include "run/RegionRun.h"
 
@@ -59,9 +59,8 @@ bool sameFacets(const std::vector<PolytopeFacet>& a, const std::vector<PolytopeF
 }
 
 RunResult preciseRun(const Sample& sample, unsigned threads) {
-    RunOptions options;
-    options.threads = threads;
-    return computeRegion(sample, options);
+    WorkerPool workers(threads);
+    return computeRegion(sample, RunOptions{}, workers);
 }
 
 void requirePreciseRegionPasses(const Sample& sample) {
@@ -88,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::textOf(data, size);
     StrictSample input;
     try {
-        input = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(false, true, false));
+        input = fuzz::readStrictly(text, fuzz::readOptions(false, true, false));
     } catch (const InputError&) {
         return 0;
     }

@@ -2,7 +2,7 @@
 // whole or refuses with a message, and what it accepts is what it promises.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
+#include "reading/StrictReader.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          fuzz::readOptions(false, false, true)};
     for (const StrictReadOptions& options : choices) {
         try {
-            requireAccepted(readSampleStrictly(text, "fuzz.dat", options), options);
+            requireAccepted(fuzz::readStrictly(text, options), options);
         } catch (const InputError& e) {
             if (std::string_view(e.what()).empty()) fuzz::fail("a refusal without a message");
         }

@@ -5,8 +5,8 @@
 // writes has the layout of its format; a precise region passes its check.
 #include "FuzzSupport.h"
 
-#include "StrictReader.h"
-#include "ToolRun.h"
+#include "reading/StrictReader.h"
+#include "command/ToolRun.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,7 @@ ToolOptions optionsOf(std::uint8_t bits, const std::string& dir) {
 // -1 for data the computation would take long on, which are not run.
 std::int32_t dimensionToRun(std::string_view text) {
     try {
-        const Sample s = readSampleStrictly(text, "fuzz.dat", fuzz::readOptions(true, false, true)).sample;
+        const Sample s = fuzz::readStrictly(text, fuzz::readOptions(true, false, true)).sample;
         return fuzz::computable(s.n, s.d) ? s.d : -1;
     } catch (const InputError&) {
         return 0;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <concepts>
 #include <vector>
 
 namespace zregion {
@@ -62,10 +61,6 @@ TYPED_TEST(SortTest, OrdersByProjectionAndKeepsTies) {
         BasicPointSet<T> set = pointSet<T>(c.input);
         set.sortByDirection(direction<T>(c.u));
         EXPECT_EQ(rowsOf(set), c.expected) << c.name;
-        if constexpr (std::same_as<T, float>) {
-            EXPECT_EQ(sortDirection<T>.coords, c.u) << c.name;
-            EXPECT_EQ(sortDirection<T>.dimension(), std::int32_t(c.u.size())) << c.name;
-        }
     }
 }
 
@@ -84,29 +79,6 @@ TYPED_TEST(SortTest, ManyTiesKeepTheirPreviousOrder) {
     }
 }
 
-TEST(FloatSortTest, ProjectionLessReadsTheLatestSortDirection) {
-    using T = float;
-    BasicPointSet<T> set = pointSet<T>({{1, 0}, {0, 1}});
-    set.sortByDirection(direction<T>({1, 0}));
-    ASSERT_EQ(rowsOf(set), (std::vector<std::vector<T>>{{0, 1}, {1, 0}}));
-    EXPECT_TRUE(projectionLess(set[0], set[1]));
-    EXPECT_FALSE(projectionLess(set[1], set[0]));
-    set.sortByDirection(direction<T>({1, 1}));
-    EXPECT_FALSE(projectionLess(set[0], set[1]));
-    EXPECT_FALSE(projectionLess(set[1], set[0]));
-}
-
-// The double-precision sort runs on many threads at once, so it must leave
-// the single-precision walk's shared direction alone.
-TEST(DoubleSortTest, LeavesTheSharedSortDirectionAlone) {
-    PointSet floats = pointSet<float>({{1, 0}, {0, 1}});
-    floats.sortByDirection(direction<float>({1, 2}));
-    BasicPointSet<double> doubles = pointSet<double>({{0, 1}, {1, 0}});
-    doubles.sortByDirection(direction<double>({-3, 5}));
-    EXPECT_EQ(sortDirection<float>.coords, (std::vector<float>{1, 2}));
-    EXPECT_EQ(rowsOf(doubles), (std::vector<std::vector<double>>{{1, 0}, {0, 1}}));
-}
-
 // Float projections of (2^24, 1) and (2^24, 0) onto (1, 1) are both 2^24.
 TEST(FloatSortTest, ProjectionsEqualInFloatAreTies) {
     const float two24 = std::ldexp(1.0f, 24);
@@ -115,8 +87,6 @@ TEST(FloatSortTest, ProjectionsEqualInFloatAreTies) {
         PointSet set = pointSet<float>(input);
         set.sortByDirection(direction<float>({1, 1}));
         EXPECT_EQ(rowsOf(set), input);
-        EXPECT_FALSE(projectionLess(set[0], set[1]));
-        EXPECT_FALSE(projectionLess(set[1], set[0]));
     }
 }
 

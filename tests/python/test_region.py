@@ -4,8 +4,14 @@ the support function of the data."""
 import json
 import math
 import os
+import pickle
+import re
+import signal
 import subprocess
+import sys
+import textwrap
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -183,25 +189,72 @@ def test_flat_data_raise_the_tools_sentence(tmp_path):
     assert done.stderr.strip() == "zregion: " + str(raised.value)
 
 
-def test_bad_options_raise():
+OPTIONS = [
+    ({"joggle": -1}, ValueError), ({"joggle": 2**53 + 1}, ValueError), ({"joggle": 1.5}, TypeError),
+    ({"joggle": "7"}, TypeError), ({"threads": -2}, ValueError), ({"threads": 1025}, ValueError),
+    ({"threads": 2.0}, TypeError), ({"progress": 3}, TypeError),
+]
+
+
+@pytest.mark.parametrize("kwargs,error", OPTIONS, ids=[str(o[0]) for o in OPTIONS])
+def test_bad_options_raise_with_the_interfaces_rule(kwargs, error):
+    with pytest.raises(error) as raised:
+        zregion.region(gaussian(20, 3, 1), 0.5, **kwargs)
+    assert "\n" not in str(raised.value)
+    if "joggle" in kwargs:
+        assert str(raised.value) == zregion._zregion.JOGGLE_RULE
+    if "threads" in kwargs:
+        assert str(raised.value) == zregion._zregion.THREADS_RULE
+
+
+@pytest.mark.filterwarnings("ignore::zregion.ZregionWarning")
+def test_the_ends_of_the_option_ranges_are_taken():
     points = gaussian(20, 3, 1)
-    for kwargs in ({"joggle": -1}, {"threads": 0}, {"threads": -2}):
-        with pytest.raises(ValueError):
-            zregion.region(points, 0.5, **kwargs)
-    for kwargs in ({"joggle": 1.5}, {"joggle": "7"}, {"threads": 2.0}):
-        with pytest.raises(TypeError):
-            zregion.region(points, 0.5, **kwargs)
-    with pytest.raises(ValueError, match="alpha 2: "):
-        zregion.regions(points, [0.5, 2.0])
+    every_core = zregion.region(points, 0.5, threads=0)
+    np.testing.assert_array_equal(every_core.vertices, zregion.region(points, 0.5, threads=1).vertices)
+    assert zregion.region(points, 0.5, joggle=2**53).volume > 0
+
+
+ALPHAS = [
+    ("a text", "0.25", TypeError, "not str"),
+    ("a list for region", [0.25], TypeError, "regions() takes several"),
+    ("None", None, TypeError, "not NoneType"),
+    ("a bool", True, TypeError, "not bool"),
+]
+
+
+@pytest.mark.parametrize("name,alpha,error,words", ALPHAS, ids=[a[0] for a in ALPHAS])
+def test_alpha_of_another_type_is_refused(name, alpha, error, words):
+    with pytest.raises(error, match=re.escape(words)):
+        zregion.region(gaussian(20, 3, 1), alpha)
+
+
+def test_a_bad_level_among_good_ones_fails_before_computing():
+    # Flat data would fail in the computation; the level is refused first.
+    with pytest.raises(ValueError) as raised:
+        zregion.regions(flat_points(), [0.3, 1.5, 0.5])
+    assert str(raised.value) == "alpha 1.5: the depth level alpha must lie in (0, 1]"
+    with pytest.raises(ValueError, match="alpha 1: the region is a single point"):
+        zregion.regions(gaussian(20, 3, 1), [0.5, 1.0])
+
+
+def test_regions_takes_one_level_as_a_number():
+    points = gaussian(30, 2, 3)
+    (one,) = zregion.regions(points, 0.5)
+    np.testing.assert_array_equal(one.vertices, zregion.region(points, 0.5).vertices)
 
 
 def test_ties_are_joggled_by_default_and_said():
     points = np.round(gaussian(40, 3, 2))
-    plain = zregion.region(points, 0.5)
+    with pytest.warns(zregion.ZregionWarning) as said:
+        plain = zregion.region(points, 0.5)
     assert any("joggled before the computation" in w for w in plain.warnings)
+    assert [str(w.message) for w in said] == ["alpha 0.5: " + w for w in plain.warnings]
+    assert {w.filename for w in said} == {__file__}
     np.testing.assert_array_equal(plain.vertices, zregion.region(points, 0.5, joggle=1).vertices)
 
 
+@pytest.mark.filterwarnings("ignore::zregion.ZregionWarning")
 def test_joggle_breaks_ties_and_says_so():
     points = np.round(gaussian(40, 3, 2))
     a = zregion.region(points, 0.5, joggle=1)
@@ -213,6 +266,7 @@ def test_joggle_breaks_ties_and_says_so():
     assert a.volume == pytest.approx(c.volume, rel=1e-3)
 
 
+@pytest.mark.filterwarnings("ignore::zregion.ZregionWarning")
 def test_lists_and_integer_arrays_are_accepted():
     points = np.rint(gaussian(20, 2, 9) * 1000).astype(int)
     from_array = zregion.region(points, 0.4)

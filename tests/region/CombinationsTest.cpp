@@ -1,4 +1,4 @@
-#include "region/RegionCalculator.h"
+#include "region/Combinations.h"
 
 #include <gtest/gtest.h>
 
@@ -7,22 +7,13 @@
 namespace zregion {
 namespace {
 
-template <class T>
-class CombinationsTest : public ::testing::Test {
-protected:
-    // The combinations read nothing of the calculator but d.
-    RegionCalculator<T> calculatorOfDimension(std::int32_t d) { return RegionCalculator<T>(T(0.5), d, 0, {}); }
-};
-using NumberTypes = ::testing::Types<float, double>;
-TYPED_TEST_SUITE(CombinationsTest, NumberTypes);
-
 struct SequenceCase {
     const char* name;
     std::int32_t N;
     std::vector<IndexList> sequence;  // from the first combination to the sentinel
 };
 
-TYPED_TEST(CombinationsTest, SuccessorsRunThroughAllSubsetsInLexicographicOrder) {
+TEST(CombinationsTest, SuccessorsRunThroughAllSubsetsInLexicographicOrder) {
     const SequenceCase cases[] = {
         {"3 of 5", 5, {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 2, 3}, {0, 2, 4}, {0, 3, 4},
                        {1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}, {-1, 3, 4}}},
@@ -30,17 +21,16 @@ TYPED_TEST(CombinationsTest, SuccessorsRunThroughAllSubsetsInLexicographicOrder)
         {"1 of 4", 4, {{0}, {1}, {2}, {3}, {-1}}},
         {"2 of 3", 3, {{0, 1}, {0, 2}, {1, 2}, {-1, 2}}},
     };
-    const auto calc = this->calculatorOfDimension(3);
     for (const SequenceCase& c : cases) {
         for (std::size_t i = 0; i + 1 < c.sequence.size(); ++i) {
             const IndexList before = c.sequence[i];
-            EXPECT_EQ(calc.nextCombination(before, c.N), c.sequence[i + 1]) << c.name << ", step " << i;
+            EXPECT_EQ(nextCombination(before, c.N), c.sequence[i + 1]) << c.name << ", step " << i;
             EXPECT_EQ(before, c.sequence[i]) << c.name << ": the argument is left alone";
         }
     }
 }
 
-TYPED_TEST(CombinationsTest, DefiningSetsStepTheirFirstDMembers) {
+TEST(CombinationsTest, DefiningSetsStepTheirFirstDMembers) {
     struct Case {
         const char* name;
         IndexList list;
@@ -50,18 +40,16 @@ TYPED_TEST(CombinationsTest, DefiningSetsStepTheirFirstDMembers) {
         {"the last combination ends with -1", {3, 4, 5}, {-1, 4, 5}},
         {"a middle combination", {0, 4, 5}, {1, 2, 3}},
     };
-    const auto calc = this->calculatorOfDimension(3);
-    for (const Case& c : cases) EXPECT_EQ(calc.nextDefiningSet(c.list, 6), c.next) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(nextDefiningSet(c.list, 3, 6), c.next) << c.name;
 }
 
 // The first-facet search relies on this walk visiting every d-subset once and then stopping.
-TYPED_TEST(CombinationsTest, DefiningSetWalkVisitsEverySubsetOnce) {
-    const auto calc = this->calculatorOfDimension(3);
+TEST(CombinationsTest, DefiningSetWalkVisitsEverySubsetOnce) {
     IndexList current = {0, 1, 2};
     std::vector<IndexList> seen;
     while (current.front() >= 0 && seen.size() < 100) {
         seen.push_back(current);
-        current = calc.nextDefiningSet(current, 7);
+        current = nextDefiningSet(current, 3, 7);
     }
     EXPECT_EQ(seen.size(), 35u);  // C(7, 3)
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_LT(seen[i - 1], seen[i]) << "step " << i;

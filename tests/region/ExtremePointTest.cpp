@@ -1,3 +1,4 @@
+#include "region/FacetAssembly.h"
 #include "region/RegionCases.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TYPED_TEST(ExtremePointTest, VerticesWeighTheFirstPointsOfTheOrdering) {
         std::iota(forward.begin(), forward.end(), 0);
         IndexList backward(forward.rbegin(), forward.rend());
         for (const IndexList& order : {forward, backward}) {
-            const std::vector<T> vertex = calc.computeExtreme(order);
+            const std::vector<T> vertex = FacetAssembly<T>(calc).computeExtreme(order);
             ASSERT_EQ(vertex.size(), 3u) << c.name;
             for (int j = 0; j < 3; ++j) {
                 double expected = 0;

@@ -47,13 +47,5 @@ TYPED_TEST(FacetTest, OrderingPutsBelowThenDefiningSetThenAbove) {
     }
 }
 
-TYPED_TEST(FacetTest, DefsetBitsMarkExactlyTheMembers) {
-    BasicFacet<TypeParam> f(3);
-    f.defset = {2, 0, 5};
-    const Bits bits = f.defsetBits(7);
-    ASSERT_EQ(bits.size(), 7u);
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(bits.test(i), i == 0 || i == 2 || i == 5) << "bit " << i;
-}
-
 } // namespace
 } // namespace zregion

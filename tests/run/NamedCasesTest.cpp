@@ -1,3 +1,5 @@
+#include "entry/RunDriver.h"
+#include "support/EveryCoreRun.h"
 #include "run/RegionRun.h"
 
 #include "check/RegionCheck.h"
@@ -99,7 +101,7 @@ TEST(NamedCases, PreciseRunGivesTheRegion) {
     ASSERT_FALSE(cases.empty());
     for (const NamedCase& c : cases) {
         const Sample sample = sampleOf(c);
-        const RunResult r = computeRegion(sample, RunOptions{});
+        const RunResult r = test::computeOnEveryCore(sample, RunOptions{});
         EXPECT_EQ(r.status, RegionStatus::Ok) << c.name << ": " << statusName(r.status);
         if (r.status != RegionStatus::Ok) continue;
         EXPECT_FALSE(r.tiesFound) << c.name;
@@ -128,10 +130,11 @@ TEST(NamedCases, LibraryGivesTheRegion) {
             data.emplace_back(p.coords.begin(), p.coords.end());
         }
         RegionStatus status = RegionStatus::NoFirstFacet;
-        const std::list<Facet> facets = cloud.computeRegion(&status);
+        const TrimmedRegion region = libraryRegion(cloud, status);
+        const std::list<Facet>& facets = region.facets;
         EXPECT_EQ(status, RegionStatus::Ok) << c.name << ": " << statusName(status);
         if (status != RegionStatus::Ok) continue;
-        const Coords centre(cloud.centre.coords.begin(), cloud.centre.coords.end());
+        const Coords centre(region.centre.coords.begin(), region.centre.coords.end());
         // The library's depth is its weight total, n * alpha rounded to float.
         const double depth = double(float(double(cloud.n) * double(cloud.alpha))) / double(cloud.n);
         expectTheRegion(judged(c.name, data, depth, withNormalsOfTheVertices(test::absoluteFacets(facets, centre)),

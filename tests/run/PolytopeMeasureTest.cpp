@@ -1,3 +1,4 @@
+#include "support/EveryCoreRun.h"
 #include "run/PolytopeMeasure.h"
 
 #include "geometry/SeededRandom.h"
@@ -132,8 +133,9 @@ TEST(PolytopeMeasure, KnownShapesHaveTheirExactVolumeAndCentroid) {
         {"cross-polytope in 4-D", crossPolytope(4, {1, 2, 3, 4}), 16.0 / 24, {1, 2, 3, 4}},
         {"square pyramid", squarePyramid({0, 0, 0}), 4, {1, 1, 0.75}},
     };
+    WorkerPool alone(1);
     for (const Case& c : cases) {
-        const PolytopeMeasure m = measurePolytope(c.polytope);
+        const PolytopeMeasure m = measurePolytope(c.polytope, alone);
         ASSERT_TRUE(m.known) << c.name;
         EXPECT_NEAR(m.volume, c.volume, 1e-9 * c.volume) << c.name;
         ASSERT_EQ(m.barycentre.size(), c.centroid.size()) << c.name;
@@ -143,13 +145,112 @@ TEST(PolytopeMeasure, KnownShapesHaveTheirExactVolumeAndCentroid) {
 }
 
 TEST(PolytopeMeasure, TooFewFacetsOrAFlatSetMeasureNothing) {
+    WorkerPool alone(1);
     Polytope open = box({1, 1, 1}, {0, 0, 0});
     open.faces.resize(3);
-    EXPECT_FALSE(measurePolytope(open).known);
-    EXPECT_FALSE(measurePolytope(Polytope{}).known);
+    EXPECT_FALSE(measurePolytope(open, alone).known);
+    EXPECT_FALSE(measurePolytope(Polytope{}, alone).known);
     // A square in space listed as if it were a solid: every facet height is zero.
     Polytope flat = box({1, 1, 0}, {0, 0, 0});
-    EXPECT_FALSE(measurePolytope(flat).known);
+    EXPECT_FALSE(measurePolytope(flat, alone).known);
+}
+
+// The polytope p times a factor, then moved by shift.
+Polytope scaled(Polytope p, double factor, const Coords& shift) {
+    for (Coords& v : p.vertices)
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = v[i] * factor + shift[i];
+    for (PolytopeFace& f : p.faces) {
+        f.offset *= factor;
+        for (std::size_t i = 0; i < shift.size(); ++i) f.offset += f.normal[i] * shift[i];
+    }
+    return p;
+}
+
+// Far from the origin or squeezed into a tiny spread, a region's vertices
+// carry rounding of the coordinates' size; the box and the computed regions
+// must still measure as they do near the origin at unit size, and a volume
+// beyond the range of a double is not given at all.
+TEST(PolytopeMeasure, ExtremeScalesMeasureAsTheSameShapeNearTheOrigin) {
+    struct Case {
+        const char* name;
+        Polytope polytope;
+        double side;
+        double volume;
+        Coords centroid;
+    };
+    const Case cases[] = {
+        {"box of side 1e-100", scaled(box({2, 3, 5}, {0, 0, 0}), 1e-100, {0, 0, 0}), 1e-100, 30e-300,
+         {1e-100, 1.5e-100, 2.5e-100}},
+        {"box of side 1e100", scaled(box({2, 3, 5}, {-1, 0, 0}), 1e100, {0, 0, 0}), 1e100, 30e300,
+         {0, 1.5e100, 2.5e100}},
+        {"4-D box of side 1e-75, moved", scaled(box({1, 1, 2, 1}, {0, 0, 0, 0}), 1e-75, {3e-75, 0, 0, 0}), 1e-75, 2e-300,
+         {3.5e-75, 0.5e-75, 1e-75, 0.5e-75}},
+        {"tetrahedron of side 1e-100", scaled(cornerSimplex(3, 1, {0, 0, 0}), 1e-100, {0, 0, 0}), 1e-100,
+         1e-300 / 6, Coords(3, 0.25e-100)},
+    };
+    WorkerPool alone(1);
+    for (const Case& c : cases) {
+        const PolytopeMeasure m = measurePolytope(c.polytope, alone);
+        ASSERT_TRUE(m.known) << c.name;
+        EXPECT_NEAR(m.volume, c.volume, 1e-12 * c.volume) << c.name;
+        for (std::size_t i = 0; i < c.centroid.size(); ++i)
+            EXPECT_NEAR(m.barycentre[i], c.centroid[i], 1e-12 * c.side) << c.name;
+    }
+    EXPECT_FALSE(measurePolytope(scaled(box({1, 1, 1}, {0, 0, 0}), 1e-200, {0, 0, 0}), alone).known) << "volume 1e-600";
+    EXPECT_FALSE(measurePolytope(scaled(box({1, 1}, {-1, 0}), 1e200, {0, 0}), alone).known) << "area 2e400";
+}
+
+// Uniform points moved by an offset; the reference is the same rounded points
+// moved back, which is exact, so both regions are of the same data.
+CoordsList uniformCloud(int d, int n, std::uint64_t seed, double offset, double spread) {
+    SeededRandom random(seed);
+    CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
+    for (Coords& x : points)
+        for (double& c : x) c = offset + spread * random.uniform();
+    return points;
+}
+
+PolytopeMeasure measureOfRegion(const CoordsList& points, double alpha) {
+    Sample s;
+    s.alpha = alpha;
+    s.alphaRaw = float(alpha);
+    s.d = std::int32_t(points.front().size());
+    s.n = std::int32_t(points.size());
+    s.points = points;
+    WorkerPool alone(1);
+    const RunResult r = computeRegion(s, RunOptions{}, alone);
+    EXPECT_EQ(r.status, RegionStatus::Ok);
+    return measurePolytope(buildPolytope(r), alone);
+}
+
+TEST(PolytopeMeasure, RegionsFarFromTheOriginMeasureAsTheSameDataMovedBack) {
+    struct Case {
+        const char* name;
+        int d, n;
+        double alpha;
+        std::uint64_t seed;
+        double offset, spread;
+    };
+    const Case cases[] = {
+        {"space, 12 points at 1e6", 3, 12, 0.3, 91, 1e6, 1},
+        {"space, 30 points at -3e5", 3, 30, 0.4, 92, -3e5, 1},
+        {"four dimensions at 3e5", 4, 20, 0.4, 93, 3e5, 1},
+        {"plane at 1e6", 2, 30, 0.4, 94, 1e6, 1},
+        {"six dimensions, spread 1e-7 at 0.5", 6, 12, 0.4, 95, 0.5, 1e-7},
+    };
+    for (const Case& c : cases) {
+        const CoordsList far = uniformCloud(c.d, c.n, c.seed, c.offset, c.spread);
+        CoordsList near = far;
+        for (Coords& x : near)
+            for (double& v : x) v -= c.offset;
+        const PolytopeMeasure m = measureOfRegion(far, c.alpha);
+        const PolytopeMeasure reference = measureOfRegion(near, c.alpha);
+        ASSERT_TRUE(m.known) << c.name;
+        ASSERT_TRUE(reference.known) << c.name;
+        EXPECT_NEAR(m.volume, reference.volume, 1e-9 * reference.volume) << c.name;
+        for (int i = 0; i < c.d; ++i)
+            EXPECT_NEAR(m.barycentre[i] - c.offset, reference.barycentre[i], 1e-9 * c.spread) << c.name;
+    }
 }
 
 CoordsList gaussianCloud(int d, int n, std::uint64_t seed) {
@@ -204,10 +305,11 @@ TEST(PolytopeMeasure, ComputedRegionsAgreeWithQhullsHullOfTheirVertices) {
         s.d = c.d;
         s.n = c.n;
         s.points = c.clustered ? clusteredCloud(c.d, c.n, c.seed) : gaussianCloud(c.d, c.n, c.seed);
-        const RunResult r = computeRegion(s, RunOptions{});
+        const RunResult r = test::computeOnEveryCore(s, RunOptions{});
         ASSERT_EQ(r.status, RegionStatus::Ok) << c.name;
         const Polytope p = buildPolytope(r);
-        const PolytopeMeasure m = measurePolytope(p);
+        WorkerPool alone(1);
+        const PolytopeMeasure m = measurePolytope(p, alone);
         const test::HullMeasure hull = test::qhullMeasure(p.vertices);
         ASSERT_TRUE(m.known) << c.name;
         ASSERT_TRUE(hull.ok) << c.name;
@@ -255,12 +357,14 @@ Polytope gridCube(std::size_t cuts) {
 TEST(PolytopeMeasure, ManyFacetsGiveTheSameBitsOnAnyThreadCount) {
     const Polytope p = gridCube(28);
     ASSERT_GT(p.faces.size(), 4096u);
-    const PolytopeMeasure one = measurePolytope(p, 1);
+    WorkerPool alone(1);
+    const PolytopeMeasure one = measurePolytope(p, alone);
     ASSERT_TRUE(one.known);
     EXPECT_NEAR(one.volume, 1.0, 1e-12);
     for (double c : one.barycentre) EXPECT_NEAR(c, 0.5, 1e-12);
     for (unsigned threads : {3u, 8u}) {
-        const PolytopeMeasure many = measurePolytope(p, threads);
+        WorkerPool workers(threads);
+        const PolytopeMeasure many = measurePolytope(p, workers);
         EXPECT_EQ(many.volume, one.volume) << threads << " threads";
         EXPECT_EQ(many.barycentre, one.barycentre) << threads << " threads";
     }

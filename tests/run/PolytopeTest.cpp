@@ -1,3 +1,4 @@
+#include "support/EveryCoreRun.h"
 #include "run/Polytope.h"
 
 #include "geometry/SeededRandom.h"
@@ -28,7 +29,7 @@ CoordsList cloudAt(int d, int n, std::uint64_t seed, double offset) {
     return points;
 }
 
-Sample polytopeSample(const CoordsList& points, double alpha) {
+Sample sampleOf(const CoordsList& points, double alpha) {
     Sample s;
     s.alpha = alpha;
     s.alphaRaw = float(alpha);
@@ -40,7 +41,7 @@ Sample polytopeSample(const CoordsList& points, double alpha) {
 }
 
 RunResult regionOf(const CoordsList& points, double alpha) {
-    const RunResult r = computeRegion(polytopeSample(points, alpha), RunOptions{});
+    const RunResult r = test::computeOnEveryCore(sampleOf(points, alpha), RunOptions{});
     EXPECT_EQ(r.status, RegionStatus::Ok);
     // The precise run names the points behind every vertex, so merging goes by them.
     const auto unnamed = std::count_if(r.facets.begin(), r.facets.end(),
@@ -156,7 +157,7 @@ TEST(Polytope, IdsAndCoordinatesGiveTheSameVerticesAndIdsServeSinglePrecision) {
 
     RunOptions single;
     single.precise = false;
-    const RunResult r = computeRegion(polytopeSample(points, 0.25), single);
+    const RunResult r = test::computeOnEveryCore(sampleOf(points, 0.25), single);
     ASSERT_EQ(r.status, RegionStatus::Ok);
     const Polytope fromFloat = buildPolytope(r);
     EXPECT_EQ(fromFloat.vertices.size(), byIds.vertices.size());

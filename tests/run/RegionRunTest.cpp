@@ -1,6 +1,9 @@
+#include "entry/RunDriver.h"
+#include "support/EveryCoreRun.h"
 #include "run/RegionRun.h"
 
 #include "data/Cloud.h"
+#include "check/RegionCheck.h"
 #include "check/SupportFunction.h"
 #include "geometry/SeededRandom.h"
 #include "support/DataGenerator.h"
@@ -116,7 +119,7 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
         for (double spread : spreads) {
             const std::string name = std::string(c.name) + ", spread " + std::to_string(spread);
             const Sample sample = sampleOf(cloud(c.d, c.n, c.seed, spread, 3.0), c.alpha);
-            const RunResult result = computeRegion(sample, RunOptions{});
+            const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
             ASSERT_EQ(result.status, RegionStatus::Ok) << name;
             EXPECT_FALSE(result.tiesFound) << name;
             const test::OracleReport report = test::checkRegion(name, sample.points, result.alpha,
@@ -125,6 +128,35 @@ TEST(RegionRun, StandardisedRegionsAreRightAtEverySpread) {
             if (facetCount == 0) facetCount = result.facets.size();
             EXPECT_EQ(result.facets.size(), facetCount) << name;
         }
+    }
+}
+
+// Data near the limits of a double are computed at a power of two nearer 1:
+// scaled by a power of two, the region is the same bits scaled; scaled by a
+// power of ten, it has as many facets and passes the check.
+TEST(RegionRun, ExtremeMagnitudesGiveTheRegionOfTheSameDataNearOne) {
+    const CoordsList unit = cloud(3, 14, 17, 1.0, 0.5);
+    const RunResult reference = test::computeOnEveryCore(sampleOf(unit, 0.3), RunOptions{});
+    ASSERT_EQ(reference.status, RegionStatus::Ok);
+    for (const double factor : {0x1p-700, 0x1p-1000, 0x1p900, 1e-200, 1e-300, 1e200, 1e290}) {
+        const std::string name = "scaled by " + std::to_string(std::log10(factor));
+        CoordsList scaled = unit;
+        for (Coords& x : scaled)
+            for (double& c : x) c *= factor;
+        const Sample sample = sampleOf(scaled, 0.3);
+        const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
+        ASSERT_EQ(result.status, RegionStatus::Ok) << name << ": " << statusName(result.status);
+        ASSERT_EQ(result.facets.size(), reference.facets.size()) << name;
+        const bool exact = std::ilogb(factor) == std::log2(factor);
+        for (std::size_t f = 0; exact && f < result.facets.size(); ++f) {
+            EXPECT_EQ(result.facets[f].offset, reference.facets[f].offset * factor) << name;
+            for (std::size_t v = 0; v < result.facets[f].vertices.size(); ++v)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_EQ(result.facets[f].vertices[v][j], reference.facets[f].vertices[v][j] * factor) << name;
+        }
+        // The test oracle's own arithmetic does not reach these magnitudes; the tool's check does.
+        const CheckReport check = zregion::checkRegion(sample.points, result.alpha, result.facets);
+        EXPECT_TRUE(check.passed) << name << ": worst deviation " << check.worstDeviation;
     }
 }
 
@@ -137,7 +169,7 @@ TEST(RegionRun, StandardisedSinglePrecisionIsRightAtEverySpread) {
         const Sample sample = sampleOf(cloud(3, 25, 21, spread, 1.0), 0.35);
         RunOptions single;
         single.precise = false;
-        const RunResult result = computeRegion(sample, single);
+        const RunResult result = test::computeOnEveryCore(sample, single);
         ASSERT_EQ(result.status, RegionStatus::Ok) << name;
         EXPECT_EQ(result.alpha, double(0.35f)) << name;
         const test::OracleReport report = test::checkRegion(name, sample.points, result.alpha,
@@ -152,7 +184,7 @@ TEST(RegionRun, StandardisedSinglePrecisionIsRightAtEverySpread) {
 // normal is the other one and supports the region from outside.
 TEST(RegionRun, NormalsPointOutward) {
     const Sample sample = sampleOf(cloud(3, 30, 31, 5.0, 2.0), 0.45);
-    const RunResult result = computeRegion(sample, RunOptions{});
+    const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
     ASSERT_EQ(result.status, RegionStatus::Ok);
     std::size_t proper = 0;
     for (const PolytopeFacet& f : result.facets) {
@@ -177,8 +209,8 @@ TEST(RegionRun, VertexIdsCanBeLeftOut) {
     const Sample s = sampleOf(cloud(3, 60, 81, 2.0, 1.0), 0.35);
     RunOptions without;
     without.vertexIds = false;
-    const RunResult a = computeRegion(s, RunOptions{});
-    const RunResult b = computeRegion(s, without);
+    const RunResult a = test::computeOnEveryCore(s, RunOptions{});
+    const RunResult b = test::computeOnEveryCore(s, without);
     ASSERT_EQ(a.status, RegionStatus::Ok);
     ASSERT_EQ(b.status, RegionStatus::Ok);
     ASSERT_EQ(a.facets.size(), b.facets.size());
@@ -197,8 +229,8 @@ TEST(RegionRun, OnePointFacetsCanHoldTheirPointOnce) {
     const Sample s = sampleOf(cloud(3, 40, 83, 2.0, 1.0), 0.25);
     RunOptions once;
     once.onePointRepeats = false;
-    const RunResult a = computeRegion(s, RunOptions{});
-    const RunResult b = computeRegion(s, once);
+    const RunResult a = test::computeOnEveryCore(s, RunOptions{});
+    const RunResult b = test::computeOnEveryCore(s, once);
     ASSERT_EQ(a.status, RegionStatus::Ok);
     ASSERT_EQ(b.status, RegionStatus::Ok);
     ASSERT_EQ(a.facets.size(), b.facets.size());
@@ -245,7 +277,7 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
     };
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
-        const RunResult result = computeRegion(sample, rawOptions());
+        const RunResult result = test::computeOnEveryCore(sample, rawOptions());
 
         Cloud library;
         library.d = sample.d;
@@ -257,9 +289,7 @@ TEST(RegionRun, RawRunHoldsTheLibrarysRegion) {
             library.points.push_back(p);
         }
         RegionStatus status = RegionStatus::Ok;
-        TrimmedRegion expected;
-        expected.facets = library.computeRegion(&status);
-        expected.centre = library.centre;
+        const TrimmedRegion expected = libraryRegion(library, status);
 
         EXPECT_EQ(result.status, status) << c.name;
         EXPECT_EQ(result.region.facets.size(), expected.facets.size()) << c.name;
@@ -274,9 +304,9 @@ TEST(RegionRun, SinglePrecisionRegionHoldsAbsoluteCoordinates) {
     const Sample sample = sampleOf(cloud(3, 20, 51, 3.0, 100.0), 0.3);
     RunOptions single;
     single.precise = false;
-    const RunResult result = computeRegion(sample, single);
+    const RunResult result = test::computeOnEveryCore(sample, single);
     ASSERT_EQ(result.status, RegionStatus::Ok);
-    EXPECT_TRUE(computeRegion(sample, RunOptions{}).region.facets.empty());
+    EXPECT_TRUE(test::computeOnEveryCore(sample, RunOptions{}).region.facets.empty());
     for (float c : result.region.centre.coords) {
         EXPECT_EQ(c, 0.0f);
         EXPECT_TRUE(std::signbit(c));
@@ -367,7 +397,7 @@ TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
     };
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
-        const RunResult result = computeRegion(sample, RunOptions{});
+        const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
         EXPECT_EQ(int(result.joggleCause), int(c.cause)) << c.name;
         expectRightWithinTheMove(c.name, sample, result);
         // The abandoned walk stopped at its first tie, long before the region's end.
@@ -377,16 +407,69 @@ TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
 
         RunOptions refuse;
         refuse.joggleTies = false;
-        const RunResult refused = computeRegion(sample, refuse);
+        const RunResult refused = test::computeOnEveryCore(sample, refuse);
         EXPECT_EQ(refused.largestJoggle, 0.0) << c.name;
         EXPECT_TRUE(refused.tiesFound) << c.name << ": " << statusName(refused.status);
         EXPECT_NE(refused.status, RegionStatus::FacetCheckFailed) << c.name;
 
         RunOptions asked;
         asked.joggleSeed = 7;
-        const RunResult seeded = computeRegion(sample, asked);
+        const RunResult seeded = test::computeOnEveryCore(sample, asked);
         EXPECT_EQ(seeded.joggleCause, JoggleCause::Asked) << c.name;
         expectRightWithinTheMove(c.name, sample, seeded);
+    }
+}
+
+std::vector<WarningKind> kindsOf(const RunResult& r) {
+    std::vector<WarningKind> kinds;
+    for (const RunWarning& w : r.warnings) kinds.push_back(w.kind);
+    return kinds;
+}
+
+// What becomes of ties and of a drifted walk is the pipeline's decision, and
+// its warnings come in the order the front ends tell them: double precision
+// refuses a region built across ties it did not joggle, the library's single
+// precision keeps it with a warning, and a region in double precision
+// instead of a drifted single-precision walk is the last thing said.
+TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
+    using K = WarningKind;
+    RunOptions strict;
+    strict.joggleTies = false;
+    CoordsList flatCopies = cloud(3, 12, 41);
+    for (Coords& x : flatCopies) x[2] = x[0] - x[1];
+    flatCopies.push_back(flatCopies.front());
+    struct Case {
+        const char* name;
+        CoordsList points;
+        RunOptions options;
+        RegionStatus status;
+        std::vector<WarningKind> kinds;
+    };
+    const Case cases[] = {
+        {"general position", cloud(3, 20, 71), RunOptions{}, RegionStatus::Ok, {}},
+        {"counts, joggled", counts(3, 60, 63), RunOptions{}, RegionStatus::Ok, {K::Duplicates, K::Joggled}},
+        {"grid, refused", grid(3, 3), strict, RegionStatus::TiesMet, {K::TiedRotations}},
+        {"turned grid, refused", turnedGrid(3, 4), strict, RegionStatus::TiesMet, {}},
+        {"counts, raw", counts(3, 60, 63), rawOptions(), RegionStatus::Ok,
+         {K::Duplicates, K::TiedRotations, K::TiesNotVouched, K::ComputedInDouble}},
+        {"flat with a copy", flatCopies, RunOptions{}, RegionStatus::Flat, {}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = test::computeOnEveryCore(sampleOf(c.points, 0.3), c.options);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << statusName(r.status);
+        EXPECT_EQ(r.joggled, r.largestJoggle > 0) << c.name;
+        EXPECT_TRUE(kindsOf(r) == c.kinds) << c.name << ": " << r.warnings.size() << " warnings";
+        if (r.status != RegionStatus::Ok) {
+            EXPECT_TRUE(r.facets.empty()) << c.name;
+        }
+        for (const RunWarning& w : r.warnings) {
+            if (w.kind == K::Duplicates) {
+                EXPECT_EQ(w.count, r.duplicates.size()) << c.name;
+            }
+            if (w.kind == K::TiedRotations) {
+                EXPECT_EQ(w.count, r.ratioTies) << c.name;
+            }
+        }
     }
 }
 
@@ -395,10 +478,10 @@ TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
 TEST(RegionRun, DataWithoutTiesAreNotJoggled) {
     for (int d = 2; d <= 4; ++d) {
         const Sample sample = sampleOf(cloud(d, 12 + 4 * d, 90 + std::uint64_t(d)), 0.35);
-        const RunResult plain = computeRegion(sample, RunOptions{});
+        const RunResult plain = test::computeOnEveryCore(sample, RunOptions{});
         RunOptions refuse;
         refuse.joggleTies = false;
-        const RunResult strict = computeRegion(sample, refuse);
+        const RunResult strict = test::computeOnEveryCore(sample, refuse);
         ASSERT_EQ(plain.status, RegionStatus::Ok) << "d " << d;
         EXPECT_EQ(plain.joggleCause, JoggleCause::None) << "d " << d;
         EXPECT_EQ(plain.largestJoggle, 0.0) << "d " << d;
@@ -410,10 +493,10 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     const Sample sample = sampleOf(grid(3, 3), 0.4);
     RunOptions options;
     options.joggleSeed = 3;
-    const RunResult first = computeRegion(sample, options);
-    const RunResult again = computeRegion(sample, options);
+    const RunResult first = test::computeOnEveryCore(sample, options);
+    const RunResult again = test::computeOnEveryCore(sample, options);
     options.joggleSeed = 4;
-    const RunResult other = computeRegion(sample, options);
+    const RunResult other = test::computeOnEveryCore(sample, options);
     ASSERT_EQ(first.status, RegionStatus::Ok);
     EXPECT_EQ(textOf(first.region), textOf(again.region));
     EXPECT_EQ(first.largestJoggle, again.largestJoggle);
@@ -422,7 +505,35 @@ TEST(RegionRun, JoggleIsReproducibleAndSmall) {
     EXPECT_DOUBLE_EQ(first.largestJoggle, 2 * first.joggleFraction);
     // The run's own joggle is the one of seed 1.
     options.joggleSeed = 1;
-    EXPECT_EQ(textOf(computeRegion(sample, RunOptions{}).region), textOf(computeRegion(sample, options).region));
+    EXPECT_EQ(textOf(test::computeOnEveryCore(sample, RunOptions{}).region), textOf(test::computeOnEveryCore(sample, options).region));
+}
+
+// Small counts tie at every turn and are joggled; the region of the joggled
+// points lies within sqrt(d) times the largest share of a move of the data's
+// own support function, in units of each coordinate's range, and can lie
+// further than the share alone.
+TEST(RegionRun, JoggledRegionsLieWithinSqrtDTimesTheLargestShare) {
+    double furthest = 0;  // the largest deviation as a multiple of the share
+    std::size_t runs = 0;
+    for (int d = 2; d <= 5; ++d)
+        for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+            test::TestRandom random(seed * 31 + std::uint64_t(d));
+            CoordsList counts(std::size_t(d + 1 + int(seed % 3)), Coords(std::size_t(d), 0.0));
+            for (Coords& x : counts)
+                for (double& c : x) c = std::floor(6 * random.uniform());
+            const RunResult r = test::computeOnEveryCore(sampleOf(counts, 0.35), RunOptions{});
+            if (r.status != RegionStatus::Ok) continue;
+            ASSERT_GT(r.joggleFraction, 0) << "d " << d << ", seed " << seed;
+            CheckSettings exact;
+            exact.bound = 0;
+            const CheckReport check = checkRegion(counts, r.alpha, r.facets, exact);
+            const std::string name = "d " + std::to_string(d) + ", seed " + std::to_string(seed);
+            EXPECT_LE(check.worstDeviation, std::sqrt(double(d)) * r.joggleFraction + 1e-12) << name;
+            furthest = std::max(furthest, check.worstDeviation / r.joggleFraction);
+            ++runs;
+        }
+    EXPECT_GE(runs, 12u);
+    EXPECT_GT(furthest, 1) << "no case where the region lies further than the share itself";
 }
 
 // Every later copy is paired with the first occurrence of its point, in the
@@ -433,14 +544,14 @@ TEST(RegionRun, DuplicatesArePairedWithTheirFirstOccurrence) {
     points[9] = points[2];
     points[11] = points[7];
     for (const bool raw : {false, true}) {
-        const RunResult result = computeRegion(sampleOf(points, 0.4), raw ? rawOptions() : RunOptions{});
+        const RunResult result = test::computeOnEveryCore(sampleOf(points, 0.4), raw ? rawOptions() : RunOptions{});
         const std::vector<std::pair<std::int32_t, std::int32_t>> expected{{2, 5}, {2, 9}, {7, 11}};
         EXPECT_EQ(result.duplicates, expected) << (raw ? "raw" : "precise");
     }
 
     CoordsList copies = cloud(3, 30, 72);
     for (int i = 10; i < 30; ++i) copies[i] = copies[i % 10];
-    const RunResult many = computeRegion(sampleOf(copies, 0.4), RunOptions{});
+    const RunResult many = test::computeOnEveryCore(sampleOf(copies, 0.4), RunOptions{});
     ASSERT_EQ(many.duplicates.size(), 20u);
     for (std::size_t i = 0; i < many.duplicates.size(); ++i)
         EXPECT_EQ(many.duplicates[i], std::make_pair(std::int32_t(i % 10), std::int32_t(i + 10)));
@@ -470,7 +581,7 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {
             const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
-            const RunResult result = computeRegion(sampleOf(c.points, 0.4), raw ? rawOptions() : RunOptions{});
+            const RunResult result = test::computeOnEveryCore(sampleOf(c.points, 0.4), raw ? rawOptions() : RunOptions{});
             EXPECT_EQ(result.status, RegionStatus::Flat) << name;
             EXPECT_EQ(result.spannedDimension, c.spanned) << name;
             EXPECT_TRUE(result.facets.empty()) << name;
@@ -486,10 +597,10 @@ TEST(RegionRun, MixedUnitsAndThinCoordinatesAreNotFlat) {
     CoordsList thin = cloud(3, 30, 86);
     for (Coords& x : thin) x[2] *= 1e-6;
     for (const bool raw : {false, true}) {
-        const RunResult wide = computeRegion(sampleOf(mixed, 0.4), raw ? rawOptions() : RunOptions{});
+        const RunResult wide = test::computeOnEveryCore(sampleOf(mixed, 0.4), raw ? rawOptions() : RunOptions{});
         EXPECT_EQ(wide.status, RegionStatus::Ok) << (raw ? "raw" : "precise") << ": " << statusName(wide.status);
         EXPECT_EQ(wide.spannedDimension, 2);
-        const RunResult narrow = computeRegion(sampleOf(thin, 0.4), raw ? rawOptions() : RunOptions{});
+        const RunResult narrow = test::computeOnEveryCore(sampleOf(thin, 0.4), raw ? rawOptions() : RunOptions{});
         EXPECT_NE(narrow.status, RegionStatus::Flat) << (raw ? "raw" : "precise");
         EXPECT_EQ(narrow.spannedDimension, 3);
     }
@@ -535,12 +646,21 @@ TEST(RegionRun, InvalidInputGivesItsStatus) {
          },
          RegionStatus::NotFinite},
         {"alpha 1", [](Sample& s) { s.alpha = 1, s.alphaRaw = 1; }, RegionStatus::SinglePoint},
+        {"a coordinate of -1.8e308, finite but beyond 1e300",
+         [](Sample& s) {
+             s.points[3][2] = -std::numeric_limits<double>::max();
+             s.rawPoints[3][2] = -std::numeric_limits<float>::infinity();
+         },
+         RegionStatus::NotFinite},
+        {"alpha 5e-324, whose n * alpha is no normal double",
+         [](Sample& s) { s.alpha = std::numeric_limits<double>::denorm_min(), s.alphaRaw = 0; },
+         RegionStatus::DepthOutOfRange},
     };
     for (const Case& c : cases) {
         for (const bool raw : {false, true}) {
             Sample sample = sampleOf(cloud(3, 10, 91), 0.5);
             c.change(sample);
-            const RunResult result = computeRegion(sample, raw ? rawOptions() : RunOptions{});
+            const RunResult result = test::computeOnEveryCore(sample, raw ? rawOptions() : RunOptions{});
             const std::string name = std::string(c.name) + (raw ? ", raw" : ", precise");
             EXPECT_EQ(result.status, c.status) << name << ": " << statusName(result.status);
             EXPECT_TRUE(result.facets.empty()) << name;
@@ -582,7 +702,7 @@ TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
         }
     }
     for (const auto& [name, sample] : cases) {
-        const RunResult r = computeRegion(sample, RunOptions{});
+        const RunResult r = test::computeOnEveryCore(sample, RunOptions{});
         ASSERT_EQ(r.status, RegionStatus::Ok) << name << ": " << statusName(r.status);
         EXPECT_TRUE(r.facetCheck.passed) << name;
         const test::OracleReport report =

@@ -1,10 +1,13 @@
 #include <Rcpp.h>
 
 #include "zregion/region.hpp"
+#include "zregion/watched_call.hpp"
 
 #include <R_ext/Rdynload.h>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -36,41 +39,106 @@ Rcpp::List facetsOf(const zregion::Region& r) {
     return facets;
 }
 
+const char* statusName(zregion::Status status) {
+    switch (status) {
+    case zregion::Status::Ok: return "ok";
+    case zregion::Status::Cancelled: return "cancelled";
+    case zregion::Status::OutOfMemory: return "out_of_memory";
+    case zregion::Status::InternalFailure: return "internal_failure";
+    default: return "failed";
+    }
+}
+
 Rcpp::List regionOf(const zregion::Region& r) {
-    if (r.status != zregion::Status::Ok) return Rcpp::List::create(Rcpp::Named("message") = r.message);
-    Rcpp::List region = Rcpp::List::create(
+    if (r.status != zregion::Status::Ok)
+        return Rcpp::List::create(Rcpp::Named("status") = statusName(r.status), Rcpp::Named("message") = r.message);
+    return Rcpp::List::create(
         Rcpp::Named("alpha") = r.alpha, Rcpp::Named("vertices") = matrixOf(r.vertices, r.d),
         Rcpp::Named("facets") = facetsOf(r), Rcpp::Named("normals") = matrixOf(r.normals, r.d),
         Rcpp::Named("offsets") = Rcpp::NumericVector(r.offsets.begin(), r.offsets.end()),
         Rcpp::Named("volume") = r.volumeKnown ? Rcpp::wrap(r.volume) : Rcpp::wrap(NA_REAL),
         Rcpp::Named("barycentre") = r.volumeKnown ? Rcpp::wrap(r.barycentre) : R_NilValue,
         Rcpp::Named("warnings") = Rcpp::CharacterVector(r.warnings.begin(), r.warnings.end()));
-    return region;
+}
+
+void tellProgress(const Rcpp::Function& progress, const std::vector<zregion::Progress>& levels) {
+    double finished = 0, known = 0;
+    for (const zregion::Progress& p : levels) {
+        finished += double(p.finishedFacets);
+        known += double(p.finishedFacets + p.queuedFacets);
+    }
+    progress(finished, known);
+}
+
+// R's interrupt, or an error of a progress function, jumps out of the R
+// call; run under unwindProtect, the jump becomes a C++ exception that ends
+// the watched computation on its way out, and END_RCPP resumes the jump.
+SEXP checkInterrupt() {
+    return Rcpp::unwindProtect([] {
+        R_CheckUserInterrupt();
+        return R_NilValue;
+    });
+}
+
+std::vector<zregion::Region> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
+                                            const zregion::RegionOptions& options, SEXP progress) {
+    zregion::WatchedCall call(std::move(values), d, std::move(alphas), options);
+    const std::optional<Rcpp::Function> tell =
+        Rf_isNull(progress) ? std::nullopt : std::optional<Rcpp::Function>(Rcpp::Function(progress));
+    while (!call.wait(std::chrono::milliseconds(20))) {
+        checkInterrupt();
+        if (auto levels = call.progressChange(); levels && tell) tellProgress(*tell, *levels);
+    }
+    return call.result();
 }
 
 } // namespace
 
-// The R side has checked the arguments' types: a double matrix, double
-// alphas, a whole non-negative seed or NULL, and a whole thread count.
-extern "C" SEXP zregion_trimmed_regions(SEXP x, SEXP alphas, SEXP joggle, SEXP threads) {
+// The R side has checked the arguments: a double matrix of finite values,
+// alphas that are depth levels, a seed within the rules or NULL, a thread
+// count within the rules, and NULL or a function(finished, known).
+extern "C" SEXP zregion_trimmed_regions(SEXP x, SEXP alphas, SEXP joggle, SEXP threads, SEXP progress) {
     BEGIN_RCPP
     const Rcpp::NumericMatrix points(x);
     const Rcpp::NumericVector levels(alphas);
     zregion::RegionOptions options;
     if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
     options.threads = unsigned(Rcpp::as<double>(threads));
-    const std::vector<double> values = rowMajor(points);
-    const std::vector<double> alphaValues(levels.begin(), levels.end());
     const std::vector<zregion::Region> regions =
-        zregion::trimmedRegions(values, std::size_t(points.ncol()), alphaValues, options);
+        computeWatched(rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()),
+                       options, progress);
     Rcpp::List result(regions.size());
     for (std::size_t i = 0; i < regions.size(); ++i) result[i] = regionOf(regions[i]);
     return result;
     END_RCPP
 }
 
+// Why each alpha gives no region of n points, "" where it can give one.
+extern "C" SEXP zregion_alpha_problems(SEXP alphas, SEXP n) {
+    BEGIN_RCPP
+    const Rcpp::NumericVector levels(alphas);
+    Rcpp::CharacterVector problems(levels.size());
+    for (R_xlen_t i = 0; i < levels.size(); ++i)
+        problems[i] = zregion::alphaProblem(levels[i], std::size_t(Rcpp::as<double>(n)));
+    return problems;
+    END_RCPP
+}
+
+// The interface's rules for the options, which the R side applies.
+extern "C" SEXP zregion_rules() {
+    BEGIN_RCPP
+    return Rcpp::List::create(Rcpp::Named("largest_seed") = double(zregion::largestJoggleSeed),
+                              Rcpp::Named("largest_threads") = double(zregion::largestThreadCount),
+                              Rcpp::Named("joggle") = zregion::joggleRule(),
+                              Rcpp::Named("threads") = zregion::threadsRule(),
+                              Rcpp::Named("version") = zregion::version());
+    END_RCPP
+}
+
 static const R_CallMethodDef callMethods[] = {
-    {"zregion_trimmed_regions", (DL_FUNC)&zregion_trimmed_regions, 4},
+    {"zregion_trimmed_regions", (DL_FUNC)&zregion_trimmed_regions, 5},
+    {"zregion_alpha_problems", (DL_FUNC)&zregion_alpha_problems, 2},
+    {"zregion_rules", (DL_FUNC)&zregion_rules, 0},
     {nullptr, nullptr, 0},
 };
 

@@ -1,0 +1,84 @@
+#include "writing/JsonWriter.h"
+
+#include "geometry/WorkerPool.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include <sstream>
+
+namespace zregion::cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json facetAsJson(const PolytopeFace& face) {
+    return Json{{"vertices", face.vertices}, {"normal", face.normal}, {"offset", face.offset}};
+}
+
+Json polygonAsJson(const Polytope& p) {
+    Json ring = Json::array();
+    for (std::size_t v : polygonRing(p)) ring.push_back(p.vertices[v]);
+    return ring;
+}
+
+// One item per line, so that the document reads and diffs line by line. The
+// threads form a block of lines at a time, which is written in order, so the
+// document is never held whole in memory.
+template <class Items, class ToJson>
+void writeList(const Items& items, ToJson toJson, WorkerPool& workers, std::ostream& os) {
+    constexpr std::size_t blockItems = 16384;
+    os << '[';
+    std::vector<std::string> lines;
+    for (std::size_t first = 0; first < items.size(); first += blockItems) {
+        lines.assign(std::min(blockItems, items.size() - first), std::string());
+        workers.forEach(lines.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
+            for (std::size_t i = begin; i < end; ++i)
+                lines[i] = (first + i ? ",\n   " : "\n   ") + toJson(items[first + i]).dump();
+        });
+        for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
+    }
+    os << (items.empty() ? "]" : "\n   ]");
+}
+
+// nlohmann writes every double in its shortest form that reads back exactly.
+void writeRegion(const RegionReport& r, WorkerPool& workers, std::ostream& os) {
+    const Polytope& p = r.polytope;
+    const bool known = r.measure.known;
+    os << "{\"alpha\":" << Json(r.alpha).dump() << ",\n  \"vertices\":";
+    writeList(p.vertices, [](const std::vector<double>& v) { return Json(v); }, workers, os);
+    os << ",\n  \"facets\":";
+    writeList(p.faces, facetAsJson, workers, os);
+    os << ",\n  \"volume\":" << (known ? Json(r.measure.volume) : Json(nullptr)).dump();
+    os << ",\n  \"barycentre\":" << (known ? Json(r.measure.barycentre) : Json(nullptr)).dump();
+    if (p.d == 2) os << ",\n  \"polygon\":" << polygonAsJson(p).dump();
+    os << '}';
+}
+
+// Names from a file's header need not be valid UTF-8; such bytes become U+FFFD.
+std::string namesText(const std::vector<std::string>& columns) {
+    return Json(columns).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os, unsigned threads) {
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    writeRegionsAsJson(reports, columns, os, workers);
+}
+
+void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
+                        std::ostream& os, WorkerPool& workers) {
+    const RunResult* first = reports.empty() ? nullptr : &reports.front().result;
+    os << "{\"d\":" << (first ? first->d : 0) << ",\"n\":" << (first ? first->n : 0) << ",\"columns\":" << namesText(columns)
+       << ",\"regions\":[";
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        os << (i ? ",\n " : "\n ");
+        writeRegion(reports[i], workers, os);
+    }
+    os << "\n]}\n";
+}
+
+} // namespace zregion::cli

@@ -1,0 +1,228 @@
+#include "region/FacetExploration.h"
+
+#include "region/RidgeRotation.h"
+#include "region/TwinFacets.h"
+
+#include <algorithm>
+
+namespace zregion {
+
+namespace {
+
+// Facets turned between two rounds of admissions: enough for the threads to
+// share, few enough that the turned normals stay small beside the result.
+constexpr std::size_t batchFacets = 8192;
+// Facets one thread takes at a time, at most.
+constexpr std::size_t blockFacets = 32;
+
+// A narrow front of the walk, as a hull's is, is cut finer so that every
+// thread gets some, but a block keeps a few thousand point operations, so
+// that the walk of a small cloud stays on one thread.
+std::size_t leastFacets(std::int32_t n, std::int32_t d) {
+    return 3000 / (std::size_t(n) * std::size_t(d));
+}
+
+} // namespace
+
+template <class T>
+FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance)
+    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {}
+
+template <class T>
+void FacetExploration<T>::explore() {
+    exploreQueue(Walk::First);
+    if (state.status == RegionStatus::Ok) completeSkippedRidges();
+}
+
+// The walk admits nothing once one facet failed: the queue is emptied, so
+// the exploration ends with the facet it is rotating, and the status says
+// that the facets found are not to be used.
+template <class T>
+bool FacetExploration<T>::passesAudit(const FacetT& f) {
+    if (state.status != RegionStatus::Ok) return false;
+    if (!state.settings.auditFacets) return true;
+    if (!audit) audit.emplace(state.points, state.k);
+    if (audit->accepts(f)) return true;
+    state.status = RegionStatus::Drifted;
+    pendingFacets.clear();
+    return false;
+}
+
+template <class T>
+void FacetExploration<T>::reportProgress(std::size_t queued) const {
+    if (state.settings.progress) state.settings.progress(state.facets.size(), queued);
+}
+
+// Nothing more is admitted and the queue is emptied, so the exploration
+// ends with the facet it is turning; its facets are then dropped.
+template <class T>
+void FacetExploration<T>::stopAtTie() {
+    state.status = RegionStatus::TiesMet;
+    state.facetsBeforeTie = finishedOriginals;
+    pendingFacets.clear();
+}
+
+template <class T>
+void FacetExploration<T>::queue(FacetT&& f, FacetT* twin) {
+    if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
+    pendingFacets.push_back(f);
+    if (twin) pendingFacets.push_back(*twin);
+}
+
+// Records f and queues it with its twin, when it has one.
+template <class T>
+void FacetExploration<T>::admit(FacetT f) {
+    if (!passesAudit(f)) return;
+    seenFacets.insert(f);
+    if (!hasTwin(f, state.k, state.n, state.d)) return queue(std::move(f), nullptr);
+    FacetT twin = twinOf(f, state.n, state.d);
+    queue(std::move(f), &twin);
+}
+
+// A facet a thread built is new unless a facet of the batch before it
+// reached the same defining set.
+template <class T>
+void FacetExploration<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
+    FacetT& f = built[std::size_t(index)];
+    if (!seenFacets.insert(f) || !passesAudit(f)) return;
+    queue(std::move(f), hasTwin(f, state.k, state.n, state.d) ? &built[std::size_t(index) + 1] : nullptr);
+}
+
+// The first walk rotates a facet about every ridge but the one opposite the
+// point it gained and leaves twins unexplored; the completion walk rotates
+// finished facets about the ridges the first walk skipped, and the facets
+// found then about all ridges.
+template <class T>
+bool FacetExploration<T>::turnsAbout(const FacetT& f, std::size_t entry, Walk walk) {
+    switch (walk) {
+    case Walk::First: return !f.mirrored && f.defset[entry] != f.addedIndex;
+    case Walk::Skipped: return f.mirrored || f.defset[entry] == f.addedIndex;
+    case Walk::All: return true;
+    }
+    return false;
+}
+
+// The first walk turns a facet about every ridge but the one without the
+// point it gained, and its twin shares the defining set in the same order.
+template <class T>
+KeptScan<T>* FacetExploration<T>::keptScanOf(const FacetT& f, std::size_t entry) const {
+    if (f.twinSlot < 0 || f.defset[entry] == f.addedIndex) return nullptr;
+    std::size_t ridge = entry;
+    for (std::size_t e = 0; e < entry; ++e)
+        if (f.defset[e] == f.addedIndex) --ridge;
+    return keptScans.at(std::size_t(f.twinSlot), ridge);
+}
+
+// A turn reads only its facet, the points and the facets seen before the
+// batch, so the turns of a batch can be computed in any order, on any
+// thread, before any of them is admitted. The tie test of a facet uses the
+// offsets its first ridges need anyway; twins share their original's
+// hyperplane and the completion walk's facets were tested when first turned.
+template <class T>
+void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
+    pass(state.settings.checkpoint);
+    const std::int32_t n = state.n, d = state.d;
+    // The working arrays are made once per walk, when first needed.
+    if (scratch.size() != workers.size()) {
+        scratch.resize(workers.size());
+        for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
+    }
+    turns.reset(count, std::size_t(d));
+    const bool parallel = workers.size() > 1;
+    const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
+    if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
+    for (RotationScratch<T>& s : scratch) s.built.clear();
+    const RidgeRotation<T> rotation(state, seenFacets, onPlaneTolerance);
+    if (parallel) state.settings.phases.startScan();
+    workers.forEach(count, workers.blockFor(count, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
+        RotationScratch<T>& s = scratch[worker];
+        for (std::size_t i = begin; i < end; ++i) {
+            const FacetT& f = source(i, s.spare);
+            s.forgetOffsets();
+            if (testTies && !f.mirrored) turns.crowded[i] = rotation.holdsExtraPoints(f, s) ? 1 : 0;
+            for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
+                if (!turnsAbout(f, e, walk)) continue;
+                const std::size_t slot = turns.slot(i, e);
+                KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
+                const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
+                turns.turns[slot] = rotation.turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
+                                                   !parallel, keep, original);
+                turns.turns[slot].worker = worker;
+            }
+        }
+    });
+    if (parallel) state.settings.phases.endScan();
+}
+
+template <class T>
+void FacetExploration<T>::admitTurns(std::size_t index) {
+    for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
+        const std::size_t s = turns.slot(index, e);
+        const RidgeTurn& turn = turns.turns[s];
+        if (!turn.turned) continue;
+        if (turn.ratioTie) ++state.ratioTies;
+        std::vector<FacetT>& built = scratch[turn.worker].built;
+        if (turn.lowerBuilt >= 0) admitBuilt(built, turn.lowerBuilt);
+        if (turn.higherBuilt >= 0) admitBuilt(built, turn.higherBuilt);
+    }
+}
+
+// Breadth-first: facets leave the queue in the order they were admitted,
+// and each facet's new facets are admitted before the next facet's, as one
+// facet after another would have them.
+template <class T>
+void FacetExploration<T>::exploreQueue(Walk walk) {
+    // The batch's facets are reused from one batch to the next, arrays and all.
+    std::vector<FacetT> batch;
+    const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
+    while (!pendingFacets.empty()) {
+        pendingFacets.takeFront(batchFacets, batch);
+        turnBatch(batch.size(), held, walk);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (turns.crowded[i] && state.status == RegionStatus::Ok) {
+                stopAtTie();
+                break;
+            }
+            admitTurns(i);
+            if (!batch[i].mirrored) ++finishedOriginals;
+            state.facets.push_back(batch[i]);
+            reportProgress(pendingFacets.size() + batch.size() - i - 1);
+        }
+    }
+}
+
+// The first walk skips ridges, so facets can go missing. New facets come
+// after all others, so where the first walk was complete the result is unchanged.
+template <class T>
+void FacetExploration<T>::completeSkippedRidges() {
+    // Each thread copies the facets it turns out of the list into a facet of
+    // its own, so the list is not copied on the calling thread; a facet's
+    // twin slot is all that is needed of it after the turns.
+    std::vector<std::int32_t> twinSlotOf;
+    FacetStore<T>& facets = state.facets;
+    for (std::size_t first = 0; first < facets.size(); first += batchFacets) {
+        const std::size_t take = std::min(facets.size() - first, batchFacets);
+        twinSlotOf.assign(take, -1);
+        const BatchSource stored = [&](std::size_t i, std::vector<FacetT>& spare) -> const FacetT& {
+            if (spare.empty()) spare.emplace_back(state.d);
+            facets.copyInto(first + i, spare.front());
+            if (spare.front().mirrored) twinSlotOf[i] = spare.front().twinSlot;
+            return spare.front();
+        };
+        turnBatch(take, stored, Walk::Skipped);
+        for (std::size_t i = 0; i < take; ++i) admitTurns(i);
+        // Twins follow their originals, in the order of their slots.
+        for (auto slot = twinSlotOf.rbegin(); slot != twinSlotOf.rend(); ++slot)
+            if (*slot >= 0) {
+                keptScans.dropThrough(std::size_t(*slot));
+                break;
+            }
+    }
+    keptScans.clear();
+    exploreQueue(Walk::All);
+}
+
+template class FacetExploration<float>;
+template class FacetExploration<double>;
+
+} // namespace zregion

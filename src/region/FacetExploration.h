@@ -1,0 +1,79 @@
+#pragma once
+
+#include "geometry/WorkerPool.h"
+#include "region/Facet.h"
+#include "region/FacetAudit.h"
+#include "region/FacetStore.h"
+#include "region/KeptScans.h"
+#include "region/RegionState.h"
+#include "region/RidgeTurn.h"
+#include "region/SeenFacetSet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zregion {
+
+// The walk from facet to neighbouring facet, breadth-first in batches that
+// the threads turn together: it admits the facets found, each once, and
+// moves the facets it has turned to the state's finished facets in a fixed
+// order. It also sets the state's status and tie counts.
+template <class T>
+class FacetExploration {
+public:
+    using FacetT = BasicFacet<T>;
+
+    // onPlaneTolerance: the tie tolerance of the state's settings for its
+    // points, or negative for no tie test.
+    FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance);
+
+    // Records f and queues it with its twin, when it has one.
+    void admit(FacetT f);
+    // Turns the queued facets and every facet they lead to; the first walk
+    // skips ridges, which a completion walk then turns.
+    void explore();
+
+private:
+    // Which ridges of a facet a walk turns about.
+    enum class Walk { First, Skipped, All };
+    // The facet at place i of a batch; spare is the calling thread's own, for
+    // a source that makes the facet rather than holds it.
+    using BatchSource = std::function<const FacetT&(std::size_t i, std::vector<FacetT>& spare)>;
+
+    RegionState<T>& state;
+    WorkerPool& workers;
+    // Negative: no tie test.
+    double onPlaneTolerance;
+    // The facets admitted and not yet turned, in the order of admission.
+    FacetStore<T> pendingFacets;
+    SeenFacetSet seenFacets;
+    // Built at the first admission when auditFacets is set.
+    std::optional<FacetAudit<T>> audit;
+    std::vector<RotationScratch<T>> scratch;
+    TurnBatch<T> turns;
+    // The first walk's scans of the facets that have twins, for their twins.
+    KeptScans<T> keptScans;
+    std::int32_t twinSlots = 0;
+    // Facets moved to the finished list that are not twins.
+    std::size_t finishedOriginals = 0;
+
+    bool passesAudit(const FacetT& f);
+    void queue(FacetT&& f, FacetT* twin);
+    void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
+    void stopAtTie();
+    void exploreQueue(Walk walk);
+    void completeSkippedRidges();
+    static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
+    KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
+    void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
+    void admitTurns(std::size_t index);
+    void reportProgress(std::size_t queued) const;
+};
+
+extern template class FacetExploration<float>;
+extern template class FacetExploration<double>;
+
+} // namespace zregion

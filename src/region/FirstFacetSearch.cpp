@@ -1,0 +1,113 @@
+#include "region/FirstFacetSearch.h"
+
+#include "region/Combinations.h"
+#include "region/NormalThrough.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zregion {
+
+namespace {
+
+template <class T>
+bool allFinite(const BasicDirection<T>& u) {
+    return std::all_of(u.coords.begin(), u.coords.end(), [](T c) { return std::isfinite(c); });
+}
+
+} // namespace
+
+// A difference that is not a number fails the comparison and so never ties.
+template <class T>
+bool FirstFacetSearch<T>::ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const {
+    BasicDirection<T> difference(state.d);
+    difference.setDifference(p, q);
+    return std::fabs(dot(normal, difference)) < state.settings.tieBound;
+}
+
+// A combination is a first facet when its hyperplane has a tie at position k
+// and the run of tied neighbours around k is exactly its own d points: a tie
+// among other points would build a "facet" of points off one hyperplane.
+template <class T>
+bool FirstFacetSearch<T>::acceptsCombination(const IndexList& order, const IndexList& combination,
+                                             const BasicDirection<T>& normal) const {
+    const std::int32_t d = state.d, n = state.n, k = state.k;
+    auto at = [&](std::int32_t pos) -> const PointT& { return state.points[order[pos]]; };
+    const bool tieAbove = k < n - 1 && ties(at(k), at(k + 1), normal);
+    const bool tieBelow = k > 0 && ties(at(k - 1), at(k), normal);
+    if (!tieAbove && !tieBelow) return false;
+
+    std::int32_t lo = k;
+    while (lo > 0 && ties(at(lo - 1), at(lo), normal)) --lo;
+    std::int32_t hi = k;
+    while (hi < n - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
+    if (hi - lo + 1 != d) return false;
+
+    IndexList run(order.begin() + lo, order.begin() + hi + 1);
+    IndexList members = combination;
+    std::sort(run.begin(), run.end());
+    std::sort(members.begin(), members.end());
+    return run == members;
+}
+
+template <class T>
+IndexList FirstFacetSearch<T>::firstCombination() const {
+    const std::int32_t d = state.d, n = state.n, k = state.k;
+    const std::int32_t start = state.settings.searchFromDepth ? std::clamp(k - d / 2, 0, n - d) : 0;
+    IndexList combination(static_cast<std::size_t>(d));
+    for (std::int32_t i = 0; i < d; ++i) combination[i] = start + i;
+    return combination;
+}
+
+// Tries the d-point combinations in lexicographic order until one passes. A
+// search that starts inside the sequence goes on from its beginning after
+// the last combination.
+template <class T>
+std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() const {
+    const std::int32_t d = state.d, n = state.n;
+    const IndexList start = firstCombination();
+    IndexList fdefset = start;
+    bool wrapped = start.front() == 0;
+    while (true) {
+        if (fdefset.front() < 0) {
+            if (wrapped) return std::nullopt;
+            wrapped = true;
+            for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
+        }
+        if (wrapped && start.front() != 0 && fdefset == start) return std::nullopt;
+        BasicDirection<T> normal(d);
+        normal.coords = normalThrough(state, fdefset);
+        // No tie can be found along a normal that is not finite, so it is not sorted by.
+        if (allFinite(normal)) {
+            IndexList order = state.points.orderByDirection(normal);
+            if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
+        }
+        fdefset = nextDefiningSet(fdefset, d, n);
+    }
+}
+
+// The first facet's points are found by position in the new order: the run
+// of ties ending at k from below, followed by the points above it.
+template <class T>
+BasicFacet<T> FirstFacetSearch<T>::firstFacet(const BasicDirection<T>& normal) const {
+    const std::int32_t d = state.d, n = state.n;
+    std::int32_t s = state.k;
+    while (s > 0 && ties(state.points[s - 1], state.points[s], normal)) --s;
+    FacetT ffacet(d);
+    ffacet.normal = normal;
+    ffacet.belowCount = s;
+    Bits fscheme(static_cast<std::size_t>(n));
+    for (std::int32_t i = s + d; i < n; ++i) fscheme.set(i);
+    ffacet.scheme = fscheme;
+    ffacet.defset.resize(std::size_t(d));
+    for (std::int32_t e = 0; e < d; ++e) ffacet.defset[e] = s + e;
+    ffacet.droppedIndex = s > 0 ? 0 : n - 1;
+    ffacet.addedIndex = s;
+    ffacet.mirrored = false;
+    return ffacet;
+}
+
+template class FirstFacetSearch<float>;
+template class FirstFacetSearch<double>;
+
+} // namespace zregion

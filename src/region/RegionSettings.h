@@ -1,0 +1,52 @@
+#pragma once
+
+#include "geometry/Checkpoint.h"
+#include "geometry/PointSet.h"
+#include "geometry/Tolerances.h"
+#include "geometry/WorkerPool.h"
+#include "region/PhaseHook.h"
+
+#include <cstddef>
+#include <functional>
+
+namespace zregion {
+
+// What the enumeration reports as it goes: facets finished and still queued.
+using ProgressCallback = std::function<void(std::size_t finished, std::size_t queued)>;
+
+template <class T>
+struct RegionSettings {
+    // Two points tie along a normal, and a pivot is too small, below this bound.
+    T tieBound = defaultTieBound<T>();
+    // Called after every finished facet when set; nothing is done when empty.
+    ProgressCallback progress;
+    // Starts the first-facet search at the points around position k of the
+    // all-ones order instead of at the first d points, and wraps around. The
+    // region is the same, its facets come in another order; for alpha near 1
+    // the lexicographic search from the start tries nearly every combination.
+    bool searchFromDepth = false;
+    // Told where the enumeration's phase and its candidate scans begin and end.
+    // With several threads the scan bounds enclose each batch of rotations
+    // that the threads share, and are told on the calling thread only.
+    PhaseHook phases;
+    // Checks every facet in double precision as it is admitted; the first
+    // that is none ends the walk with status Drifted and no facets.
+    bool auditFacets = false;
+    // Threads for the rotations and the assembly; 0 means every core. The
+    // facets and every number in them are the same for any count.
+    unsigned threads = 1;
+    // Threads shared with the caller's other stages, used instead of making
+    // `threads` of its own when set; it must outlive the calculator.
+    WorkerPool* workers = nullptr;
+    // Gives, from the points in their final order, the distance within which
+    // a point lies on a facet's hyperplane (times the length of its normal).
+    // The first facet in the walk's order whose hyperplane holds more than its
+    // d points then ends the walk with status TiesMet and no facets, instead
+    // of enumerating across the tie. Unset, nothing is tested.
+    std::function<double(const BasicPointSet<T>&)> tieTolerance;
+    // Passed before every batch of turns of the walk and every block of the
+    // assembly; when it throws, the computation ends with its exception.
+    Checkpoint checkpoint;
+};
+
+} // namespace zregion

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+namespace zregion {
+
+// The shortest decimal text that reads back as the same double.
+std::string shortestText(double value);
+
+} // namespace zregion
