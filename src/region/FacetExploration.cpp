@@ -13,7 +13,7 @@ namespace {
 // share, few enough that the turned normals stay small beside the result.
 constexpr std::size_t batchFacets = 8192;
 // Facets one thread takes at a time, at most.
-constexpr std::size_t blockFacets = 32;
+constexpr std::size_t walkBlockFacets = 32;
 
 // A narrow front of the walk, as a hull's is, is cut finer so that every
 // thread gets some, but a block keeps a few thousand point operations, so
@@ -134,7 +134,7 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
     for (RotationScratch<T>& s : scratch) s.built.clear();
     const RidgeRotation<T> rotation(state, seenFacets, onPlaneTolerance);
     if (parallel) state.settings.phases.startScan();
-    workers.forEach(count, workers.blockFor(count, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(count, workers.blockFor(count, leastFacets(n, d), walkBlockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
         RotationScratch<T>& s = scratch[worker];
         for (std::size_t i = begin; i < end; ++i) {
             const FacetT& f = source(i, s.spare);

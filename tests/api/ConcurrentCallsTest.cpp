@@ -10,6 +10,12 @@
 namespace zregion {
 namespace {
 
+RegionOptions callerOptions(unsigned threads) {
+    RegionOptions options;
+    options.threads = threads;
+    return options;
+}
+
 // Calls on several threads at once, each with its levels and their
 // computations on threads of their own, give what the same calls give one
 // after the other. Under ThreadSanitizer this also shows that the calls
@@ -21,12 +27,12 @@ TEST(ConcurrentCallsTest, ThreadsComputeWhatOneThreadComputes) {
     for (std::size_t i = 0; i < callers; ++i) data.push_back(test::normalPoints(30 + 5 * i, 3, 100 + i));
 
     std::vector<std::vector<Region>> alone;
-    for (const auto& points : data) alone.push_back(trimmedRegions(points, 3, alphas, RegionOptions{{}, 1}));
+    for (const auto& points : data) alone.push_back(trimmedRegions(points, 3, alphas, callerOptions(1)));
 
     std::vector<std::vector<Region>> together(callers);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < callers; ++i)
-        threads.emplace_back([&, i] { together[i] = trimmedRegions(data[i], 3, alphas, RegionOptions{{}, 4}); });
+        threads.emplace_back([&, i] { together[i] = trimmedRegions(data[i], 3, alphas, callerOptions(4)); });
     for (std::thread& t : threads) t.join();
 
     for (std::size_t i = 0; i < callers; ++i) {
