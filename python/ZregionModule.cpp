@@ -50,6 +50,7 @@ const char* statusName(zregion::Status status) {
     case zregion::Status::OutOfMemory: return "out_of_memory";
     case zregion::Status::Cancelled: return "cancelled";
     case zregion::Status::InvalidArgument: return "invalid_argument";
+    case zregion::Status::DimensionMismatch: return "dimension_mismatch";
     }
     return "internal_failure";
 }
@@ -131,6 +132,48 @@ py::list compute(const Array& points, const std::vector<double>& alphas, std::op
     return results;
 }
 
+// The depths of points (m x d) against data (n x d), as a dict with a status and a message.
+py::dict depth(const Array& points, const Array& data, unsigned threads) {
+    if (points.ndim() != 2 || data.ndim() != 2)
+        throw py::value_error("points and data must be 2-dimensional arrays: one row per point, d columns");
+    zregion::DepthOptions options;
+    options.threads = threads;
+    options.pointDimension = std::size_t(points.shape(1));
+    const std::vector<double> p(points.data(), points.data() + points.size());
+    const std::vector<double> x(data.data(), data.data() + data.size());
+    zregion::Depths computed;
+    {
+        py::gil_scoped_release released;
+        computed = zregion::zonoidDepth(p, x, std::size_t(data.shape(1)), options);
+    }
+    py::dict result;
+    result["status"] = statusName(computed.status);
+    result["message"] = computed.message;
+    result["depths"] = vector(computed.depths);
+    return result;
+}
+
+// Whether each row of points satisfies the facet inequalities of the region
+// whose arrays are given, as the interface's contains decides it.
+py::dict contains(const Array& vertices, const Array& normals, const Array& offsets, const Array& points) {
+    if (vertices.ndim() != 2 || normals.ndim() != 2 || points.ndim() != 2)
+        throw py::value_error("vertices, normals and points must be 2-dimensional arrays");
+    zregion::Region region;
+    region.d = std::size_t(vertices.shape(1));
+    region.vertices.assign(vertices.data(), vertices.data() + vertices.size());
+    region.normals.assign(normals.data(), normals.data() + normals.size());
+    region.offsets.assign(offsets.data(), offsets.data() + offsets.size());
+    const std::vector<double> p(points.data(), points.data() + points.size());
+    const zregion::Membership m = zregion::contains(region, p, std::size_t(points.shape(1)));
+    py::array_t<bool> inside(m.inside.size());
+    std::copy(m.inside.begin(), m.inside.end(), inside.mutable_data());
+    py::dict result;
+    result["status"] = statusName(m.status);
+    result["message"] = m.message;
+    result["inside"] = inside;
+    return result;
+}
+
 } // namespace
 
 PYBIND11_MODULE(_zregion, m) {
@@ -146,4 +189,9 @@ PYBIND11_MODULE(_zregion, m) {
           py::arg("progress"),
           "The regions of points (n x d, float64) at every level in alphas, as dicts with a status and a message.\n"
           "progress, when not None, is called with one (finished, queued) pair of facet counts per level.");
+    m.def("depth", &depth, py::arg("points"), py::arg("data"), py::arg("threads"),
+          "The depths of points (m x d) against data (n x d), as a dict with a status, a message and depths.");
+    m.def("contains", &contains, py::arg("vertices"), py::arg("normals"), py::arg("offsets"), py::arg("points"),
+          "Whether each row of points satisfies the region's facet inequalities, as a dict with a status,\n"
+          "a message and inside.");
 }

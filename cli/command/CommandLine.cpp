@@ -38,6 +38,8 @@ const char* const footer =
     "  zregion --format json -o r.json cloud.dat\n"
     "  zregion --raw cloud.dat                   the library's single-precision result\n"
     "  zregion --joggle=7 --check grid.dat       data with ties joggled from seed 7, verified afterwards\n"
+    "  zregion --depth new.csv people.csv        the depth of each point of new.csv, as CSV on standard output\n"
+    "  zregion --depth self -o d.csv people.csv  the depth of every data point\n"
     "\nExit status: 0 success, 2 bad input or usage, 1 no region could be computed\n"
     "(the data do not span d dimensions, no first facet, the region is one point, ...).\n";
 
@@ -158,8 +160,8 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
         ->allow_extra_args(false)
         ->type_name("A[,A...]");
     app.add_option("--plot", o.plot,
-                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF.\n"
-                   "Example: --plot region.png")
+                   "Draws the data and the region(s); the extension chooses SVG, PNG or PDF. Without -o,\n"
+                   "--format or --check the picture is all the run writes.  Example: --plot region.png")
         ->type_name("FILE");
     app.add_option("--svg", raw.svg, "Draws the picture as SVG, whatever the name.  Example: --svg region.svg")
         ->type_name("FILE");
@@ -196,6 +198,13 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
                    "Default: every core.  Example: --threads 4")
         ->check(CLI::Range(0u, largestThreadCount))
         ->type_name("N");
+    app.add_option("--depth", o.depthPoints,
+                   "Writes the zonoid depth of each point in POINTS instead of a region: the largest alpha\n"
+                   "whose region holds it (0 outside the data's hull, 1 at their mean), as a CSV table of the\n"
+                   "point's columns and its depth, to -o or standard output. POINTS is a table or counted file\n"
+                   "of the data's dimension; - reads standard input; self takes the data points themselves.\n"
+                   "Example: --depth new.csv data.csv")
+        ->type_name("POINTS");
     app.add_flag("-q,--quiet", o.quiet, "No feedback line on standard error.  Example: -q");
     app.set_version_flag("--version", std::string("zregion ") + ZREGION_VERSION,
                          "Prints the version.  Example: zregion --version");
@@ -210,6 +219,21 @@ void choosePicture(ToolOptions& o, const std::string& svg) {
     } else if (!o.plot.empty()) {
         o.plotKind = pictureKind(o.plot);
     }
+}
+
+// A depth run writes one table; the options that shape a region or its outputs have nothing to act on.
+void refuseRegionOptions(const ToolOptions& o, const RawArguments& raw) {
+    const std::pair<bool, const char*> given[] = {
+        {!raw.alphaTexts.empty(), "-a"}, {!raw.formatName.empty(), "--format"}, {!o.plot.empty(), "--plot or --svg"},
+        {o.raw, "--raw"},   {o.check, "--check"},   {o.joggleSeed.has_value() || o.noJoggle, "--joggle or --no-joggle"},
+    };
+    for (const auto& [set, name] : given)
+        if (set)
+            throw CLI::ValidationError("--depth", std::string("--depth writes depths, not a region: ") + name +
+                                                      " does not apply to it");
+    if (o.depthPoints == "-" && o.dataFile == "-")
+        throw CLI::ValidationError("--depth", "--depth - reads the points from standard input, so DATAFILE must "
+                                              "name a file");
 }
 
 } // namespace
@@ -241,7 +265,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output, o.formatByDefault);
         choosePicture(o, raw.svg);
+        o.pictureOnly = !o.plot.empty() && o.output.empty() && raw.formatName.empty() && !o.check;
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
+        if (!o.depthPoints.empty()) refuseRegionOptions(o, raw);
     } catch (const CLI::ExtrasError& e) {
         const bool spaced = looksLikeSpacedLevels(raw.alphaTexts, o.dataFile);
         app.exit(spaced ? CLI::ParseError(spacedLevelsError(raw.alphaTexts, o.dataFile)) : CLI::ParseError(e));

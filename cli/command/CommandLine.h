@@ -26,6 +26,10 @@ struct ToolOptions {
     std::vector<DepthLevel> alphas;  // empty: the file's alpha
     std::string plot;  // the picture's file, empty for none
     PictureKind plotKind = PictureKind::Svg;
+    // Only the picture is asked for: a picture with neither -o, --format nor
+    // --check. No region file is written, and the picture of d = 2 or d > 3
+    // needs no d-dimensional region.
+    bool pictureOnly = false;
     // A table's columns by name or number, and the axis names for files without a header.
     std::vector<std::string> columns;
     std::vector<std::string> labels;
@@ -38,6 +42,9 @@ struct ToolOptions {
     unsigned threads = 0;
     // Refuse data with ties instead of joggling them.
     bool noJoggle = false;
+    // The points whose depth the run writes instead of a region: a file, "-"
+    // for standard input or "self" for the data points; empty for a region.
+    std::string depthPoints;
 };
 
 // The parsed options, or the exit code when parsing ended the run (help,

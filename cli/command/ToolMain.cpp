@@ -1,6 +1,7 @@
 #include "command/ToolMain.h"
 
 #include "command/CommandLine.h"
+#include "command/DepthRun.h"
 #include "reading/StrictReader.h"
 #include "command/ToolRun.h"
 #include "reading/VisibleText.h"
@@ -15,7 +16,7 @@ int toolMain(int argc, char** argv, void (*beforeRun)()) {
     if (parsed.exitCode) return *parsed.exitCode;
     if (beforeRun) beforeRun();
     try {
-        return runTool(parsed.options);
+        return parsed.options.depthPoints.empty() ? runTool(parsed.options) : runDepthTool(parsed.options);
     } catch (const InputError& e) {
         // Messages that start with file:line:column stay as they are, so editors can jump to the place.
         std::cerr << visibleText(e.what()) << "\n";

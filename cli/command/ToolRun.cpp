@@ -80,12 +80,8 @@ public:
         Sample sample = input_.sample;
         sample.alpha = level.value;
         sample.alphaRaw = level.rounded;
-        RunOptions options;
-        options.precise = !o_.raw;
-        options.standardise = !o_.raw;
-        options.joggleSeed = o_.joggleSeed;
-        options.joggleTies = !o_.noJoggle;
-        options.vertexIds = o_.format != OutputFormat::Dat || !o_.plot.empty();
+        RunOptions options = levelOptions();
+        options.vertexIds = o_.format != OutputFormat::Dat || pictureDrawsLevels();
         options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
@@ -98,10 +94,10 @@ public:
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
-        // other outputs, the picture and the check of the volume need the
-        // distinct vertices, and then the facets are needed no more unless the
-        // dat text is written too.
-        if (o_.format != OutputFormat::Dat || !o_.plot.empty() || o_.check) {
+        // other outputs, the picture of the plane and the solid, and the check
+        // of the volume need the distinct vertices, and then the facets are
+        // needed no more unless the dat text is written too.
+        if (o_.format != OutputFormat::Dat || pictureDrawsLevels() || o_.check) {
             progress_.phase(label + "merging the vertices");
             report.polytope = o_.format == OutputFormat::Dat ? buildPolytope(r) : buildPolytope(std::move(report.result));
             report.hasPolytope = true;
@@ -113,7 +109,33 @@ public:
         return report;
     }
 
+    // The region of two columns for the picture, computed as a level is; a
+    // failure (a refused tie among them) ends the run as it would there.
+    RunResult shadow(Sample pair, const DepthLevel& level) {
+        pair.alpha = level.value;
+        pair.alphaRaw = level.rounded;
+        RunOptions options = levelOptions();
+        options.onePointRepeats = false;
+        RunResult r = computeRegion(pair, options, workers_);
+        const std::string label = levelLabel(level.value) + "the shadow on " + visibleText(columnNames(pair)[0]) +
+                                  " and " + visibleText(columnNames(pair)[1]) + ": ";
+        if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r));
+        return r;
+    }
+
 private:
+    RunOptions levelOptions() const {
+        RunOptions options;
+        options.precise = !o_.raw;
+        options.standardise = !o_.raw;
+        options.joggleSeed = o_.joggleSeed;
+        options.joggleTies = !o_.noJoggle;
+        return options;
+    }
+
+    // The picture draws the computed regions in the plane and in space; for d > 3 it draws the shadows.
+    bool pictureDrawsLevels() const { return !o_.plot.empty() && input_.sample.d <= 3; }
+
     static void countFacets(RegionReport& report) {
         report.facetCount = report.result.facets.size();
         for (const PolytopeFacet& f : report.result.facets) report.onePointCount += f.onePoint ? 1 : 0;
@@ -262,6 +284,15 @@ StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
     return input;
 }
 
+std::string drawPicture(const ToolOptions& o, const Sample& sample, const std::vector<DepthLevel>& levels,
+                        const std::vector<RegionReport>& reports, LevelRunner& runner) {
+    std::vector<double> alphas;
+    for (const DepthLevel& level : levels) alphas.push_back(level.value);
+    const PictureRegions regions = pictureRegions(
+        sample, alphas, reports, [&](const Sample& pair, std::size_t k) { return runner.shadow(pair, levels[k]); });
+    return regionPicture(o.plotKind, PictureContent{sample.points, sample.columns, regions});
+}
+
 } // namespace
 
 int runTool(const ToolOptions& o) {
@@ -276,7 +307,8 @@ int runTool(const ToolOptions& o) {
     // Testing every output first makes an unwritable path fail before a long
     // computation; no name is made in their directories yet.
     std::vector<PendingFile> files;
-    for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
+    if (!o.pictureOnly)
+        for (const std::string& name : outputNames(o, levels.size())) files.emplace_back(name);
     std::optional<PendingFile> picture;
     if (!o.plot.empty()) picture.emplace(o.plot);
     refuseSharedFiles(files, picture);
@@ -285,19 +317,24 @@ int runTool(const ToolOptions& o) {
     WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);
     LevelRunner runner(o, input, progress, workers);
     std::vector<RegionReport> reports;
-    for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
+    // A picture alone needs the regions only to draw the solid; otherwise it draws plane regions of the columns.
+    if (!o.pictureOnly || input.sample.d == 3)
+        for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
-    progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
-    writeOutputs(o, reports, columnNames(input.sample), files, workers);
+    if (!files.empty()) {
+        progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
+        writeOutputs(o, reports, columnNames(input.sample), files, workers);
+    }
     if (picture) {
         progress.phase("drawing " + visibleText(picture->target()));
-        picture->write(regionPicture(o.plotKind, input.sample.points, input.sample.columns, reports));
+        picture->write(drawPicture(o, input.sample, levels, reports, runner));
     }
     for (PendingFile& f : files) f.commit();
     if (picture) picture->commit();
     progress.pause();
     if (o.quiet) return 0;
-    for (std::size_t i = 0; i < reports.size(); ++i) printFeedback(reports[i], files[std::min(i, files.size() - 1)].target());
+    for (std::size_t i = 0; i < reports.size() && !files.empty(); ++i)
+        printFeedback(reports[i], files[std::min(i, files.size() - 1)].target());
     if (picture) std::cerr << "zregion: picture -> " << visibleText(picture->target()) << "\n";
     return 0;
 }

@@ -29,7 +29,8 @@ void requireSuccess(const CairoLibrary& lib, cairo_status_t status) {
 
 } // namespace
 
-CairoCanvas::CairoCanvas(PictureKind kind, double width, double height) : lib_(cairoLibrary()), kind_(kind) {
+CairoCanvas::CairoCanvas(PictureKind kind, double width, double height)
+    : lib_(cairoLibrary()), kind_(kind), width_(width), height_(height) {
     if (kind == PictureKind::Pdf) {
         surface_ = lib_.cairo_pdf_surface_create_for_stream(appendBytes, &bytes_, width, height);
     } else {
@@ -117,19 +118,32 @@ void CairoCanvas::text(Point2 at, const std::string& text, const TextStyle& styl
     lib_.cairo_restore(cr_);
 }
 
-void CairoCanvas::beginLayer(double opacity) {
+void CairoCanvas::beginLayer(double opacity, const std::vector<Point2>& hole) {
     lib_.cairo_push_group(cr_);
-    layerOpacity_.push_back(opacity);
+    layers_.push_back(Layer{opacity, hole});
 }
 
+// The layer is painted through a clip of the picture less the hole, filled even-odd.
 void CairoCanvas::endLayer() {
+    const Layer& layer = layers_.back();
     lib_.cairo_pop_group_to_source(cr_);
-    lib_.cairo_paint_with_alpha(cr_, layerOpacity_.back());
-    layerOpacity_.pop_back();
+    lib_.cairo_save(cr_);
+    if (layer.hole.size() >= 3) {
+        lib_.cairo_new_path(cr_);
+        lib_.cairo_rectangle(cr_, -1, -1, width_ + 2, height_ + 2);
+        lib_.cairo_move_to(cr_, layer.hole[0].x, layer.hole[0].y);
+        for (const Point2& p : layer.hole) lib_.cairo_line_to(cr_, p.x, p.y);
+        lib_.cairo_close_path(cr_);
+        lib_.cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        lib_.cairo_clip(cr_);
+    }
+    lib_.cairo_paint_with_alpha(cr_, layer.opacity);
+    lib_.cairo_restore(cr_);
+    layers_.pop_back();
 }
 
 std::string CairoCanvas::finish() {
-    while (!layerOpacity_.empty()) endLayer();
+    while (!layers_.empty()) endLayer();
     if (kind_ == PictureKind::Png) {
         lib_.cairo_surface_flush(surface_);
         requireSuccess(lib_, lib_.cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes_));

@@ -18,7 +18,7 @@ public:
     void polyline(const std::vector<Point2>& points, const Stroke& stroke) override;
     void circle(Point2 centre, double radius, const Fill& fill) override;
     void text(Point2 at, const std::string& text, const TextStyle& style, const std::string& subscript) override;
-    void beginLayer(double opacity) override;
+    void beginLayer(double opacity, const std::vector<Point2>& hole) override;
     void endLayer() override;
     std::string finish() override;
 
@@ -33,7 +33,12 @@ private:
     std::string bytes_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
-    std::vector<double> layerOpacity_;
+    struct Layer {
+        double opacity = 1;
+        std::vector<Point2> hole;
+    };
+    std::vector<Layer> layers_;
+    double width_ = 0, height_ = 0;
 };
 
 } // namespace zregion::cli

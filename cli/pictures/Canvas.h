@@ -44,8 +44,9 @@ public:
     // The text at its baseline; a subscript, when given, follows it smaller and lower.
     virtual void text(Point2 at, const std::string& text, const TextStyle& style, const std::string& subscript = "") = 0;
     // What is drawn until endLayer is blended as one with this opacity, so
-    // that overlapping shapes inside neither leave seams nor darken.
-    virtual void beginLayer(double opacity) = 0;
+    // that overlapping shapes inside neither leave seams nor darken; nothing
+    // of it shows inside the hole, a polygon, when one is given.
+    virtual void beginLayer(double opacity, const std::vector<Point2>& hole = {}) = 0;
     virtual void endLayer() = 0;
     // The picture's bytes.
     virtual std::string finish() = 0;

@@ -77,25 +77,32 @@ std::string shaded(const std::string& base, double light) {
 
 struct SolidScene {
     const std::vector<std::vector<double>>& data;
-    const std::vector<const RegionReport*>& regions;
+    const std::vector<const Polytope*>& regions;
     const std::vector<std::string>& columns;
     Box box;
     Screen screen;
     Vec3 light;
 };
 
+std::vector<Point2> silhouette(const SolidScene& s, std::size_t r) {
+    std::vector<Point2> projected;
+    for (const auto& v : s.regions[r]->vertices) projected.push_back(s.screen(s.box.toCube(v)));
+    return convexHull(projected);
+}
+
 // The faces of one region that face the viewer: of a convex solid seen along
-// parallel lines, those are all that can be seen, and inner regions show
-// through the translucent layers of the outer ones.
+// parallel lines, those are all that can be seen. An outer region shows as a
+// translucent ring around the silhouette of the next one, which is cut out
+// of it: seen through the outer layers, the inner colours would mix into
+// others than the legend's.
 void drawFaces(Canvas& canvas, const SolidScene& s, std::size_t r) {
-    const Polytope& p = s.regions[r]->polytope;
+    const Polytope& p = *s.regions[r];
     const std::string colour = regionColour(r);
     const std::size_t m = s.regions.size();
-    // Shells in front of the innermost region stay thin, so that it keeps its colour behind them.
-    const double opacity = r + 1 == m ? 0.88 : 0.14 + 0.22 * double(r) / double(m - 1);
+    const double opacity = r + 1 == m ? 0.88 : 0.34;
     // The faces are opaque inside a layer that is translucent as a whole, so
     // neighbouring faces neither leave seams nor darken where they overlap.
-    canvas.beginLayer(opacity);
+    canvas.beginLayer(opacity, r + 1 < m ? silhouette(s, r + 1) : std::vector<Point2>{});
     for (const PolytopeFace& f : p.faces) {
         if (f.vertices.size() < 3) continue;
         Vec3 normal{};
@@ -113,9 +120,7 @@ void drawFaces(Canvas& canvas, const SolidScene& s, std::size_t r) {
 // The outline of the solid in its own colour, drawn over everything: the
 // translucent layers in front of an inner region would otherwise blur it.
 void drawSilhouette(Canvas& canvas, const SolidScene& s, std::size_t r) {
-    std::vector<Point2> projected;
-    for (const auto& v : s.regions[r]->polytope.vertices) projected.push_back(s.screen(s.box.toCube(v)));
-    const std::vector<Point2> hull = convexHull(projected);
+    const std::vector<Point2> hull = silhouette(s, r);
     if (hull.size() >= 3) canvas.polygon(hull, Fill{}, Stroke{regionColour(r), 1.3});
 }
 
@@ -130,7 +135,7 @@ std::size_t layerOfPoint(const SolidScene& s, const std::vector<double>& x) {
     std::size_t layer = 0;
     for (std::size_t r = 0; r < m; ++r) {
         double enter = -std::numeric_limits<double>::infinity(), leave = -enter;
-        for (const PolytopeFace& f : s.regions[r]->polytope.faces) {
+        for (const PolytopeFace& f : s.regions[r]->faces) {
             double height = -f.offset, rate = 0;
             for (std::size_t i = 0; i < 3; ++i) {
                 height += f.normal[i] * x[i];
@@ -197,6 +202,7 @@ Anchor anchorFor(double dx, double length) {
 
 // Ticks on one edge of the box parallel to the axis, pointing away from the box along `outward`.
 void drawCubeAxis(Canvas& canvas, const SolidScene& s, std::size_t axis, const Vec3& edge, const Vec3& outward) {
+    const double labelSize = 11, titleSize = 14;
     Ticks ticks;
     const std::vector<double> positions = cubeTicks(s.box, axis, ticks);
     const std::vector<std::string> labels = tickLabels(ticks);
@@ -209,17 +215,40 @@ void drawCubeAxis(Canvas& canvas, const SolidScene& s, std::size_t axis, const V
         for (std::size_t i = 0; i < 3; ++i) p[i] += away * outward[i];
         return p;
     };
+    double widest = 0;
+    std::vector<Point2> placed;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         canvas.polyline(onScreen(s.screen, {at(positions[i], 0), at(positions[i], 0.05)}), Stroke{"#404040", 0.8});
         const Point2 label = s.screen(at(positions[i], 0.11));
-        canvas.text({label.x, label.y + 4}, labels[i], TextStyle{11, anchor});
+        canvas.text({label.x, label.y + 4}, labels[i], TextStyle{labelSize, anchor});
+        widest = std::max(widest, textWidth(labels[i], labelSize));
+        placed.push_back(label);
     }
-    const Point2 title = s.screen(at(0, 0.36));
     const AxisTitle name = axisTitle(s.columns, axis);
+    const Point2 middle = s.screen(at(0, 0.11));
+    if (axis == 2) {
+        // Upright along the axis, beyond its widest label: the glyphs stand to the left of the baseline.
+        const double left = middle.x - (anchor == Anchor::End ? widest : anchor == Anchor::Middle ? widest / 2 : 0);
+        canvas.text({left - 0.3 * titleSize - 6, middle.y}, name.text, TextStyle{titleSize, Anchor::Middle, "#202020", 90},
+                    name.subscript);
+        return;
+    }
+    Point2 title = s.screen(at(0, 0.36));
+    title.y += 5;
     // Beside an axis whose labels stand off sideways and downwards, a centred title would straddle the middle
     // label; anchored as the labels are it stays clear. Straight beside an axis it fits between two labels.
-    const Anchor titleAnchor = std::abs(dx) > 0.9 * length ? Anchor::Middle : anchor;
-    canvas.text({title.x, title.y + 5}, name.text, TextStyle{14, titleAnchor}, name.subscript);
+    Anchor titleAnchor = std::abs(dx) > 0.9 * length ? Anchor::Middle : anchor;
+    // A title beside the labels clears every label on its line.
+    const double titleWidth = textWidth(name.text + name.subscript, titleSize);
+    const double titleLeft = titleAnchor == Anchor::Start ? 0 : titleAnchor == Anchor::Middle ? titleWidth / 2 : titleWidth;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (std::abs(placed[i].y + 4 - title.y) > 0.5 * (labelSize + titleSize)) continue;
+        const double width = textWidth(labels[i], labelSize);
+        if (anchor == Anchor::Start) title.x = std::max(title.x, placed[i].x + width + 8 + titleLeft);
+        if (anchor == Anchor::End) title.x = std::min(title.x, placed[i].x - width - 8 - (titleWidth - titleLeft));
+    }
+    if (titleAnchor == Anchor::Middle && anchor == Anchor::Middle) title.y = std::max(title.y, middle.y + 4 + 1.4 * titleSize);
+    canvas.text(title, name.text, TextStyle{titleSize, titleAnchor}, name.subscript);
 }
 
 // x1 and x2 on the floor's near edges, x3 on the vertical edge at the left of the silhouette.
@@ -251,19 +280,20 @@ Screen fitCube(const View& view, double x, double y, double width, double height
 } // namespace
 
 void solidPicture(Canvas& canvas, const PictureContent& content, double width, double height) {
-    const double legendWidth = 110, margin = 62;
+    // The left margin holds the vertical axis's labels and its upright title.
+    const double legendWidth = 110, margin = 62, left = 100;
     const std::vector<std::vector<double>>& data = content.data;
     Box box;
-    for (std::size_t i = 0; i < 3; ++i) box.range[i] = paddedRange(coordinateColumn(data, i), 0.02);
+    for (std::size_t i = 0; i < 3; ++i) box.range[i] = paddedRange(coordinateColumn(data, i), 0.05);
     const View view = obliqueView(-58, 24);
-    const Screen screen = fitCube(view, margin, margin * 0.6, width - legendWidth - 2 * margin, height - 1.6 * margin);
+    const Screen screen = fitCube(view, left, margin * 0.6, width - legendWidth - left - margin, height - 1.6 * margin);
     // Light from the upper left, behind the viewer: faces turned to the viewer are bright.
     const Vec3 light = unit({-0.45 * view.right[0] + 0.6 * view.up[0] + 0.65 * view.toward[0],
                              -0.45 * view.right[1] + 0.6 * view.up[1] + 0.65 * view.toward[1],
                              -0.45 * view.right[2] + 0.6 * view.up[2] + 0.65 * view.toward[2]});
-    const SolidScene scene{data, content.regions, content.columns, box, screen, light};
+    const SolidScene scene{data, content.regions.solids, content.columns, box, screen, light};
 
-    const std::size_t m = content.regions.size();
+    const std::size_t m = content.regions.solids.size();
     std::vector<std::vector<std::size_t>> pointsInLayer(m + 1);
     for (std::size_t k = 0; k < data.size(); ++k) pointsInLayer[layerOfPoint(scene, data[k])].push_back(k);
 
@@ -275,7 +305,9 @@ void solidPicture(Canvas& canvas, const PictureContent& content, double width, d
         drawPoints(canvas, scene, pointsInLayer[m - r]);
     }
     for (std::size_t r = 0; r < m; ++r) drawSilhouette(canvas, scene, r);
-    drawLegend(canvas, width - legendWidth, margin * 0.6, legendEntries(content.regions));
+    std::vector<LegendEntry> legend = regionLegend(content.regions.alphas);
+    legend.push_back(LegendEntry{"data", dataColour(), true});
+    drawLegend(canvas, width - legendWidth, margin * 0.6, legend);
 }
 
 } // namespace zregion::cli

@@ -62,7 +62,20 @@ void SvgCanvas::text(Point2 at, const std::string& text, const TextStyle& style,
     svg_.text(at.x, at.y, markup, a);
 }
 
-void SvgCanvas::beginLayer(double opacity) { svg_.open("g", {{"opacity", px(opacity)}}); }
+// The hole is cut by a clip path of the whole plane less the polygon, filled even-odd.
+void SvgCanvas::beginLayer(double opacity, const std::vector<Point2>& hole) {
+    Attributes g{{"opacity", px(opacity)}};
+    if (hole.size() >= 3) {
+        const std::string id = "hole" + std::to_string(++clips_);
+        svg_.open("clipPath", {{"id", id}});
+        std::string d = "M-1e5,-1e5 H1e5 V1e5 H-1e5 Z M";
+        for (const Point2& p : hole) d += px(p.x) + ',' + px(p.y) + ' ';
+        svg_.element("path", {{"d", d + "Z"}, {"clip-rule", "evenodd"}});
+        svg_.close();
+        g.emplace_back("clip-path", "url(#" + id + ")");
+    }
+    svg_.open("g", g);
+}
 
 void SvgCanvas::endLayer() { svg_.close(); }
 

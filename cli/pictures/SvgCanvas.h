@@ -14,12 +14,13 @@ public:
     void polyline(const std::vector<Point2>& points, const Stroke& stroke) override;
     void circle(Point2 centre, double radius, const Fill& fill) override;
     void text(Point2 at, const std::string& text, const TextStyle& style, const std::string& subscript) override;
-    void beginLayer(double opacity) override;
+    void beginLayer(double opacity, const std::vector<Point2>& hole) override;
     void endLayer() override;
     std::string finish() override;
 
 private:
     SvgDocument svg_;
+    std::size_t clips_ = 0;
 };
 
 } // namespace zregion::cli

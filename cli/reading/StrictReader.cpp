@@ -203,8 +203,9 @@ private:
 
     void readCount() {
         const std::int32_t d = result_.sample.d;
-        const auto fit = [d](std::int64_t n) { return pointCountStatus(n, d) == RegionStatus::Ok; };
-        result_.sample.n = readInteger("the number of points n", fit, "larger than d = " + std::to_string(d));
+        const bool any = options_.anyPointCount;
+        const auto fit = [d, any](std::int64_t n) { return any ? n >= 1 : pointCountStatus(n, d) == RegionStatus::Ok; };
+        result_.sample.n = readInteger("the number of points n", fit, any ? "at least 1" : "larger than d = " + std::to_string(d));
     }
 
     void readPoints() {

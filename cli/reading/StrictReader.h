@@ -28,6 +28,8 @@ struct StrictReadOptions {
     std::vector<std::string> columns;
     // Rows of a table with missing or non-numeric values are skipped instead of refused.
     bool dropMissing = false;
+    // The file holds points to evaluate, not the data of a region: one point is enough.
+    bool anyPointCount = false;
 };
 
 struct StrictSample {

@@ -180,7 +180,9 @@ private:
         if (dimensionStatus(s.d) != RegionStatus::Ok)
             throw InputError(visibleText(source_.name()) + ": the table gives " + std::to_string(s.d) +
                              " column(s) of numbers; a region needs at least 2");
-        if (pointCountStatus(s.n, s.d) != RegionStatus::Ok)
+        if (options_.anyPointCount && s.n < 1)
+            throw InputError(visibleText(source_.name()) + ": the table gives no rows of numbers");
+        if (!options_.anyPointCount && pointCountStatus(s.n, s.d) != RegionStatus::Ok)
             throw InputError(visibleText(source_.name()) + ": the table gives " + std::to_string(s.n) +
                              " rows of numbers in d = " + std::to_string(s.d) + " columns; a region needs more rows "
                              "than columns");

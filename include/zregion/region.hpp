@@ -38,6 +38,7 @@ enum class Status {
     OutOfMemory,
     Cancelled,          // RegionOptions::cancelled said so before the level was done
     InvalidArgument,    // an option outside the rules below; the message states the rule
+    DimensionMismatch,  // the points of a depth or membership query have another dimension than the data
 };
 
 // The rules for the arguments, which the Python module and the R package
@@ -132,6 +133,46 @@ struct Region {
 // is a status of its level, and a level that fails leaves the others be.
 ZREGION_API std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d,
                                                std::span<const double> alphas, const RegionOptions& options = {});
+
+struct DepthOptions {
+    // Threads that share the points; 0 uses every core. The depths do not depend on it.
+    unsigned threads = 0;
+    // The number of coordinates of each point, for callers whose points may
+    // have another than the data; 0 means d. A difference is DimensionMismatch.
+    std::size_t pointDimension = 0;
+};
+
+// The depths of a set of points, or why there are none.
+struct Depths {
+    Status status = Status::Ok;
+    // Why there are no depths, in the command-line tool's words; empty when Ok.
+    std::string message;
+    // One per point, in their order: the largest alpha whose trimmed region
+    // holds the point, 0 outside the convex hull of the data, 1 at their mean.
+    std::vector<double> depths;
+};
+
+// The zonoid depth of m points (row-major, m*d numbers) with respect to n data
+// points (n*d numbers), each from an exact linear program on the data
+// standardised as for the regions: a point lies in the region at alpha
+// exactly when its depth is at least alpha. Never throws.
+ZREGION_API Depths zonoidDepth(std::span<const double> points, std::span<const double> data, std::size_t d,
+                               const DepthOptions& options = {});
+
+// Whether points lie in a region, one answer per point.
+struct Membership {
+    Status status = Status::Ok;
+    std::string message;
+    std::vector<bool> inside;
+};
+
+// Whether each point (row-major, region.d coordinates each) satisfies every
+// facet inequality normal . x <= offset of the region, within the tolerance
+// of the tool's check: 1e-6 in the frame in which each coordinate of the
+// region's vertices spans 1. A region whose status is not Ok gives its own
+// status and message; pointDimension, when not 0, is the points' number of
+// coordinates, and one other than region.d is DimensionMismatch. Never throws.
+ZREGION_API Membership contains(const Region& region, std::span<const double> points, std::size_t pointDimension = 0);
 
 // The library's version, "major.minor.patch".
 ZREGION_API const char* version();

@@ -19,14 +19,10 @@ import numpy as np
 
 from . import _zregion
 
-__all__ = ["Region", "ZregionWarning", "region", "regions", "plot", "__version__"]
+__all__ = ["Region", "ZregionWarning", "region", "regions", "depth", "plot", "__version__"]
 
 __version__: str = _zregion.__version__
 
-# A point lies in a region when no facet's plane is below it by more than
-# this fraction of the data's largest coordinate range, as the region check
-# of the tool allows.
-CONTAINS_TOLERANCE = 1e-6
 
 
 class ZregionWarning(UserWarning):
@@ -55,8 +51,7 @@ class Region:
             the mean, not in general.
         warnings: the warnings of the computation, as sentences.
         status: "ok"; a level that gives no region raises instead.
-        scale: the largest coordinate range of the data, the unit of the
-            tolerance of :meth:`contains`.
+        scale: the largest coordinate range of the data.
     """
 
     def __init__(self, alpha: float, n: int, vertices: np.ndarray, facets: List[np.ndarray], normals: np.ndarray,
@@ -97,14 +92,21 @@ class Region:
 
     def contains(self, points: Any) -> Union[bool, np.ndarray]:
         """Whether each point (a row of a k x d array, or one point of d
-        numbers) lies in the region, up to a tolerance of 1e-6 of the data's
-        largest coordinate range; a bool for one point, else a bool array."""
+        numbers) satisfies every facet inequality of the region, within the
+        tolerance of the tool's check: 1e-6 in the frame in which each
+        coordinate of the vertices spans 1; a bool for one point, else a
+        bool array."""
         x = np.asarray(points, dtype=float)
         one = x.ndim == 1
         x = np.atleast_2d(x)
         if x.ndim != 2 or x.shape[1] != self.d:
             raise ValueError(f"points must have d = {self.d} coordinates each")
-        inside = (x @ self.normals.T - self.offsets <= CONTAINS_TOLERANCE * self.scale).all(axis=1)
+        result = _zregion.contains(np.ascontiguousarray(self.vertices, dtype=float),
+                                   np.ascontiguousarray(self.normals, dtype=float),
+                                   np.ascontiguousarray(self.offsets, dtype=float), np.ascontiguousarray(x))
+        if result["status"] != "ok":
+            raise _failure(result)
+        inside = result["inside"]
         return bool(inside[0]) if one else inside
 
 
@@ -335,6 +337,29 @@ def region(points: Any, alpha: float, *, joggle: Optional[int] = None, threads: 
     if isinstance(alpha, (list, tuple, np.ndarray)):
         raise TypeError("alpha must be one number; regions() takes several")
     return _computed(points, [alpha], joggle, threads, columns, progress, caller=3)[0]
+
+
+def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarray:
+    """The zonoid depth of each row of points with respect to the rows of
+    data: the largest alpha whose region holds it, 0 outside the data's
+    convex hull, 1 at their mean.
+
+    points, data: arrays of numbers (anything numpy reads as k x d and
+        n x d) or pandas DataFrames of numeric columns; a NaN or infinite
+        value raises ValueError naming its row and column, as do points of
+        another dimension than the data, flat data and n <= d.
+    threads: how many threads the call uses (0 or None: every core); the
+        depths do not depend on it.
+
+    Returns an array of k depths, each the exact optimum of a linear program.
+    """
+    x, _ = _points_of(points, None)
+    cloud, _ = _points_of(data, None)
+    count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
+    result = _zregion.depth(x, cloud, count)
+    if result["status"] != "ok":
+        raise _failure(result)
+    return result["depths"]
 
 
 def plot(region: Union[Region, Sequence[Region]], data: Any = None, ax: Any = None) -> Any:

@@ -16,3 +16,9 @@ def alpha_problem(alpha: float, n: int = 0) -> str:
 def compute(points: np.ndarray, alphas: List[float], joggle: Optional[int], threads: int,
             progress: Optional[Callable[[List[Tuple[int, int]]], Any]]) -> List[dict]:
     """The regions of points (n x d, float64) at every level in alphas, as dicts with a status and a message."""
+
+def depth(points: np.ndarray, data: np.ndarray, threads: int) -> dict:
+    """The depths of points (m x d) against data (n x d), as a dict with a status, a message and depths."""
+
+def contains(vertices: np.ndarray, normals: np.ndarray, offsets: np.ndarray, points: np.ndarray) -> dict:
+    """Whether each row of points satisfies the region's facet inequalities, as a dict with a status, a message and inside."""

@@ -195,4 +195,36 @@ std::string measureCheckText(const MeasureCheckReport& c) {
     return text;
 }
 
+std::string depthFailureText(const DepthResult& r, std::size_t d) {
+    const std::string row = (r.inData ? "data point " : "point ") + std::to_string(r.row + 1);
+    const std::string dims = std::to_string(d);
+    switch (r.status) {
+    case DepthStatus::Ok: return "ok";
+    case DepthStatus::NoDimension: return "the dimension must be at least 1";
+    case DepthStatus::DimensionMismatch:
+        return row + " has " + std::to_string(r.rowDimension) + " coordinates, but the data have d = " + dims;
+    case DepthStatus::NotFinite: return "a coordinate of " + row + " is infinite or not a number";
+    case DepthStatus::TooFewPoints:
+        return "too few data points: the depth needs more data points than dimensions (n > d = " + dims + ")";
+    case DepthStatus::Flat:
+        return "the data do not span d dimensions: they span " + std::to_string(r.spannedDimension) + " of the d = " + dims;
+    case DepthStatus::NotSolved:
+        return "internal failure: the depth program of point " + std::to_string(r.row + 1) +
+               " did not reach its optimum";
+    case DepthStatus::OutOfMemory: return "out of memory";
+    }
+    return "unknown status";
+}
+
+std::string pointFileDimensionText(const std::string& pointsName, std::size_t pointDimension,
+                                   const std::string& dataName, std::size_t d) {
+    return pointsName + " holds points of " + std::to_string(pointDimension) + " coordinates, but the data in " +
+           dataName + " have d = " + std::to_string(d);
+}
+
+std::string membershipDimensionText(std::size_t pointDimension, std::size_t d) {
+    return "the points have " + std::to_string(pointDimension) + " coordinates, but the region has d = " +
+           std::to_string(d);
+}
+
 } // namespace zregion

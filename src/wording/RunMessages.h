@@ -2,6 +2,7 @@
 
 #include "check/MeasureCheckReport.h"
 #include "check/RegionCheck.h"
+#include "depth/ZonoidDepth.h"
 #include "run/RegionRun.h"
 
 #include <cstdint>
@@ -52,5 +53,15 @@ std::string checkText(const CheckReport& check);
 
 // The volume and barycentre against the hull of the vertices.
 std::string measureCheckText(const MeasureCheckReport& check);
+
+// Why no depths were computed for points of d coordinates; rows are counted from 1.
+std::string depthFailureText(const DepthResult& result, std::size_t d);
+
+// A file of points whose dimension is not the data's, both files named as the user gave them.
+std::string pointFileDimensionText(const std::string& pointsName, std::size_t pointDimension,
+                                   const std::string& dataName, std::size_t d);
+
+// Points of another dimension than the region asked about.
+std::string membershipDimensionText(std::size_t pointDimension, std::size_t d);
 
 } // namespace zregion

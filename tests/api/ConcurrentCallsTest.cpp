@@ -50,5 +50,24 @@ TEST(ConcurrentCallsTest, ThreadsComputeWhatOneThreadComputes) {
     }
 }
 
+// Depth calls share no state either, and each shares its points among threads of its own.
+TEST(ConcurrentCallsTest, DepthCallsOnThreadsComputeWhatOneThreadComputes) {
+    constexpr std::size_t callers = 3;
+    const std::vector<double> data = test::normalPoints(200, 3, 7);
+    std::vector<std::vector<double>> points;
+    for (std::size_t i = 0; i < callers; ++i) points.push_back(test::normalPoints(60, 3, 20 + i));
+    std::vector<Depths> alone, together(callers);
+    for (const auto& p : points) alone.push_back(zonoidDepth(p, data, 3, {.threads = 1}));
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < callers; ++i)
+        threads.emplace_back([&, i] { together[i] = zonoidDepth(points[i], data, 3, {.threads = 3}); });
+    for (std::thread& t : threads) t.join();
+    for (std::size_t i = 0; i < callers; ++i) {
+        ASSERT_EQ(alone[i].status, Status::Ok) << alone[i].message;
+        EXPECT_EQ(alone[i].depths.size(), 60u) << "caller " << i;
+        EXPECT_EQ(together[i].depths, alone[i].depths) << "caller " << i;
+    }
+}
+
 } // namespace
 } // namespace zregion

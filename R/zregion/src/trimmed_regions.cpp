@@ -135,10 +135,15 @@ extern "C" SEXP zregion_rules() {
     END_RCPP
 }
 
+extern "C" SEXP zregion_zonoid_depth(SEXP x, SEXP data, SEXP threads);
+extern "C" SEXP zregion_region_contains(SEXP vertices, SEXP normals, SEXP offsets, SEXP x);
+
 static const R_CallMethodDef callMethods[] = {
     {"zregion_trimmed_regions", (DL_FUNC)&zregion_trimmed_regions, 5},
     {"zregion_alpha_problems", (DL_FUNC)&zregion_alpha_problems, 2},
     {"zregion_rules", (DL_FUNC)&zregion_rules, 0},
+    {"zregion_zonoid_depth", (DL_FUNC)&zregion_zonoid_depth, 3},
+    {"zregion_region_contains", (DL_FUNC)&zregion_region_contains, 4},
     {nullptr, nullptr, 0},
 };
 

@@ -19,7 +19,8 @@ TEST(ToolRunTest, OutputsThatAreOneFileAreRefused) {
     const Case cases[] = {
         {"picture over the region by ./", {"-o", "r.out", "--svg", "./r.out"}},
         {"picture over the region by a link", {"-o", "r.out", "--svg", "link.svg"}},
-        {"picture over the default output", {"--svg", "Trimmed_region.dat"}},
+        // --format asks for the region, which a picture alone would not write.
+        {"picture over the default output", {"--format", "dat", "--svg", "Trimmed_region.dat"}},
         {"picture over a level's file", {"-a", "0.25,0.5", "-o", "r.dat", "--svg", "r_0.5.dat"}},
         {"two levels through a link", {"-a", "0.25,0.5", "-o", "level.dat"}},
     };

@@ -167,8 +167,9 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
         EXPECT_EQ(xml.problem(), "") << c.name;
         EXPECT_EQ(xml.rootName(), "svg") << c.name;
         EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << c.name;
-        // One dot per point in each panel, and one in the legend.
-        EXPECT_EQ(xml.count("circle"), c.panels * std::size_t(c.n) + 1) << c.name;
+        // One dot per point in each panel, and in the legend one for the data
+        // or, in the plane, one for each of the three depth bands.
+        EXPECT_EQ(xml.count("circle"), c.panels * std::size_t(c.n) + (c.d == 2 ? 3 : 1)) << c.name;
         // Each region's outline once in every panel: the shadow in the plane
         // and the grid, the silhouette of the solid.
         for (const char* colour : {"#2166ac", "#e08214"}) {
@@ -180,11 +181,50 @@ TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
         if (c.d == 3) {
             EXPECT_GT(xml.count("polygon"), 20u) << c.name;
         }
-        for (const char* label : {"α = 0.2", "α = 0.5", ">data<"}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
+        const char* dataLabel = c.d == 2 ? ">0.2 ≤ depth &lt; 0.5<" : ">data<";
+        for (const char* label : {"α = 0.2", "α = 0.5", dataLabel}) EXPECT_NE(svg.find(label), std::string::npos) << c.name;
+        // The outer region's fill is one opaque tint in every panel and in the
+        // legend, so that nested fills keep the legend's colours.
+        std::size_t tints = 0;
+        for (std::size_t at = svg.find("fill=\"#d3e0ee\""); at != std::string::npos; at = svg.find("fill=\"#d3e0ee\"", at + 1))
+            tints += svg.compare(at + 15, 14, " fill-opacity=") == 0 ? 0 : 1;
+        EXPECT_EQ(tints, (c.d == 3 ? 0 : c.panels) + 1) << c.name;
         if (c.d > 3) {
             EXPECT_NE(svg.find("Shadows of the 4-dimensional nested regions"), std::string::npos);
         }
         EXPECT_EQ(svg.find("href"), std::string::npos) << c.name << ": not self-contained";
+    }
+}
+
+// A picture with neither -o, --format nor --check is all the run writes; the
+// picture of d = 2 or d > 3 then needs no d-dimensional region.
+TEST(SvgOutput, PictureAloneWritesNoRegion) {
+    struct Case {
+        const char* name;
+        int d;
+        std::vector<std::string> options;
+        std::vector<std::string> listing;
+    };
+    const Case cases[] = {
+        {"plane", 2, {}, {"cloud.dat", "p.svg"}},
+        {"solid", 3, {}, {"cloud.dat", "p.svg"}},
+        {"pairs", 4, {}, {"cloud.dat", "p.svg"}},
+        {"pairs with an output", 4, {"-o", "r.dat"}, {"cloud.dat", "p.svg", "r_0.2.dat", "r_0.5.dat"}},
+        {"pairs as json", 4, {"--format", "json"}, {"Trimmed_region.json", "cloud.dat", "p.svg"}},
+        {"checked", 2, {"--check"}, {"Trimmed_region_0.2.dat", "Trimmed_region_0.5.dat", "cloud.dat", "p.svg"}},
+    };
+    for (const Case& c : cases) {
+        ScratchDirectory dir;
+        writeFile("cloud.dat", gaussianCloud(0.5, c.d, 30, 90 + std::uint64_t(c.d)).text);
+        std::vector<std::string> args{"-a", "0.2,0.5", "--svg", "p.svg", "cloud.dat"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ToolOutcome r = runToolInProcess(args);
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(dir.listing(), c.listing) << c.name;
+        EXPECT_NE(r.err.find("picture -> p.svg"), std::string::npos) << c.name << ": " << r.err;
+        const std::string svg = readFile("p.svg");
+        for (const char* colour : {"fill=\"none\" stroke=\"#2166ac\"", "fill=\"none\" stroke=\"#e08214\""})
+            EXPECT_NE(svg.find(colour), std::string::npos) << c.name << ": no outline " << colour;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 
@@ -101,6 +103,9 @@ TEST(BadInput, RefusedWithPlaceAndReasonAndNothingWritten) {
         writeFile("Trimmed_region.dat", "old result\n");
         std::vector<std::string> args{"bad.dat", "--svg", "picture.svg"};
         args.insert(args.end(), c.options.begin(), c.options.end());
+        // A picture alone writes no region; the cases are about the region run.
+        const bool output = std::count(args.begin(), args.end(), "-o") + std::count(args.begin(), args.end(), "--format");
+        if (!output) args.insert(args.end(), {"--format", "dat"});
         const ToolOutcome r = runToolInProcess(args);
         if (c.exitCode >= 0) {
             EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;

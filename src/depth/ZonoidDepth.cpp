@@ -1,0 +1,116 @@
+#include "depth/ZonoidDepth.h"
+
+#include "depth/DepthProgram.h"
+#include "geometry/AffineRank.h"
+#include "geometry/Standardisation.h"
+#include "region/Preconditions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
+
+namespace zregion {
+
+namespace {
+
+using Rows = std::vector<std::vector<double>>;
+
+// The first row whose dimension is not d, then the first that holds a
+// coordinate that is not finite; the points are named before the data.
+bool findBadRow(const Rows& rows, std::size_t d, bool inData, DepthResult& result) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].size() != d) {
+            result = {DepthStatus::DimensionMismatch, {}, i, inData, rows[i].size()};
+            return true;
+        }
+    return false;
+}
+
+bool findNotFinite(const Rows& rows, bool inData, DepthResult& result) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (double c : rows[i])
+            if (!std::isfinite(c)) {
+                result = {DepthStatus::NotFinite, {}, i, inData, rows[i].size()};
+                return true;
+            }
+    return false;
+}
+
+DepthStatus inputStatus(const Rows& points, const Rows& data, std::size_t d, DepthResult& result) {
+    if (d == 0) return DepthStatus::NoDimension;
+    if (findBadRow(points, d, false, result) || findBadRow(data, d, true, result)) return result.status;
+    if (findNotFinite(points, false, result) || findNotFinite(data, true, result)) return result.status;
+    if (data.size() <= d) return DepthStatus::TooFewPoints;
+    result.spannedDimension = spannedDimension(data, flatTolerance<double>());
+    return std::size_t(result.spannedDimension) < d ? DepthStatus::Flat : DepthStatus::Ok;
+}
+
+// Each worker solves the programs of its blocks with a program object of
+// its own; a point's depth depends on that point alone.
+DepthStatus solveAll(const Rows& mapped, const DataColumns& columns, WorkerPool& pool, DepthResult& result) {
+    const std::size_t n = columns.n;
+    std::vector<std::optional<DepthProgram>> programs(pool.size());
+    std::vector<std::size_t> pivots(pool.size(), 0);
+    std::vector<unsigned char> solved(mapped.size(), 0);
+    result.depths.assign(mapped.size(), 0.0);
+    pool.forEach(mapped.size(), pool.blockFor(mapped.size(), 1, 16), [&](std::size_t begin, std::size_t end, unsigned w) {
+        if (!programs[w]) programs[w].emplace(columns);
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::optional<double> total = programs[w]->weightTotal(mapped[i]);
+            pivots[w] += programs[w]->iterations();
+            if (!total) continue;
+            result.depths[i] = depthOfWeightTotal(*total, n);
+            solved[i] = 1;
+        }
+    });
+    for (std::size_t p : pivots) result.pivots += p;
+    const bool all = std::all_of(solved.begin(), solved.end(), [](unsigned char s) { return s != 0; });
+    if (all) return DepthStatus::Ok;
+    result.row = std::size_t(std::find(solved.begin(), solved.end(), 0) - solved.begin());
+    return DepthStatus::NotSolved;
+}
+
+DepthStatus computeDepths(const Rows& points, const Rows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
+    const Standardisation map = Standardisation::of(data, Standardisation::standardRange);
+    Rows mappedData, mappedPoints;
+    mappedData.reserve(data.size());
+    mappedPoints.reserve(points.size());
+    for (const auto& x : data) mappedData.push_back(map.apply(x));
+    for (const auto& z : points) mappedPoints.push_back(map.apply(z));
+    return solveAll(mappedPoints, DataColumns::of(mappedData, d), pool, result);
+}
+
+} // namespace
+
+double depthOfWeightTotal(double w, std::size_t n) {
+    // A point outside the hull has total 0 and one inside at least 1, the
+    // weight of a single data point; rounding lies far below that gap.
+    if (!(w >= 0.5)) return 0.0;
+    const double whole = std::round(w);
+    const double slack = 64.0 * std::numeric_limits<double>::epsilon() * double(n);
+    if (std::fabs(w - whole) <= slack) w = whole;
+    return std::min(w, double(n)) / double(n);
+}
+
+DepthResult zonoidDepths(const Rows& points, const Rows& data, std::size_t d, const DepthSettings& settings) {
+    DepthResult result;
+    try {
+        result.status = inputStatus(points, data, d, result);
+        if (result.status != DepthStatus::Ok) return result;
+        if (settings.workers) {
+            result.status = computeDepths(points, data, d, *settings.workers, result);
+        } else {
+            WorkerPool pool(settings.threads ? settings.threads : availableThreads());
+            result.status = computeDepths(points, data, d, pool, result);
+        }
+    } catch (const std::bad_alloc&) {
+        result = DepthResult{};
+        result.status = DepthStatus::OutOfMemory;
+    }
+    if (result.status != DepthStatus::Ok) result.depths.clear();
+    return result;
+}
+
+} // namespace zregion
