@@ -15,11 +15,11 @@ namespace zregion {
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
+using PointRows = std::vector<std::vector<double>>;
 
 // The first row whose dimension is not d, then the first that holds a
 // coordinate that is not finite; the points are named before the data.
-bool findBadRow(const Rows& rows, std::size_t d, bool inData, DepthResult& result) {
+bool findBadRow(const PointRows& rows, std::size_t d, bool inData, DepthResult& result) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].size() != d) {
             result = {DepthStatus::DimensionMismatch, {}, i, inData, rows[i].size()};
@@ -28,7 +28,7 @@ bool findBadRow(const Rows& rows, std::size_t d, bool inData, DepthResult& resul
     return false;
 }
 
-bool findNotFinite(const Rows& rows, bool inData, DepthResult& result) {
+bool findNotFinite(const PointRows& rows, bool inData, DepthResult& result) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (double c : rows[i])
             if (!std::isfinite(c)) {
@@ -38,7 +38,7 @@ bool findNotFinite(const Rows& rows, bool inData, DepthResult& result) {
     return false;
 }
 
-DepthStatus inputStatus(const Rows& points, const Rows& data, std::size_t d, DepthResult& result) {
+DepthStatus inputStatus(const PointRows& points, const PointRows& data, std::size_t d, DepthResult& result) {
     if (d == 0) return DepthStatus::NoDimension;
     if (findBadRow(points, d, false, result) || findBadRow(data, d, true, result)) return result.status;
     if (findNotFinite(points, false, result) || findNotFinite(data, true, result)) return result.status;
@@ -49,7 +49,7 @@ DepthStatus inputStatus(const Rows& points, const Rows& data, std::size_t d, Dep
 
 // Each worker solves the programs of its blocks with a program object of
 // its own; a point's depth depends on that point alone.
-DepthStatus solveAll(const Rows& mapped, const DataColumns& columns, WorkerPool& pool, DepthResult& result) {
+DepthStatus solveAll(const PointRows& mapped, const DataColumns& columns, WorkerPool& pool, DepthResult& result) {
     const std::size_t n = columns.n;
     std::vector<std::optional<DepthProgram>> programs(pool.size());
     std::vector<std::size_t> pivots(pool.size(), 0);
@@ -72,9 +72,9 @@ DepthStatus solveAll(const Rows& mapped, const DataColumns& columns, WorkerPool&
     return DepthStatus::NotSolved;
 }
 
-DepthStatus computeDepths(const Rows& points, const Rows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
+DepthStatus computeDepths(const PointRows& points, const PointRows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
     const Standardisation map = Standardisation::of(data, Standardisation::standardRange);
-    Rows mappedData, mappedPoints;
+    PointRows mappedData, mappedPoints;
     mappedData.reserve(data.size());
     mappedPoints.reserve(points.size());
     for (const auto& x : data) mappedData.push_back(map.apply(x));
@@ -94,7 +94,7 @@ double depthOfWeightTotal(double w, std::size_t n) {
     return std::min(w, double(n)) / double(n);
 }
 
-DepthResult zonoidDepths(const Rows& points, const Rows& data, std::size_t d, const DepthSettings& settings) {
+DepthResult zonoidDepths(const PointRows& points, const PointRows& data, std::size_t d, const DepthSettings& settings) {
     DepthResult result;
     try {
         result.status = inputStatus(points, data, d, result);

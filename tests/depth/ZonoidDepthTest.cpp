@@ -104,7 +104,7 @@ CoordsList probePoints(const CoordsList& data, int count, std::uint64_t seed) {
     return points;
 }
 
-CoordsList withRepeats(CoordsList data) {
+CoordsList withEveryThirdRepeated(CoordsList data) {
     const std::size_t n = data.size();
     for (std::size_t i = 0; i < n; i += 3) data.push_back(data[i]);
     return data;
@@ -121,8 +121,8 @@ TEST(ZonoidDepthTest, AgreesWithTheDualOracleOnSmallData) {
         {"gauss d3 n14", test::mixedGaussian(3, 14, 2)},
         {"gauss d4 n13", test::mixedGaussian(4, 13, 3)},
         {"gauss d5 n14", test::mixedGaussian(5, 14, 4)},
-        {"repeated rows d3", withRepeats(test::mixedGaussian(3, 10, 5))},
-        {"repeated rows d5", withRepeats(test::mixedGaussian(5, 9, 6))},
+        {"repeated rows d3", withEveryThirdRepeated(test::mixedGaussian(3, 10, 5))},
+        {"repeated rows d5", withEveryThirdRepeated(test::mixedGaussian(5, 9, 6))},
         {"grid 4x4", test::gridPoints(2, 4)},
         {"grid 3x3x3", test::gridPoints(3, 3)},
     };
