@@ -17,6 +17,7 @@ packages=(
   python3-pytest python3-scipy            # the Python module's tests (scipy's hull is their independent volume)
   python3-setuptools python3-wheel python3-pip python3-venv  # pip install . (setuptools builds the package)
   python3-pandas python3-matplotlib       # DataFrames and zregion.plot, both optional, and their tests
+  python3-distributed                     # the test and README example of the module on a Dask cluster
   r-base-dev r-cran-rcpp                  # the R package
   r-cran-rgl                              # the R package's 3-d plot (suggested), which R CMD check wants present
   r-cran-testthat r-cran-jsonlite         # the R package's tests (jsonlite reads the tool's JSON)

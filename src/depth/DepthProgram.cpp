@@ -22,6 +22,17 @@ constexpr std::size_t refreshEvery = 32;
 constexpr std::size_t degenerateRunLimit = 50;
 // A start basis takes a point only when it adds this much of a new direction.
 constexpr double independenceTolerance = 1e-8;
+// A data point nearer z than this (1e-9 of the standardised range, far below
+// the tolerance of the region check) coincides with it: its column balances
+// nothing, so its weight is 1, and in a basis its short column would leave
+// the next bases singular to working precision.
+constexpr double coincidenceTolerance = 1e-6;
+// A program that fails all the same (a point a little farther from a
+// repeated row) is solved again with the radius of coincidence this many
+// times wider, at most four times: its depth then is that of a point at most
+// 1e-5 of the range nearer the row, instead of no depth at all.
+constexpr double coincidenceWidening = 10.0;
+constexpr int coincidenceRetries = 4;
 
 double dot(const double* a, const double* b, std::size_t d) {
     double s = 0;
@@ -33,14 +44,14 @@ double dot(const double* a, const double* b, std::size_t d) {
 
 DepthProgram::DepthProgram(const DataColumns& data)
     : data(data), d(data.d), n(data.n), inverse(data.d), basis(data.d), row(data.n, -1), upper(data.n),
-      upperSum(data.d), mu(data.d), dual(data.d), alpha(data.n), reduced(data.n), scratch(data.d * (data.d + 2)),
+      upperSum(data.d), mu(data.d), dual(data.d), alpha(data.n), reduced(data.n), reducedSize(data.n), atZ(data.n), scratch(data.d * (data.d + 2)),
       columns(data.d * data.d) {}
 
 // The d points that lie farthest out in the direction of z from the data's
 // mean, which is the origin of the standardised frame: their hyperplane cuts
 // off little of the data for a point far out and almost nothing for a deep
-// point, which is where the optimal hyperplanes lie. Points that add no new
-// direction from z are passed over.
+// point, which is where the optimal hyperplanes lie. Points at z and points
+// that add no new direction from z are passed over.
 bool DepthProgram::chooseStartBasis(std::span<const double> z) {
     std::vector<double> direction(z.begin(), z.end());
     if (!(dot(direction.data(), direction.data(), d) > 0)) std::fill(direction.begin(), direction.end(), 1.0);
@@ -60,9 +71,9 @@ bool DepthProgram::chooseStartBasis(std::span<const double> z) {
     for (std::size_t i = 0; i < n && found < d; ++i) {
         if (i == first) std::sort(order.begin() + std::ptrdiff_t(first), order.end(), fartherOut);
         const std::uint32_t j = order[i];
+        if (atZ[j]) continue;
         for (std::size_t k = 0; k < d; ++k) y[k] = data.at(j, k) - z[k];
         const double length = std::sqrt(dot(y.data(), y.data(), d));
-        if (!(length > 0)) continue;
         // Gram-Schmidt twice, which leaves a residue orthogonal to working precision.
         for (int pass = 0; pass < 2; ++pass)
             for (std::size_t b = 0; b < found; ++b) {
@@ -79,7 +90,11 @@ bool DepthProgram::chooseStartBasis(std::span<const double> z) {
 
 // Inverts the basis afresh and sets the dual solution; the first time every
 // other weight goes to the bound its reduced cost points to, later only the
-// weights whose reduced cost drifted past the tolerance move.
+// weights whose reduced cost drifted past the tolerance move. That tolerance
+// grows with the terms of the reduced cost, whose rounding grows with them:
+// near the hull the dual solution is large, and a copy of a basic point,
+// whose reduced cost is 0 but for that rounding, would otherwise flip at
+// every refresh and undo the pivot that follows, forever.
 bool DepthProgram::refresh(std::span<const double> z, bool first) {
     for (std::size_t b = 0; b < d; ++b)
         for (std::size_t k = 0; k < d; ++k) columns[b * d + k] = data.at(basis[b], k) - z[k];
@@ -88,31 +103,40 @@ bool DepthProgram::refresh(std::span<const double> z, bool first) {
     inverse.solveTransposed(ones, dual);
     const double dualAtZ = dot(dual.data(), z.data(), d);
     std::fill(reduced.begin(), reduced.end(), 1.0 + dualAtZ);
+    std::fill(reducedSize.begin(), reducedSize.end(), 1.0 + std::fabs(dualAtZ));
     for (std::size_t k = 0; k < d; ++k) {
         const double* x = data.column(k);
         const double u = dual[k];
-        for (std::size_t j = 0; j < n; ++j) reduced[j] -= u * x[j];
+        for (std::size_t j = 0; j < n; ++j) {
+            reduced[j] -= u * x[j];
+            reducedSize[j] += std::fabs(u * x[j]);
+        }
     }
     for (std::size_t j = 0; j < n; ++j) {
         if (row[j] >= 0) continue;
-        if (first)
+        const double tolerance = dualTolerance * reducedSize[j];
+        if (atZ[j])
+            upper[j] = 1;
+        else if (first)
             upper[j] = reduced[j] > 0;
-        else if (upper[j] && reduced[j] < -dualTolerance)
+        else if (upper[j] && reduced[j] < -tolerance)
             upper[j] = 0;
-        else if (!upper[j] && reduced[j] > dualTolerance)
+        else if (!upper[j] && reduced[j] > tolerance)
             upper[j] = 1;
     }
     sumUpperPoints();
     return true;
 }
 
+// The points at z count as z itself, so that the others balance exactly 0 and
+// the program stays feasible wherever z lies.
 void DepthProgram::sumUpperPoints() {
     upperCount = 0;
     std::fill(upperSum.begin(), upperSum.end(), 0.0);
     for (std::size_t j = 0; j < n; ++j) {
         if (row[j] >= 0 || !upper[j]) continue;
         ++upperCount;
-        for (std::size_t k = 0; k < d; ++k) upperSum[k] += data.at(j, k);
+        for (std::size_t k = 0; k < d; ++k) upperSum[k] += atZ[j] ? zAt[k] : data.at(j, k);
     }
 }
 
@@ -121,6 +145,18 @@ void DepthProgram::basicWeights(std::span<const double> z) {
     double* s = scratch.data();
     for (std::size_t k = 0; k < d; ++k) s[k] = -(upperSum[k] - double(upperCount) * z[k]);
     inverse.solve({s, d}, mu);
+}
+
+void DepthProgram::markPointsAt(std::span<const double> z, double radius) {
+    std::fill(atZ.begin(), atZ.end(), 0);
+    std::vector<double>& distance = reducedSize;
+    std::fill(distance.begin(), distance.end(), 0.0);
+    for (std::size_t k = 0; k < d; ++k) {
+        const double* x = data.column(k);
+        for (std::size_t j = 0; j < n; ++j) distance[j] += (x[j] - z[k]) * (x[j] - z[k]);
+    }
+    for (std::size_t j = 0; j < n; ++j) atZ[j] = distance[j] <= radius * radius;
+    zAt.assign(z.begin(), z.end());
 }
 
 std::optional<std::size_t> DepthProgram::leavingRow() const {
@@ -169,7 +205,7 @@ bool DepthProgram::gatherBreakpoints(bool toLower) {
     for (std::size_t j = 0; j < n; ++j) {
         const double s = upper[j] ? 1.0 : -1.0;
         const double a = s * sign * alpha[j];
-        const bool eligible = (row[j] < 0) & (a > pivotTolerance);
+        const bool eligible = (row[j] < 0) & !atZ[j] & (a > pivotTolerance);
         breakpoints[count] = {std::max(0.0, s * reduced[j]) / a, a, std::uint32_t(j)};
         totalSlope += eligible ? a : 0.0;
         count += eligible;
@@ -304,12 +340,21 @@ double DepthProgram::optimalTotal() const {
 
 std::optional<double> DepthProgram::weightTotal(std::span<const double> z) {
     pivots = 0;
+    double radius = coincidenceTolerance;
+    for (int attempt = 0;; ++attempt, radius *= coincidenceWidening) {
+        const std::optional<double> total = weightTotalWithin(z, radius);
+        if (total || attempt == coincidenceRetries) return total;
+    }
+}
+
+std::optional<double> DepthProgram::weightTotalWithin(std::span<const double> z, double radius) {
     smallestIndex = false;
     std::fill(row.begin(), row.end(), -1);
+    markPointsAt(z, radius);
     if (!chooseStartBasis(z)) return std::nullopt;
     for (std::size_t b = 0; b < d; ++b) row[basis[b]] = std::int32_t(b);
     if (!refresh(z, true)) return std::nullopt;
-    const std::size_t limit = 1000 + 20 * (n + d);
+    const std::size_t limit = pivots + 1000 + 20 * (n + d);
     std::size_t sinceRefresh = 0, degenerateRun = 0;
     for (;;) {
         if (pivots > limit) return std::nullopt;

@@ -32,7 +32,7 @@ public:
     // never cause.
     std::optional<double> weightTotal(std::span<const double> z);
 
-    // Pivots of the latest weightTotal, for the benchmarks.
+    // Pivots of the latest weightTotal, every attempt counted, for the benchmarks.
     std::size_t iterations() const { return pivots; }
 
     // A reduced cost's zero on the dual step: the step length, the part of
@@ -44,6 +44,8 @@ public:
     };
 
 private:
+    std::optional<double> weightTotalWithin(std::span<const double> z, double radius);
+    void markPointsAt(std::span<const double> z, double radius);
     bool chooseStartBasis(std::span<const double> z);
     bool refresh(std::span<const double> z, bool first);
     void sumUpperPoints();
@@ -74,6 +76,11 @@ private:
     std::vector<double> dual;
     std::vector<double> alpha;
     std::vector<double> reduced;
+    // The sum of the magnitudes of each reduced cost's terms, the scale of its rounding.
+    std::vector<double> reducedSize;
+    // The points that coincide with z: held at weight 1, never in a basis.
+    std::vector<unsigned char> atZ;
+    std::vector<double> zAt;
     std::vector<Breakpoint> breakpoints;
     std::vector<Breakpoint> spare;
     double totalSlope = 0;

@@ -47,9 +47,41 @@ DepthStatus inputStatus(const PointRows& points, const PointRows& data, std::siz
     return std::size_t(result.spannedDimension) < d ? DepthStatus::Flat : DepthStatus::Ok;
 }
 
+// The data's range in each coordinate, widened by a millionth of it: a point
+// nearer the range than that is left to its program, whose tolerances count a
+// point a rounding error off a face of the hull as on it.
+struct DataBounds {
+    std::vector<double> lo, hi;
+
+    static DataBounds of(const PointRows& data) {
+        DataBounds b{data.front(), data.front()};
+        for (const auto& x : data)
+            for (std::size_t k = 0; k < x.size(); ++k) {
+                b.lo[k] = std::min(b.lo[k], x[k]);
+                b.hi[k] = std::max(b.hi[k], x[k]);
+            }
+        for (std::size_t k = 0; k < b.lo.size(); ++k) {
+            const double margin = 2e-6 * (0.5 * b.hi[k] - 0.5 * b.lo[k]);
+            b.lo[k] -= margin;
+            b.hi[k] += margin;
+        }
+        return b;
+    }
+
+    bool holds(const std::vector<double>& z) const {
+        for (std::size_t k = 0; k < z.size(); ++k)
+            if (z[k] < lo[k] || z[k] > hi[k]) return false;
+        return true;
+    }
+};
+
 // Each worker solves the programs of its blocks with a program object of
-// its own; a point's depth depends on that point alone.
-DepthStatus solveAll(const PointRows& mapped, const DataColumns& columns, WorkerPool& pool, DepthResult& result) {
+// its own; a point's depth depends on that point alone. A point outside the
+// data's bounds lies outside their hull, so it has depth 0 without a program,
+// which also keeps a point far beyond the data (1e308 away) from mapping to
+// infinite coordinates.
+DepthStatus solveAll(const PointRows& mapped, const std::vector<unsigned char>& beyond, const DataColumns& columns,
+                     WorkerPool& pool, DepthResult& result) {
     const std::size_t n = columns.n;
     std::vector<std::optional<DepthProgram>> programs(pool.size());
     std::vector<std::size_t> pivots(pool.size(), 0);
@@ -58,6 +90,10 @@ DepthStatus solveAll(const PointRows& mapped, const DataColumns& columns, Worker
     pool.forEach(mapped.size(), pool.blockFor(mapped.size(), 1, 16), [&](std::size_t begin, std::size_t end, unsigned w) {
         if (!programs[w]) programs[w].emplace(columns);
         for (std::size_t i = begin; i < end; ++i) {
+            if (beyond[i]) {
+                solved[i] = 1;
+                continue;
+            }
             const std::optional<double> total = programs[w]->weightTotal(mapped[i]);
             pivots[w] += programs[w]->iterations();
             if (!total) continue;
@@ -74,12 +110,17 @@ DepthStatus solveAll(const PointRows& mapped, const DataColumns& columns, Worker
 
 DepthStatus computeDepths(const PointRows& points, const PointRows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
     const Standardisation map = Standardisation::of(data, Standardisation::standardRange);
+    const DataBounds bounds = DataBounds::of(data);
     PointRows mappedData, mappedPoints;
+    std::vector<unsigned char> beyond(points.size(), 0);
     mappedData.reserve(data.size());
     mappedPoints.reserve(points.size());
     for (const auto& x : data) mappedData.push_back(map.apply(x));
-    for (const auto& z : points) mappedPoints.push_back(map.apply(z));
-    return solveAll(mappedPoints, DataColumns::of(mappedData, d), pool, result);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        beyond[i] = !bounds.holds(points[i]);
+        mappedPoints.push_back(beyond[i] ? std::vector<double>(d, 0.0) : map.apply(points[i]));
+    }
+    return solveAll(mappedPoints, beyond, DataColumns::of(mappedData, d), pool, result);
 }
 
 } // namespace

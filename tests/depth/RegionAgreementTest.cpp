@@ -162,6 +162,7 @@ TEST(RegionAgreementTest, APointIsInTheRegionExactlyWhenItsDepthReachesTheLevel)
         {"d3 n18", test::mixedGaussian(3, 18, 32)},
         {"d4 n16", test::mixedGaussian(4, 16, 33)},
         {"d5 n14", test::mixedGaussian(5, 14, 34)},
+        {"d6 n13", test::mixedGaussian(6, 13, 35)},
     };
     Tally tally;
     WorkerPool workers(2);
@@ -175,7 +176,7 @@ TEST(RegionAgreementTest, APointIsInTheRegionExactlyWhenItsDepthReachesTheLevel)
             expectAgreement(name, c.data, alpha, r.facets, 1e-9, tally);
         }
     }
-    EXPECT_EQ(tally.regions, 32);
+    EXPECT_EQ(tally.regions, 40);
     EXPECT_GT(tally.inside, 1000);
     EXPECT_GT(tally.outside, 1000);
     EXPECT_GT(tally.vertices, 1000);

@@ -123,6 +123,8 @@ TEST(ZonoidDepthTest, AgreesWithTheDualOracleOnSmallData) {
         {"gauss d5 n14", test::mixedGaussian(5, 14, 4)},
         {"repeated rows d3", withEveryThirdRepeated(test::mixedGaussian(3, 10, 5))},
         {"repeated rows d5", withEveryThirdRepeated(test::mixedGaussian(5, 9, 6))},
+        {"gauss d6 n12", test::mixedGaussian(6, 12, 8)},
+        {"repeated rows d6", withEveryThirdRepeated(test::mixedGaussian(6, 9, 9))},
         {"grid 4x4", test::gridPoints(2, 4)},
         {"grid 3x3x3", test::gridPoints(3, 3)},
     };
@@ -152,6 +154,81 @@ TEST(ZonoidDepthTest, PointsOutsideTheHullHaveDepthZeroAndItsBoundaryKeepsWeight
     const std::vector<double> expected = {0.4, 0.0, 0.0, 0.2, 1.0, 0.4};
     ASSERT_EQ(r.depths.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(r.depths[i], expected[i], 1e-12) << "point " << i;
+}
+
+// Far beyond the data the standardised coordinates would overflow; a point
+// beyond the data's range in one coordinate is outside however central the
+// others are.
+TEST(ZonoidDepthTest, PointsFarBeyondTheDataHaveDepthZero) {
+    const CoordsList data = test::mixedGaussian(3, 40, 15);
+    const double top = std::numeric_limits<double>::max();
+    Coords above = meanOf(data), below = meanOf(data);
+    for (const Coords& x : data) {
+        above[2] = std::max(above[2], x[2] + 1e-3);
+        below[0] = std::min(below[0], x[0] - 1e-7);
+    }
+    const CoordsList points = {{top, 0, 0}, {0, -top, 0}, {1e300, 1e300, -1e300}, above, below, meanOf(data)};
+    const DepthResult r = zonoidDepths(points, data, 3, {.threads = 2});
+    ASSERT_EQ(r.status, DepthStatus::Ok);
+    ASSERT_EQ(r.depths.size(), points.size());
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) EXPECT_EQ(r.depths[i], 0.0) << "point " << i;
+    EXPECT_NEAR(r.depths.back(), 1.0, 1e-12);
+}
+
+// A region's vertex on the hull is a data point up to the rounding of its
+// mapping back, and data with repeated rows put copies of a basic point
+// among the others: such near-zero and equal columns once left the program
+// with a singular basis or flipping one copy against the other forever.
+TEST(ZonoidDepthTest, PointsARoundingErrorFromDataPointsHaveTheirDepth) {
+    int checked = 0;
+    test::TestRandom rng(60);
+    for (int d = 2; d <= 6; ++d) {
+        const CoordsList data = withEveryThirdRepeated(test::mixedGaussian(d, 3 * d, 50 + std::uint64_t(d)));
+        const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
+        ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
+        for (double offset : {0.0, 1e-14, 1e-12, 1e-10}) {
+            CoordsList near;
+            for (std::size_t i = 0; i < data.size(); ++i) {
+                Coords z = data[i];
+                for (std::size_t k = 0; k < z.size(); ++k)
+                    z[k] = offset > 0 ? z[k] + offset * rng.uniform(-1.0, 1.0)
+                                      : std::nextafter(z[k], (i + k) % 2 ? 1e9 : -1e9);
+                near.push_back(z);
+            }
+            const DepthResult r = zonoidDepths(near, data, std::size_t(d), {.threads = 1});
+            ASSERT_EQ(r.status, DepthStatus::Ok) << "d " << d << ", offset " << offset << ", point " << r.row;
+            for (std::size_t i = 0; i < data.size(); ++i, ++checked)
+                EXPECT_NEAR(r.depths[i], exact.depths[i], 1e-9) << "d " << d << ", offset " << offset << ", point " << i;
+        }
+    }
+    EXPECT_EQ(checked, 320);
+}
+
+// A little farther out, the depth is that of the data point or, just beyond
+// the hull, 0; either way each program is solved.
+TEST(ZonoidDepthTest, PointsNearRepeatedRowsAreSolved) {
+    int checked = 0;
+    test::TestRandom rng(61);
+    for (int d = 2; d <= 6; ++d) {
+        const CoordsList data = withEveryThirdRepeated(test::mixedGaussian(d, 4 * d, 70 + std::uint64_t(d)));
+        const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
+        ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
+        for (double offset : {1e-9, 1e-8, 1e-7, 1e-6}) {
+            CoordsList near;
+            for (const Coords& x : data) {
+                Coords z = x;
+                for (double& c : z) c += offset * rng.uniform(-1.0, 1.0);
+                near.push_back(z);
+            }
+            const DepthResult r = zonoidDepths(near, data, std::size_t(d), {.threads = 1});
+            ASSERT_EQ(r.status, DepthStatus::Ok) << "d " << d << ", offset " << offset << ", point " << r.row;
+            for (std::size_t i = 0; i < data.size(); ++i, ++checked) {
+                if (r.depths[i] == 0) continue;
+                EXPECT_NEAR(r.depths[i], exact.depths[i], 1e-4) << "d " << d << ", offset " << offset << ", point " << i;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * (11 + 16 + 22 + 27 + 32));
 }
 
 TEST(ZonoidDepthTest, UnitsAndOffsetOfTheCoordinatesChangeNothing) {

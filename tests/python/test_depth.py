@@ -26,10 +26,15 @@ def linprog_depth(z, data):
     return 0.0 if depth < 0.5 / n else depth
 
 
-@pytest.mark.parametrize("d", [2, 3, 5])
-def test_depths_match_an_independent_linear_program(d):
+# Tied data: rounded rows, a quarter of them twice, with points a rounding
+# error from the repeated ones beside the rows themselves.
+@pytest.mark.parametrize("d, tied", [(2, False), (3, True), (4, False), (5, False), (5, True), (6, False), (6, True)])
+def test_depths_match_an_independent_linear_program(d, tied):
     data = gaussian(60, d, d)
-    points = np.vstack([1.3 * gaussian(40, d, 10 + d), data[:5], data.mean(axis=0), np.full(d, 50.0)])
+    if tied:
+        data = np.round(np.vstack([data, data[:15]]), 1)
+    points = np.vstack([1.3 * gaussian(40, d, 10 + d), data[:5], data[:5] * (1 + 1e-15), data.mean(axis=0),
+                        np.full(d, 50.0)])
     depths = zregion.depth(points, data)
     assert depths.shape == (len(points),)
     expected = np.array([linprog_depth(z, data) for z in points])
