@@ -3,7 +3,9 @@
 #include "CallControl.h"
 #include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
+#include "run/MemoryGuard.h"
 #include "run/RegionRun.h"
+#include "run/VertexCounter.h"
 #include "wording/RunMessages.h"
 #include "geometry/WorkerPool.h"
 
@@ -83,47 +85,99 @@ DataFacts factsOf(const RunResult& r) {
     return facts;
 }
 
-Region failedRegion(double alpha, Status status, std::string message) {
-    Region region;
-    region.alpha = alpha;
-    region.status = status;
-    region.message = levelLabel(alpha) + std::move(message);
-    return region;
+template <class Result>
+Result failedLevel(double alpha, Status status, std::string message) {
+    Result result;
+    result.alpha = alpha;
+    result.status = status;
+    result.message = levelLabel(alpha) + std::move(message);
+    return result;
+}
+
+RunOptions runOptionsOf(const RegionOptions& options, LevelControl& control) {
+    RunOptions run;
+    run.joggleSeed = options.joggleSeed;
+    run.memoryLimit = options.memoryLimit;
+    run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
+    run.checkpoint = [&control] { control.checkpoint(); };
+    return run;
+}
+
+// The status, message, facts and warnings of a level, which tell whether there is more to fill.
+template <class Result>
+Result levelOf(const RunResult& r, double alpha, std::size_t d) {
+    Result result;
+    if (r.status != RegionStatus::Ok) result = failedLevel<Result>(alpha, statusOf(r.status), failureText(r, joggleOption));
+    result.facts = factsOf(r);
+    if (result.status != Status::Ok) return result;
+    result.alpha = alpha;
+    result.d = d;
+    result.warnings = warningsOf(r, alpha);
+    return result;
 }
 
 Region regionAt(Sample sample, double alpha, const RegionOptions& options, WorkerPool& workers,
                LevelControl& control) {
     sample.alpha = alpha;
     sample.alphaRaw = float(alpha);
-    RunOptions run;
-    run.joggleSeed = options.joggleSeed;
-    run.progress = [&control](std::size_t finished, std::size_t queued) { control.walked(finished, queued); };
-    run.checkpoint = [&control] { control.checkpoint(); };
+    const RunOptions run = runOptionsOf(options, control);
     RunResult r = computeRegion(sample, run, workers);
-    Region region;
-    if (r.status != RegionStatus::Ok)
-        region = failedRegion(alpha, statusOf(r.status), failureText(r, joggleOption));
-    region.facts = factsOf(r);
+    Region region = levelOf<Region>(r, alpha, std::size_t(sample.d));
     if (region.status != Status::Ok) return region;
-    region.alpha = alpha;
-    region.d = std::size_t(sample.d);
-    region.warnings = warningsOf(r, alpha);
-    fillGeometry(region, buildPolytope(std::move(r), run.checkpoint), workers, run.checkpoint);
+    // The polytope and its measure are guarded as the walk was, with what is free now.
+    MemoryGuard guard(options.memoryLimit);
+    const std::size_t facets = r.facetCount;
+    const Checkpoint guarded = [&] {
+        guard.check(facets);
+        pass(run.checkpoint);
+    };
+    try {
+        fillGeometry(region, buildPolytope(std::move(r), guarded), workers, guarded);
+    } catch (const MemoryGuardStop& stop) {
+        RunResult failed;
+        failed.status = RegionStatus::OutOfMemory;
+        failed.memory = stop.shortfall;
+        return failedLevel<Region>(alpha, Status::OutOfMemory, failureText(failed, joggleOption));
+    }
     return region;
 }
 
-Region cancelledRegion(double alpha) { return failedRegion(alpha, Status::Cancelled, "the computation was cancelled"); }
+// The facets go to a counter of distinct vertices as they are assembled, and
+// the volume and barycentre are summed on the way, so none is kept.
+RegionSummary summaryAt(Sample sample, double alpha, const RegionOptions& options, WorkerPool& workers,
+                        LevelControl& control) {
+    sample.alpha = alpha;
+    sample.alphaRaw = float(alpha);
+    RunOptions run = runOptionsOf(options, control);
+    VertexCounter counter;
+    run.sink = &counter;
+    run.measure = true;
+    run.onePointRepeats = false;
+    const RunResult r = computeRegion(sample, run, workers);
+    RegionSummary summary = levelOf<RegionSummary>(r, alpha, std::size_t(sample.d));
+    if (summary.status != Status::Ok) return summary;
+    summary.facets = r.facetCount - r.onePointCount;
+    summary.vertices = counter.vertices();
+    summary.volumeKnown = r.measure.known;
+    summary.volume = r.measure.volume;
+    summary.barycentre = r.measure.barycentre;
+    return summary;
+}
 
-Region guardedRegionAt(const Sample& sample, double alpha, const RegionOptions& options, WorkerPool& workers,
-                       std::size_t level) {
+template <class Result>
+using LevelFunction = Result (*)(Sample, double, const RegionOptions&, WorkerPool&, LevelControl&);
+
+template <class Result>
+Result guardedLevelAt(LevelFunction<Result> compute, const Sample& sample, double alpha, const RegionOptions& options,
+                      WorkerPool& workers, std::size_t level) {
     LevelControl control(options, level);
     try {
-        if (control.cancelledNow()) return cancelledRegion(alpha);
-        return regionAt(sample, alpha, options, workers, control);
+        if (control.cancelledNow()) return failedLevel<Result>(alpha, Status::Cancelled, "the computation was cancelled");
+        return compute(sample, alpha, options, workers, control);
     } catch (const std::bad_alloc&) {
-        return failedRegion(alpha, Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
+        return failedLevel<Result>(alpha, Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
     } catch (const CancelledCall&) {
-        return cancelledRegion(alpha);
+        return failedLevel<Result>(alpha, Status::Cancelled, "the computation was cancelled");
     }
 }
 
@@ -152,23 +206,23 @@ ThreadShare shareOf(unsigned asked, std::size_t levels) {
 // Each level is computed on its own, so the order in which the workers take
 // them changes nothing in the results. A thread the system refuses leaves
 // the levels to the threads there are.
-void computeLevels(const Sample& sample, std::span<const double> alphas, const RegionOptions& options,
-                   std::vector<Region>& regions) {
+template <class Result>
+void computeLevels(LevelFunction<Result> compute, const Sample& sample, std::span<const double> alphas,
+                   const RegionOptions& options, std::vector<Result>& results) {
     const ThreadShare share = shareOf(options.threads, alphas.size());
     std::vector<std::unique_ptr<WorkerPool>> levelWorkers;
     for (unsigned w = 0; w < share.workers; ++w) levelWorkers.push_back(std::make_unique<WorkerPool>(share.perLevel));
     WorkerPool levels(share.workers);
     levels.forEach(alphas.size(), 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
         for (std::size_t i = begin; i < end; ++i)
-            regions[i] = guardedRegionAt(sample, alphas[i], options, *levelWorkers[worker], i);
+            results[i] = guardedLevelAt(compute, sample, alphas[i], options, *levelWorkers[worker], i);
     });
 }
 
-} // namespace
-
-std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d, std::span<const double> alphas,
-                                   const RegionOptions& options) {
-    std::vector<Region> regions(alphas.size());
+template <class Result>
+std::vector<Result> computeAll(LevelFunction<Result> compute, std::span<const double> points, std::size_t d,
+                               std::span<const double> alphas, const RegionOptions& options) {
+    std::vector<Result> results(alphas.size());
     try {
         Sample sample;
         const RegionStatus shape = d == 0 ? RegionStatus::DimensionTooSmall
@@ -176,20 +230,32 @@ std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d
                                                                  : RegionStatus::ShortCloud;
         if (shape != RegionStatus::Ok) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
-                regions[i] = failedRegion(alphas[i], statusOf(shape), statusText(shape));
-            return regions;
+                results[i] = failedLevel<Result>(alphas[i], statusOf(shape), statusText(shape));
+            return results;
         }
         if (const std::string problem = optionProblem(options); !problem.empty()) {
             for (std::size_t i = 0; i < alphas.size(); ++i)
-                regions[i] = failedRegion(alphas[i], Status::InvalidArgument, problem);
-            return regions;
+                results[i] = failedLevel<Result>(alphas[i], Status::InvalidArgument, problem);
+            return results;
         }
-        computeLevels(sample, alphas, options, regions);
+        computeLevels(compute, sample, alphas, options, results);
     } catch (const std::bad_alloc&) {
         for (std::size_t i = 0; i < alphas.size(); ++i)
-            regions[i] = failedRegion(alphas[i], Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
+            results[i] = failedLevel<Result>(alphas[i], Status::OutOfMemory, statusText(RegionStatus::OutOfMemory));
     }
-    return regions;
+    return results;
+}
+
+} // namespace
+
+std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d, std::span<const double> alphas,
+                                   const RegionOptions& options) {
+    return computeAll<Region>(&regionAt, points, d, alphas, options);
+}
+
+std::vector<RegionSummary> regionSummaries(std::span<const double> points, std::size_t d,
+                                           std::span<const double> alphas, const RegionOptions& options) {
+    return computeAll<RegionSummary>(&summaryAt, points, d, alphas, options);
 }
 
 const char* version() { return ZREGION_VERSION; }

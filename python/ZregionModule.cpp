@@ -91,9 +91,10 @@ void tellProgress(const py::object& callback, const std::vector<zregion::Progres
 // that Ctrl-C cancels the computation and raises KeyboardInterrupt at once.
 // A progress callback is called from here, with the interpreter held; an
 // exception it raises ends the computation too.
-std::vector<zregion::Region> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
-                                            const zregion::RegionOptions& options, const py::object& progress) {
-    std::optional<zregion::WatchedCall> call;
+template <class Result>
+std::vector<Result> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
+                                   const zregion::RegionOptions& options, const py::object& progress) {
+    std::optional<zregion::BasicWatchedCall<Result>> call;
     {
         py::gil_scoped_release released;
         call.emplace(std::move(values), d, std::move(alphas), options);
@@ -116,19 +117,36 @@ std::vector<zregion::Region> computeWatched(std::vector<double> values, std::siz
     return call->result();
 }
 
+// One level's summary as plain Python values.
+py::dict toPython(const zregion::RegionSummary& s) {
+    py::dict p;
+    p["status"] = statusName(s.status);
+    p["message"] = s.message;
+    p["alpha"] = s.alpha;
+    p["facets"] = s.facets;
+    p["vertices"] = s.vertices;
+    p["volume"] = s.volumeKnown ? py::object(py::float_(s.volume)) : py::object(py::none());
+    p["barycentre"] = s.volumeKnown ? py::object(vector(s.barycentre)) : py::object(py::none());
+    p["warnings"] = s.warnings;
+    return p;
+}
+
+
 // The arguments come checked from the package: a 2-dimensional array of
 // doubles, numbers as alphas, and options within the interface's rules.
-py::list compute(const Array& points, const std::vector<double>& alphas, std::optional<std::uint64_t> joggle,
-                 unsigned threads, const py::object& progress) {
+template <class Result>
+py::list computeAs(const Array& points, const std::vector<double>& alphas, std::optional<std::uint64_t> joggle,
+                   unsigned threads, const py::object& progress, std::size_t memoryLimit) {
     if (points.ndim() != 2) throw py::value_error("points must be a 2-dimensional array: one row per point, d columns");
     zregion::RegionOptions options;
     options.joggleSeed = joggle;
     options.threads = threads;
+    options.memoryLimit = memoryLimit;
     std::vector<double> values(points.data(), points.data() + points.size());
-    const std::vector<zregion::Region> computed =
-        computeWatched(std::move(values), std::size_t(points.shape(1)), alphas, options, progress);
+    const std::vector<Result> computed =
+        computeWatched<Result>(std::move(values), std::size_t(points.shape(1)), alphas, options, progress);
     py::list results;
-    for (const zregion::Region& r : computed) results.append(toPython(r));
+    for (const Result& r : computed) results.append(toPython(r));
     return results;
 }
 
@@ -185,10 +203,14 @@ PYBIND11_MODULE(_zregion, m) {
     m.attr("THREADS_RULE") = zregion::threadsRule();
     m.def("alpha_problem", &zregion::alphaProblem, py::arg("alpha"), py::arg("n") = 0,
           "Why alpha gives no region of n points, as a failed level says it; '' when it can give one.");
-    m.def("compute", &compute, py::arg("points"), py::arg("alphas"), py::arg("joggle"), py::arg("threads"),
-          py::arg("progress"),
+    m.def("compute", &computeAs<zregion::Region>, py::arg("points"), py::arg("alphas"), py::arg("joggle"),
+          py::arg("threads"), py::arg("progress"), py::arg("memory_limit") = 0,
           "The regions of points (n x d, float64) at every level in alphas, as dicts with a status and a message.\n"
-          "progress, when not None, is called with one (finished, queued) pair of facet counts per level.");
+          "progress, when not None, is called with one (finished, queued) pair of facet counts per level;\n"
+          "memory_limit (bytes, 0: a share of the free memory) ends a level that would need more.");
+    m.def("summarise", &computeAs<zregion::RegionSummary>, py::arg("points"), py::arg("alphas"), py::arg("joggle"),
+          py::arg("threads"), py::arg("progress"), py::arg("memory_limit") = 0,
+          "The facets, vertices, volume and barycentre of the regions compute gives, without their facets.");
     m.def("depth", &depth, py::arg("points"), py::arg("data"), py::arg("threads"),
           "The depths of points (m x d) against data (n x d), as a dict with a status, a message and depths.");
     m.def("contains", &contains, py::arg("vertices"), py::arg("normals"), py::arg("offsets"), py::arg("points"),

@@ -193,11 +193,26 @@ void declareOptions(CLI::App& app, ToolOptions& o, RawArguments& raw) {
     app.add_flag("--check", o.check,
                  "Verifies the region against the support function of the data and exits with 1 when it\n"
                  "deviates more than the documented bound.  Example: --check");
+    CLI::Option* summary =
+        app.add_flag("--summary", o.summary,
+                     "Writes one CSV row per depth level instead of the regions: alpha, facets, vertices,\n"
+                     "volume and a barycentre column per coordinate, summed while the walk runs, so that\n"
+                     "no facet is kept; to standard output unless -o names a file. --plot then draws the\n"
+                     "volume against alpha.  Example: --summary -a 0.05,0.1,0.25,0.5");
+    summary->excludes(app.get_option("--raw"));
+    summary->excludes(app.get_option("--check"));
+    summary->excludes(app.get_option("--format"));
     app.add_option("--threads", o.threads,
                    "Threads for the computation, 0 for every core; the output is the same for every count.\n"
                    "Default: every core.  Example: --threads 4")
         ->check(CLI::Range(0u, largestThreadCount))
         ->type_name("N");
+    app.add_option("--memory-limit", o.memoryLimit,
+                   "Memory the computation may hold (bytes, or with a unit: 500MB, 4GB) before it stops with\n"
+                   "a message instead of exhausting the machine.  Default: 85% of the memory free at the\n"
+                   "start.  Example: --memory-limit 4GB")
+        ->transform(CLI::AsSizeValue(false))
+        ->type_name("SIZE");
     app.add_option("--depth", o.depthPoints,
                    "Writes the zonoid depth of each point in POINTS instead of a region: the largest alpha\n"
                    "whose region holds it (0 outside the data's hull, 1 at their mean), as a CSV table of the\n"
@@ -226,6 +241,7 @@ void refuseRegionOptions(const ToolOptions& o, const RawArguments& raw) {
     const std::pair<bool, const char*> given[] = {
         {!raw.alphaTexts.empty(), "-a"}, {!raw.formatName.empty(), "--format"}, {!o.plot.empty(), "--plot or --svg"},
         {o.raw, "--raw"},   {o.check, "--check"},   {o.joggleSeed.has_value() || o.noJoggle, "--joggle or --no-joggle"},
+        {o.summary, "--summary"},
     };
     for (const auto& [set, name] : given)
         if (set)
@@ -264,8 +280,9 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
         // A bare --joggle leaves CLI11's word for a set flag.
         if (!raw.joggle.empty()) o.joggleSeed = raw.joggle == "true" ? defaultJoggleSeed : joggleSeed(raw.joggle);
         o.format = chooseFormat(raw.formatName, o.output, o.formatByDefault);
+        if (o.summary) o.formatByDefault = false;
         choosePicture(o, raw.svg);
-        o.pictureOnly = !o.plot.empty() && o.output.empty() && raw.formatName.empty() && !o.check;
+        o.pictureOnly = !o.plot.empty() && o.output.empty() && raw.formatName.empty() && !o.check && !o.summary;
         if (looksLikeSpacedLevels(raw.alphaTexts, o.dataFile)) throw spacedLevelsError(raw.alphaTexts, o.dataFile);
         if (!o.depthPoints.empty()) refuseRegionOptions(o, raw);
     } catch (const CLI::ExtrasError& e) {
@@ -281,6 +298,7 @@ ParsedCommandLine parseCommandLine(int argc, char** argv) {
 
 std::vector<std::string> outputNames(const ToolOptions& options, std::size_t levels) {
     std::string base = options.output;
+    if (options.summary) return {base.empty() ? std::string("-") : base};
     if (base.empty()) base = std::string("Trimmed_region.") + formatName(options.format);
     if (levels <= 1 || options.format == OutputFormat::Json || base == "-") return {base};
     const std::string extension = extensionOf(base);

@@ -42,6 +42,11 @@ struct ToolOptions {
     unsigned threads = 0;
     // Refuse data with ties instead of joggling them.
     bool noJoggle = false;
+    // One CSV row per depth level (facets, vertices, volume, barycentre)
+    // instead of the regions; the picture is then the scale curve.
+    bool summary = false;
+    // Resident bytes the computation may hold; 0 takes a share of the free memory.
+    std::size_t memoryLimit = 0;
     // The points whose depth the run writes instead of a region: a file, "-"
     // for standard input or "self" for the data points; empty for a region.
     std::string depthPoints;

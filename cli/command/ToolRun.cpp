@@ -3,6 +3,8 @@
 #include "reading/ColumnNames.h"
 #include "data/DatWriter.h"
 #include "command/MeasureCheck.h"
+#include "writing/DatFacetSink.h"
+#include "writing/JsonFacetSink.h"
 #include "writing/JsonWriter.h"
 #include "writing/MeshWriter.h"
 #include "wording/NumberText.h"
@@ -13,6 +15,8 @@
 #include "reading/StrictReader.h"
 #include "reading/VisibleText.h"
 #include "pictures/RegionPicture.h"
+#include "pictures/ScaleCurve.h"
+#include "run/VertexCounter.h"
 #include "run/RegionRun.h"
 #include "check/RegionCheck.h"
 
@@ -34,7 +38,7 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
                          std::to_string(d));
     if (!o.plot.empty() && o.plot == o.output)
         throw UsageError("the picture and the region cannot go to the same file \"" + visibleText(o.plot) + "\"");
-    if (levels > 1 && o.format != OutputFormat::Json && o.output == "-")
+    if (levels > 1 && o.format != OutputFormat::Json && o.output == "-" && !o.summary)
         throw UsageError("-o - writes one region; for several depth levels use --format json or name an output file");
     // Several levels go to names made from the output's; beside a device or a FIFO they would be new files there.
     using std::filesystem::file_type;
@@ -42,7 +46,7 @@ void requireFormatFits(const ToolOptions& o, std::int32_t d, std::size_t levels)
     const file_type type = o.output.empty() ? file_type::not_found : std::filesystem::status(o.output, ec).type();
     const bool stream = type == file_type::character || type == file_type::block || type == file_type::fifo ||
                         type == file_type::socket;
-    if (levels > 1 && o.format != OutputFormat::Json && stream)
+    if (levels > 1 && o.format != OutputFormat::Json && stream && !o.summary)
         throw UsageError("-o " + visibleText(o.output) + " is a device or a pipe and takes one region; for several "
                          "depth levels use --format json or name an output file");
 }
@@ -76,13 +80,19 @@ public:
     LevelRunner(const ToolOptions& o, const StrictSample& input, ProgressLine& progress, WorkerPool& workers)
         : o_(o), input_(input), progress_(progress), workers_(workers) {}
 
-    RegionReport compute(const DepthLevel& level) {
+    // With a sink, the facets go to it as they are found and the report keeps
+    // only their counts and the measure summed on the way.
+    RegionReport compute(const DepthLevel& level, FacetSink* sink = nullptr) {
         Sample sample = input_.sample;
         sample.alpha = level.value;
         sample.alphaRaw = level.rounded;
         RunOptions options = levelOptions();
         options.vertexIds = o_.format != OutputFormat::Dat || pictureDrawsLevels();
         options.onePointRepeats = o_.format == OutputFormat::Dat || o_.check;
+        options.sink = sink;
+        options.measure = sink != nullptr;
+        options.memoryLimit = o_.memoryLimit;
+        if (o_.summary) options.vertexIds = true;
         const std::string label = levelLabel(level.value);
         progress_.phase(label + "walk");
         options.progress = progress_.walkCallback();
@@ -91,6 +101,12 @@ public:
         const RunResult& r = report.result;
         reportWarnings(r, level.value);
         if (r.status != RegionStatus::Ok) throw ComputationError(label + failureText(r));
+        if (sink) {
+            report.facetCount = r.facetCount;
+            report.onePointCount = r.onePointCount;
+            report.measure = r.measure;
+            return report;
+        }
         if (o_.check) checkLevel(sample, report);
         countFacets(report);
         // The dat text lists the computation's facets as they are; only the
@@ -237,7 +253,8 @@ void printFeedback(const RegionReport& r, const std::string& path) {
     std::cerr << "zregion: " << levelLabel(r.alpha) << r.facetCount << (r.result.d == 2 ? " edges" : " facets");
     if (r.onePointCount > 0) std::cerr << " (" << r.onePointCount << " of them one point)";
     std::cerr << ", ";
-    if (r.hasPolytope) std::cerr << r.polytope.vertices.size() << " distinct vertices, ";
+    if (r.hasPolytope || r.streamedVertices > 0)
+        std::cerr << (r.hasPolytope ? r.polytope.vertices.size() : r.streamedVertices) << " distinct vertices, ";
     if (r.measure.known) std::cerr << measureText(r.measure, r.result.d) << ", ";
     std::cerr << seconds << " -> " << visibleText(path == "-" ? "standard output" : path) << "\n";
 }
@@ -284,6 +301,88 @@ StrictSample readInput(const ToolOptions& o, ProgressLine& progress) {
     return input;
 }
 
+// A precise dat text for no picture and no check needs nothing of the
+// facets once written, so they go to the file as they are found.
+bool streamsDat(const ToolOptions& o) {
+    return o.format == OutputFormat::Dat && !o.raw && !o.check && o.plot.empty() && !o.summary;
+}
+
+void computeIntoDat(const std::vector<DepthLevel>& levels, LevelRunner& runner, std::vector<PendingFile>& files,
+                    WorkerPool& workers, std::vector<RegionReport>& reports) {
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        files[i].writeFormed([&](std::ostream& os) {
+            DatFacetSink sink(os, workers);
+            reports.push_back(runner.compute(levels[i], &sink));
+            if (!sink.started()) sink.start(0);
+        });
+}
+
+// The same for JSON, whose regions list their facets before their vertices.
+bool streamsJson(const ToolOptions& o) {
+    return o.format == OutputFormat::Json && !o.raw && !o.check && o.plot.empty() && !o.summary;
+}
+
+void computeIntoJson(const std::vector<DepthLevel>& levels, LevelRunner& runner, const Sample& sample,
+                     PendingFile& file, WorkerPool& workers, std::vector<RegionReport>& reports) {
+    file.writeFormed([&](std::ostream& os) {
+        os << jsonDocumentHead(sample.d, sample.n, columnNames(sample));
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            os << (i ? ",\n " : "\n ");
+            JsonFacetSink sink(os, workers, sample.d, levels[i].value);
+            reports.push_back(runner.compute(levels[i], &sink));
+            sink.finish(reports.back().measure);
+            reports.back().streamedVertices = sink.vertices();
+        }
+        os << "\n]}\n";
+    });
+}
+
+// A column name as a CSV field: quoted when it holds a comma, a quote or a line break.
+std::string csvField(const std::string& name) {
+    if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string summaryHeader(const std::vector<std::string>& columns) {
+    std::string text = "alpha,facets,vertices,volume";
+    for (const std::string& c : columns) text += "," + csvField("barycentre_" + c);
+    return text + "\n";
+}
+
+std::string summaryRow(const SummaryRow& row) {
+    std::string text = shortestText(row.alpha) + "," + std::to_string(row.facets) + "," + std::to_string(row.vertices);
+    text += "," + (row.measure.known ? shortestText(row.measure.volume) : std::string("NA"));
+    for (std::size_t i = 0; i < std::size_t(row.d); ++i)
+        text += "," + (row.measure.known ? shortestText(row.measure.barycentre[i]) : std::string("NA"));
+    return text + "\n";
+}
+
+// One CSV row per depth level from sums formed while each walk runs: no
+// facet is kept, only the distinct vertices' ids for their count.
+int runSummary(const ToolOptions& o, const StrictSample& input, const std::vector<DepthLevel>& levels,
+               LevelRunner& runner, PendingFile& file, std::optional<PendingFile>& picture, ProgressLine& progress) {
+    std::vector<SummaryRow> rows;
+    for (const DepthLevel& level : levels) {
+        VertexCounter counter;
+        const RegionReport report = runner.compute(level, &counter);
+        rows.push_back({level.value, input.sample.d, report.facetCount - report.onePointCount, counter.vertices(),
+                        report.measure});
+    }
+    std::string text = summaryHeader(columnNames(input.sample));
+    for (const SummaryRow& row : rows) text += summaryRow(row);
+    file.write(text);
+    if (picture) {
+        progress.phase("drawing " + visibleText(picture->target()));
+        picture->write(scaleCurvePicture(o.plotKind, rows, input.sample.d));
+    }
+    file.commit();
+    if (picture) picture->commit();
+    progress.pause();
+    return 0;
+}
+
 std::string drawPicture(const ToolOptions& o, const Sample& sample, const std::vector<DepthLevel>& levels,
                         const std::vector<RegionReport>& reports, LevelRunner& runner) {
     std::vector<double> alphas;
@@ -317,11 +416,17 @@ int runTool(const ToolOptions& o) {
     WorkerPool workers(o.threads == 0 ? availableThreads() : o.threads);
     LevelRunner runner(o, input, progress, workers);
     std::vector<RegionReport> reports;
+    if (o.summary) return runSummary(o, input, levels, runner, files.front(), picture, progress);
     // A picture alone needs the regions only to draw the solid; otherwise it draws plane regions of the columns.
-    if (!o.pictureOnly || input.sample.d == 3)
+    const bool streamed = streamsDat(o) || streamsJson(o);
+    if (streamsDat(o))
+        computeIntoDat(levels, runner, files, workers, reports);
+    else if (streamsJson(o))
+        computeIntoJson(levels, runner, input.sample, files.front(), workers, reports);
+    else if (!o.pictureOnly || input.sample.d == 3)
         for (const DepthLevel& level : levels) reports.push_back(runner.compute(level));
 
-    if (!files.empty()) {
+    if (!files.empty() && !streamed) {
         progress.phase("writing " + visibleText(files.front().target() == "-" ? "standard output" : files.front().target()));
         writeOutputs(o, reports, columnNames(input.sample), files, workers);
     }

@@ -69,11 +69,21 @@ void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vec
     writeRegionsAsJson(reports, columns, os, workers);
 }
 
+std::string jsonDocumentHead(std::int32_t d, std::int32_t n, const std::vector<std::string>& columns) {
+    return "{\"d\":" + std::to_string(d) + ",\"n\":" + std::to_string(n) + ",\"columns\":" + namesText(columns) +
+           ",\"regions\":[";
+}
+
+std::string jsonFaceText(const PolytopeFace& face) { return facetAsJson(face).dump(); }
+
+std::string jsonPointText(std::span<const double> x) { return Json(std::vector<double>(x.begin(), x.end())).dump(); }
+
+std::string jsonNumberText(double x) { return Json(x).dump(); }
+
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, WorkerPool& workers) {
     const RunResult* first = reports.empty() ? nullptr : &reports.front().result;
-    os << "{\"d\":" << (first ? first->d : 0) << ",\"n\":" << (first ? first->n : 0) << ",\"columns\":" << namesText(columns)
-       << ",\"regions\":[";
+    os << jsonDocumentHead(first ? first->d : 0, first ? first->n : 0, columns);
     for (std::size_t i = 0; i < reports.size(); ++i) {
         os << (i ? ",\n " : "\n ");
         writeRegion(reports[i], workers, os);

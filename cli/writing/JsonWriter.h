@@ -3,7 +3,9 @@
 #include "writing/RegionReport.h"
 #include "geometry/WorkerPool.h"
 
+#include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,13 @@ void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vec
                         std::ostream& os, unsigned threads = 1);
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, WorkerPool& workers);
+
+// The parts of the document that a region streamed facet by facet
+// (JsonFacetSink) shares with it: the text before the first region, and a
+// facet's and a vertex's item as a list holds them.
+std::string jsonDocumentHead(std::int32_t d, std::int32_t n, const std::vector<std::string>& columns);
+std::string jsonFaceText(const PolytopeFace& face);
+std::string jsonPointText(std::span<const double> x);
+std::string jsonNumberText(double x);
 
 } // namespace zregion::cli

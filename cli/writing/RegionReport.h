@@ -20,6 +20,8 @@ struct RegionReport {
     // The result's facets, counted before the polytope takes them.
     std::size_t facetCount = 0;
     std::size_t onePointCount = 0;
+    // The distinct vertices of a region written as its facets arrived, which has no polytope.
+    std::size_t streamedVertices = 0;
 };
 
 } // namespace zregion::cli

@@ -79,6 +79,12 @@ struct RegionOptions {
     // Told how far each level has come, at most every 20 ms or so per level,
     // from the same threads as cancelled.
     std::function<void(const Progress&)> progress;
+    // The bytes of resident memory the process may hold while a level is
+    // computed; a level that would need more ends with status OutOfMemory
+    // and a message that names how many facets it had, instead of
+    // exhausting the machine. 0 allows 85% of the memory free (MemAvailable)
+    // when the level begins, and 90% of the address space when RLIMIT_AS is set.
+    std::size_t memoryLimit = 0;
 };
 
 // What the computation found in the data, as numbers; the warnings say the
@@ -133,6 +139,32 @@ struct Region {
 // is a status of its level, and a level that fails leaves the others be.
 ZREGION_API std::vector<Region> trimmedRegions(std::span<const double> points, std::size_t d,
                                                std::span<const double> alphas, const RegionOptions& options = {});
+
+// What a depth level's region measures, without its facets: the facets are
+// counted and the volume and barycentre summed while the walk finds them, so
+// memory holds the walk and the distinct vertices' ids alone. Everything but
+// alpha, status, message and facts is empty or 0 unless status is Ok.
+struct RegionSummary {
+    double alpha = 0;
+    Status status = Status::Ok;
+    std::string message;
+    std::vector<std::string> warnings;
+    DataFacts facts;
+    std::size_t d = 0;
+    // The counts of Region::facets and Region::vertexCount().
+    std::size_t facets = 0;
+    std::size_t vertices = 0;
+    // As Region's, to the last digits that a sum in another order changes.
+    bool volumeKnown = false;
+    double volume = 0;
+    std::vector<double> barycentre;
+};
+
+// The summaries of the regions of trimmedRegions' arguments, level by level.
+// Never throws; a level that fails leaves the others be.
+ZREGION_API std::vector<RegionSummary> regionSummaries(std::span<const double> points, std::size_t d,
+                                                       std::span<const double> alphas,
+                                                       const RegionOptions& options = {});
 
 struct DepthOptions {
     // Threads that share the points; 0 uses every core. The depths do not depend on it.

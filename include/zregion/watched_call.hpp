@@ -1,6 +1,6 @@
 #pragma once
 
-// trimmedRegions on a thread of its own, for a caller that wants its thread
+// trimmedRegions (or regionSummaries) on a thread of its own, for a caller that wants its thread
 // back every few milliseconds while the regions are computed: an interpreter
 // looks for Ctrl-C on its main thread and calls its progress functions there.
 // The Python module and the R package both use it.
@@ -18,20 +18,40 @@
 
 namespace zregion {
 
-class WatchedCall {
+template <class Result>
+struct WatchedFunction;
+
+template <>
+struct WatchedFunction<Region> {
+    static std::vector<Region> call(std::span<const double> points, std::size_t d, std::span<const double> alphas,
+                                    const RegionOptions& options) {
+        return trimmedRegions(points, d, alphas, options);
+    }
+};
+
+template <>
+struct WatchedFunction<RegionSummary> {
+    static std::vector<RegionSummary> call(std::span<const double> points, std::size_t d,
+                                           std::span<const double> alphas, const RegionOptions& options) {
+        return regionSummaries(points, d, alphas, options);
+    }
+};
+
+template <class Result>
+class BasicWatchedCall {
 public:
-    WatchedCall(std::vector<double> points, std::size_t d, std::vector<double> alphas, RegionOptions options)
+    BasicWatchedCall(std::vector<double> points, std::size_t d, std::vector<double> alphas, RegionOptions options)
         : points(std::move(points)), alphas(std::move(alphas)), latest(this->alphas.size()) {
         options.cancelled = [this] { return stop.load(std::memory_order_relaxed); };
         options.progress = [this](const Progress& p) { report(p); };
         worker = std::thread([this, d, options = std::move(options)] { compute(d, options); });
     }
     // Leaving early, by an exception say, cancels the computation and waits for it.
-    ~WatchedCall() {
+    ~BasicWatchedCall() {
         if (worker.joinable()) cancel();
     }
-    WatchedCall(const WatchedCall&) = delete;
-    WatchedCall& operator=(const WatchedCall&) = delete;
+    BasicWatchedCall(const BasicWatchedCall&) = delete;
+    BasicWatchedCall& operator=(const BasicWatchedCall&) = delete;
 
     // Waits up to interval; true once the computation has ended.
     bool wait(std::chrono::milliseconds interval) {
@@ -52,7 +72,7 @@ public:
         worker.join();
     }
     // The regions, once wait returned true.
-    std::vector<Region> result() {
+    std::vector<Result> result() {
         if (worker.joinable()) worker.join();
         if (failure) std::rethrow_exception(failure);
         return std::move(regions);
@@ -61,7 +81,7 @@ public:
 private:
     void compute(std::size_t d, const RegionOptions& options) {
         try {
-            regions = trimmedRegions(points, d, alphas, options);
+            regions = WatchedFunction<Result>::call(points, d, alphas, options);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -77,7 +97,7 @@ private:
 
     std::vector<double> points;
     std::vector<double> alphas;
-    std::vector<Region> regions;
+    std::vector<Result> regions;
     std::exception_ptr failure;
     std::atomic<bool> stop{false};
     std::mutex mutex;
@@ -87,5 +107,8 @@ private:
     bool finished = false;
     std::thread worker;
 };
+
+using WatchedCall = BasicWatchedCall<Region>;
+using WatchedSummaryCall = BasicWatchedCall<RegionSummary>;
 
 } // namespace zregion

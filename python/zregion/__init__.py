@@ -19,7 +19,7 @@ import numpy as np
 
 from . import _zregion
 
-__all__ = ["Region", "ZregionWarning", "region", "regions", "depth", "plot", "__version__"]
+__all__ = ["Region", "ZregionWarning", "region", "regions", "summary", "depth", "plot", "__version__"]
 
 __version__: str = _zregion.__version__
 
@@ -274,7 +274,8 @@ def _failure(result: dict) -> Exception:
 
 def regions(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optional[int] = None,
             threads: Optional[int] = None, columns: Optional[Sequence[str]] = None,
-            progress: Union[None, bool, Callable[[int, int], Any]] = None) -> List[Region]:
+            progress: Union[None, bool, Callable[[int, int], Any]] = None,
+            memory_limit: Optional[int] = None) -> List[Region]:
     """The trimmed regions of points at every depth level in alphas, in their order.
 
     points: an n x d array of numbers (anything numpy reads as one) or a
@@ -291,24 +292,33 @@ def regions(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optio
     progress: True shows a progress bar (tqdm when installed), or a callable
         progress(finished, known) is called every 20 ms or so with the facets
         finished and known so far over all levels.
+    memory_limit: the bytes the process may hold while a level is computed;
+        a level that would need more raises MemoryError with a sentence that
+        names its facets. None allows most of the memory free when it begins.
 
     Warnings of the computation are issued as ZregionWarning and kept in each
     region's warnings. Ctrl-C raises KeyboardInterrupt within a fraction of a
     second. Raises ValueError when the data give no region at some level.
     """
-    return _computed(points, alphas, joggle, threads, columns, progress, caller=3)
+    return _computed(points, alphas, joggle, threads, columns, progress, memory_limit, caller=3)
+
+
+def _memory_limit(memory_limit: Any) -> int:
+    return 0 if memory_limit is None else _whole_in(memory_limit, sys.maxsize,
+                                                    "memory_limit must be a whole number of bytes")
 
 
 def _computed(points: Any, alphas: Any, joggle: Any, threads: Any, columns: Any, progress: Any,
-              caller: int) -> List[Region]:
+              memory_limit: Any, caller: int) -> List[Region]:
     """The regions; warnings are issued at the caller's line, caller frames up."""
     values, names = _points_of(points, columns)
     levels = _alphas_of(alphas, values.shape[0])
     seed = None if joggle is None else _whole_in(joggle, _zregion.LARGEST_JOGGLE_SEED, _zregion.JOGGLE_RULE)
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
+    limit = _memory_limit(memory_limit)
     tell, close = _reporter(progress)
     try:
-        results = _zregion.compute(values, levels, seed, count, tell)
+        results = _zregion.compute(values, levels, seed, count, tell, limit)
     finally:
         if close:
             close()
@@ -325,18 +335,63 @@ def _computed(points: Any, alphas: Any, joggle: Any, threads: Any, columns: Any,
     return found
 
 
+def summary(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optional[int] = None,
+            threads: Optional[int] = None, columns: Optional[Sequence[str]] = None,
+            memory_limit: Optional[int] = None) -> Any:
+    """Facets, vertices, volume and barycentre of the region at every level in alphas.
+
+    The arguments are those of :func:`regions`. The facets are counted and
+    the volume and barycentre summed while they are found, so no facet is
+    kept: a level needs the memory of its computation alone. memory_limit
+    (bytes; None allows most of the memory free when a level begins) ends a
+    level that would need more with MemoryError.
+
+    Returns a pandas DataFrame when pandas is installed, else a dict of numpy
+    arrays, with the columns alpha, facets, vertices, volume and one
+    barycentre_<name> per coordinate (NaN where the volume is not known).
+    """
+    values, names = _points_of(points, columns)
+    levels = _alphas_of(alphas, values.shape[0])
+    seed = None if joggle is None else _whole_in(joggle, _zregion.LARGEST_JOGGLE_SEED, _zregion.JOGGLE_RULE)
+    count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
+    limit = _memory_limit(memory_limit)
+    results = _zregion.summarise(values, levels, seed, count, None, limit)
+    for r in results:
+        if r["status"] != "ok":
+            raise _failure(r)
+        for w in r["warnings"]:
+            _warnings.warn(f"alpha {r['alpha']!r}: {w}", ZregionWarning, stacklevel=2)
+    d = values.shape[1]
+    labels = names if names else [f"x{i + 1}" for i in range(d)]
+    table = {
+        "alpha": np.array([r["alpha"] for r in results], dtype=float),
+        "facets": np.array([r["facets"] for r in results], dtype=np.int64),
+        "vertices": np.array([r["vertices"] for r in results], dtype=np.int64),
+        "volume": np.array([np.nan if r["volume"] is None else r["volume"] for r in results], dtype=float),
+    }
+    for i, name in enumerate(labels):
+        table[f"barycentre_{name}"] = np.array(
+            [np.nan if r["barycentre"] is None else r["barycentre"][i] for r in results], dtype=float)
+    try:
+        import pandas
+    except ImportError:
+        return table
+    return pandas.DataFrame(table)
+
+
 def region(points: Any, alpha: float, *, joggle: Optional[int] = None, threads: Optional[int] = None,
            columns: Optional[Sequence[str]] = None,
-           progress: Union[None, bool, Callable[[int, int], Any]] = None) -> Region:
+           progress: Union[None, bool, Callable[[int, int], Any]] = None,
+           memory_limit: Optional[int] = None) -> Region:
     """The trimmed region of points at depth level alpha in (0, 1].
 
     The arguments are those of :func:`regions` (points, joggle, threads,
-    columns, progress) with one level; ``regions`` takes several, computed
+    columns, progress, memory_limit) with one level; ``regions`` takes several, computed
     side by side. Raises ValueError when the data give no region.
     """
     if isinstance(alpha, (list, tuple, np.ndarray)):
         raise TypeError("alpha must be one number; regions() takes several")
-    return _computed(points, [alpha], joggle, threads, columns, progress, caller=3)[0]
+    return _computed(points, [alpha], joggle, threads, columns, progress, memory_limit, caller=3)[0]
 
 
 def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarray:

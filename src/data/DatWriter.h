@@ -31,6 +31,11 @@ public:
     // is the same for any thread count.
     template <class Facets>
     static void write(const Facets& facets, WorkerPool& workers, std::ostream& os);
+    // The same in parts, for facets that arrive a block at a time: the title
+    // once, then each block; the text is the same as write's.
+    static void writeTitle(std::size_t facetCount, std::ostream& os);
+    template <class Facets>
+    static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os);
 
 private:
     // Text in the layout, formed in a buffer that grows as it needs.
@@ -56,13 +61,16 @@ private:
         std::vector<char> buffer_;
         std::size_t used_ = 0;
     };
-
-    static void writeTitle(std::size_t facetCount, std::ostream& os);
 };
 
 template <class Facets>
 void DatWriter::write(const Facets& facets, WorkerPool& workers, std::ostream& os) {
     writeTitle(facets.size(), os);
+    writeFacets(facets, workers, os);
+}
+
+template <class Facets>
+void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os) {
     constexpr std::size_t blockFacets = 16384;
     // Runs short enough that a region of thousands of facets is still shared
     // by every thread; a smaller one is formed on the calling thread.

@@ -43,17 +43,18 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     run.facetsBeforeTie = calculator.facetsBeforeTie;
+    run.finishedFacets = calculator.facets.size();
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
     const bool countCrowding = factsAndIds && run.status == RegionStatus::Ok && !stopAtTies;
     if (take.take) {
+        if (take.accept && !take.accept(run)) return run;
         if (take.start) take.start(calculator.facets.size(), calculator);
-        typename RegionCalculator<T>::BlockHook count;
-        if (countCrowding)
-            count = [&](std::vector<BasicFacet<T>>& block, std::size_t) {
-                run.crowdedFacets += countCrowdedFacets(calculator.points, block, pool);
-            };
-        calculator.assembleInBlocks(take.prepare, take.take, count);
+        const typename RegionCalculator<T>::BlockHook after = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
+            if (countCrowding) run.crowdedFacets += countCrowdedFacets(calculator.points, block, pool);
+            if (take.finish) take.finish(block, first);
+        };
+        calculator.assembleInBlocks(take.prepare, take.take, after);
         return run;
     }
     run.facets = calculator.takeAssembledFacets();

@@ -25,6 +25,8 @@ struct CalculatorRun {
     std::size_t facetsBeforeTie = 0;
     // What the calculator's rank test found (0 when an earlier test failed).
     std::int32_t spannedDimension = 0;
+    // The facets the walk finished, whether or not they were assembled.
+    std::size_t finishedFacets = 0;
 };
 
 // Takes the assembled facets one by one on the calculator's threads, each at
@@ -36,6 +38,10 @@ struct AssembledFacets {
     // Told of each block on the calling thread before its facets are taken.
     typename RegionCalculator<T>::BlockHook prepare;
     typename RegionCalculator<T>::VertexSink take;
+    // Told of each block on the calling thread once its facets are taken, in the walk's order.
+    typename RegionCalculator<T>::BlockHook finish;
+    // Asked after the walk whether its facets are wanted; unset, they are.
+    std::function<bool(const CalculatorRun<T>& walk)> accept;
 };
 
 template <class T>

@@ -77,6 +77,8 @@ Coordinates cross(const Coordinates& a, const Coordinates& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+} // namespace
+
 // Angles about the centroid in a basis (e1, normal x e1) of the face's plane
 // run counter-clockwise seen from the side the outward normal points to.
 void orderCyclically(const Polytope& p, PolytopeFace& f) {
@@ -97,6 +99,8 @@ void orderCyclically(const Polytope& p, PolytopeFace& f) {
     std::sort(angles.begin(), angles.end());
     for (std::size_t i = 0; i < angles.size(); ++i) f.vertices[i] = angles[i].second;
 }
+
+namespace {
 
 // The facets the polytope is built from; when it owns them, each facet's
 // arrays are freed as soon as the polytope has taken what it needs of it, so

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Checkpoint.h"
+#include "geometry/WorkerPool.h"
 #include "run/RegionRun.h"
 
 #include <cstddef>
@@ -38,8 +39,20 @@ Polytope buildPolytope(const RunResult& result);
 // few thousand facets.
 Polytope buildPolytope(RunResult&& result, const Checkpoint& checkpoint = {});
 
+// Puts a face of a 3-dimensional polytope in cyclic order, counter-clockwise
+// seen from outside.
+void orderCyclically(const Polytope& p, PolytopeFace& f);
+
 // The vertices of a polygon (d = 2) counter-clockwise, as indices into
 // p.vertices; empty for other dimensions.
 std::vector<std::size_t> polygonRing(const Polytope& p);
+
+// Volume and centroid of the polytope from its own facets, measured in a
+// frame about the vertices (MeasureFrame) and mapped back: cones from an
+// interior point over the facets, each facet measured within its hyperplane
+// the same way over its own facets, down to the edges. The workers share the
+// facets; the result is the same for any number of them. The checkpoint is
+// passed between blocks of facets.
+PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Checkpoint& checkpoint = {});
 
 } // namespace zregion

@@ -1,3 +1,4 @@
+#include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 
 #include "geometry/Tolerances.h"

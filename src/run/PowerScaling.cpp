@@ -46,11 +46,20 @@ Sample PowerScaling::applied(const Sample& sample) const {
     return scaled;
 }
 
-void PowerScaling::restore(RunResult& result) const {
-    for (PolytopeFacet& f : result.facets) {
+void PowerScaling::restore(std::vector<PolytopeFacet>& facets) const {
+    for (PolytopeFacet& f : facets) {
         for (std::span<double> v : f.vertices)
             for (double& c : v) c = std::ldexp(c, exponent_);
         f.offset = std::ldexp(f.offset, exponent_);
+    }
+}
+
+void PowerScaling::restore(RunResult& result) const {
+    restore(result.facets);
+    if (result.measure.known) {
+        result.measure.volume = std::ldexp(result.measure.volume, exponent_ * result.d);
+        for (double& c : result.measure.barycentre) c = std::ldexp(c, exponent_);
+        if (!std::isfinite(result.measure.volume) || !(result.measure.volume > 0)) result.measure = PolytopeMeasure{};
     }
     for (double& c : result.centre) c = std::ldexp(c, exponent_);
     result.largestJoggle = std::ldexp(result.largestJoggle, exponent_);

@@ -21,8 +21,9 @@ public:
     bool changes() const { return exponent_ != 0; }
     // The sample's points, scaled; the single-precision copy is left as read.
     Sample applied(const Sample& sample) const;
-    // The facets, the centre and the joggle's move in the data's own units again.
+    // The facets, the centre, the measure and the joggle's move in the data's own units again.
     void restore(RunResult& result) const;
+    void restore(std::vector<PolytopeFacet>& facets) const;
 
 private:
     int exponent_ = 0;  // data = computed * 2^exponent

@@ -8,11 +8,13 @@
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
+#include "run/ConeSums.h"
 #include "run/Joggle.h"
 #include "run/PowerScaling.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <string>
@@ -113,44 +115,103 @@ void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers
     result.region.centre = run.centre;
 }
 
+// A block's check joins the report of the blocks before it, as one check of them all would read.
+void addCheckedBlock(FacetOffsetReport& total, const FacetOffsetReport& part, std::size_t first) {
+    const bool firstBlock = total.facetsChecked == 0 && total.notFinite == 0 && total.offsetFailures == 0;
+    total.bound = part.bound;
+    total.worstDeviation = firstBlock ? part.worstDeviation : std::max(total.worstDeviation, part.worstDeviation);
+    total.facetsChecked += part.facetsChecked;
+    total.notFinite += part.notFinite;
+    total.offsetFailures += part.offsetFailures;
+    total.fullSelections += part.fullSelections;
+    if (part.firstFailure != FacetOffsetReport{}.firstFailure)
+        total.firstFailure = std::min(total.firstFailure, first + part.firstFailure);
+    total.passed = total.notFinite == 0 && total.offsetFailures == 0 && total.facetsChecked > 0;
+}
+
+// Whether the facets of a walk are to be streamed: not when the walk met
+// ties that the run will either joggle away (a second walk) or refuse.
 template <class T>
-void runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options,
-               WorkerPool& workers) {
+bool streamsWalk(const CalculatorRun<T>& walk, const RunResult& result) {
+    if (walk.status != RegionStatus::Ok) return false;
+    const bool ties = walk.ratioTies > 0 || walk.crowdedFacets > 0;
+    return !(std::is_same_v<T, double> && ties && !result.joggled);
+}
+
+// Runs the calculator on the mapped data and returns the facets its walk
+// finished. The facets are taken in their absolute form as they are
+// assembled, on the calculator's threads, so that the calculator's form of
+// them never holds their vertices. Kept, each lands at its place in the
+// list, whose arrays are made on the calling thread, where the memory of the
+// calculator's facets, freed block by block, is reused; streamed, a block at
+// a time goes to the sink, after its check in double precision.
+template <class T>
+std::size_t runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options,
+                      WorkerPool& workers) {
     PointList mapped;
     mapped.reserve(data.size());
     for (const Coordinates& x : data) mapped.push_back(map.apply(x));
     const bool stopAtTies = std::is_same_v<T, double>;
-    // The facets are taken in their absolute form as they are assembled, on
-    // the calculator's threads, so that the calculator's form of them never
-    // holds their vertices; each lands at its place in the list. Their arrays
-    // are made on the calling thread, where the memory of the calculator's
-    // facets, freed block by block, is reused.
+    FacetSink* const sink = options.sink;
     std::vector<PolytopeFacet> absolute;
+    std::vector<FacetCone> cones;
+    ConeSums<T> sums;
+    FacetOffsetReport checked;
     const RegionCalculator<T>* source = nullptr;
     bool withIds = false;
+    std::size_t blockFirst = 0, blockStart = 0;
+    result.facetCount = result.onePointCount = 0;
     AssembledFacets<T> take;
+    if (sink) take.accept = [&](const CalculatorRun<T>& walk) { return streamsWalk(walk, result); };
     take.start = [&](std::size_t count, const RegionCalculator<T>& calculator) {
-        absolute.resize(count);
+        if (!sink) absolute.resize(count);
         source = &calculator;
         withIds = options.vertexIds && calculator.givesVertexIds();
+        if (sink) sink->start(count);
     };
     take.prepare = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
+        blockFirst = sink ? first : 0;
+        blockStart = first;
+        if (sink) absolute.resize(block.size());
+        if (options.measure) cones.resize(block.size());
         for (std::size_t i = 0; i < block.size(); ++i) {
             std::size_t count = source->vertexCount(block[i]);
             if (!options.onePointRepeats && source->isOnePoint(block[i])) count = std::min<std::size_t>(count, 1);
-            shapeAbsoluteFacet(absolute[first + i], result.d, count, withIds);
+            shapeAbsoluteFacet(absolute[first - blockFirst + i], result.d, count, withIds);
         }
     };
     take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
-        fillAbsoluteFacet(absolute[place], facet, vertices, source->centre, map);
+        fillAbsoluteFacet(absolute[place - blockFirst], facet, vertices, source->centre, map);
+        if (options.measure) ConeSums<T>::coneOf(*source, facet, vertices, cones[place - blockStart]);
+    };
+    take.finish = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (options.measure) sums.add(cones[i]);
+            result.onePointCount += block[i].onePoint ? 1 : 0;
+        }
+        result.facetCount += block.size();
+        if (!sink) return;
+        if (stopAtTies) {
+            if (!checked.passed && checked.facetsChecked > 0) return;
+            addCheckedBlock(checked, checkFacetOffsets(data, result.alpha, absolute, doubleCheckBound, workers,
+                                                       options.checkpoint), first);
+            if (!checked.passed) return;
+        }
+        sink->take(absolute);
     };
     const CalculatorRun<T> run = runCalculator<T>(T(result.alpha), result.d, result.n,
                                                   calculatorPoints<T>(mapped, result.d), options.progress, true, false,
                                                   &workers, stopAtTies, take, {}, true, options.checkpoint);
     result.status = run.status;
-    if (run.status == RegionStatus::Ok) result.facets = std::move(absolute);
+    if (run.status == RegionStatus::Ok && !sink) result.facets = std::move(absolute);
+    if (run.status == RegionStatus::Ok && options.measure && source) result.measure = sums.restored(run.centre, map);
     noteTies(result, run, hasRepeatedValues(data));
     result.facetsBeforeTie = run.facetsBeforeTie;
+    if (sink && stopAtTies && streamsWalk(run, result)) {
+        result.facetCheck = checked;
+        if (!checked.passed) result.status = result.tiesFound ? RegionStatus::TiesMet : RegionStatus::FacetCheckFailed;
+    }
+    return run.finishedFacets;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -186,11 +247,12 @@ JoggleCause visibleTies(const RunResult& result, const PointList& data) {
     return JoggleCause::None;
 }
 
+// Returns the facets the walk finished.
 template <class T>
-void walk(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
+std::size_t walk(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     const Standardisation map = options.standardise ? Standardisation::of(data, Standardisation::standardRange)
                                                     : Standardisation::identity(std::size_t(result.d));
-    runMapped<T>(result, data, map, options, workers);
+    return runMapped<T>(result, data, map, options, workers);
 }
 
 // Double precision settles ties itself unless told to refuse them: a joggle
@@ -204,16 +266,17 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
     else if (visible != JoggleCause::None)
         applyJoggle(result, points, tieJoggleSeed, visible);
     const auto start = std::chrono::steady_clock::now();
-    walk<double>(result, points, options, workers);
+    const std::size_t finished = walk<double>(result, points, options, workers);
     if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
-        const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : result.facets.size();
+        const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : finished;
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();
         applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
         walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
-    verifyFacets(result, points, workers, options.checkpoint);
+    // Streamed facets were checked block by block on their way to the sink.
+    if (!options.sink) verifyFacets(result, points, workers, options.checkpoint);
 }
 
 // Everything but the raw run: checks, joggle, standardisation, and the
@@ -242,10 +305,28 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
 }
 
 // Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
+// Streamed facets are restored on their way to the sink, kept ones at the end.
+class RestoringSink : public FacetSink {
+public:
+    RestoringSink(const PowerScaling& scaling, FacetSink& sink) : scaling_(scaling), sink_(sink) {}
+    void start(std::size_t facetCount) override { sink_.start(facetCount); }
+    void take(std::vector<PolytopeFacet>& block) override {
+        scaling_.restore(block);
+        sink_.take(block);
+    }
+
+private:
+    const PowerScaling& scaling_;
+    FacetSink& sink_;
+};
+
 void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
     if (!scaling.changes()) return runPrepared(sample, options, workers, result);
-    runPrepared(scaling.applied(sample), options, workers, result);
+    RunOptions scaled = options;
+    std::optional<RestoringSink> restoring;
+    if (options.sink) scaled.sink = &restoring.emplace(scaling, *options.sink);
+    runPrepared(scaling.applied(sample), scaled, workers, result);
     scaling.restore(result);
 }
 
@@ -280,24 +361,56 @@ void decide(RunResult& result, const RunOptions& options) {
         result.warnings.push_back({WarningKind::ComputedInDouble, 0});
 }
 
+// The run's options with the memory guard in its checkpoint, which the walk
+// passes between batches and the later steps between blocks; the walk's
+// progress tells the guard how many facets there are.
+RunOptions guarded(const RunOptions& given, MemoryGuard& guard, std::atomic<std::size_t>& facets) {
+    RunOptions options = given;
+    options.progress = [&facets, told = given.progress](std::size_t finished, std::size_t queued) {
+        facets.store(finished + queued, std::memory_order_relaxed);
+        if (told) told(finished, queued);
+    };
+    options.checkpoint = [&guard, &facets, told = given.checkpoint] {
+        guard.check(facets.load(std::memory_order_relaxed));
+        if (told) told();
+    };
+    return options;
+}
+
+RunResult memoryFailure(const Sample& sample, const MemoryShortfall& shortfall) {
+    RunResult result;
+    result.d = sample.d;
+    result.n = sample.n;
+    result.status = RegionStatus::OutOfMemory;
+    result.memory = shortfall;
+    return result;
+}
+
 } // namespace
 
-RunResult computeRegion(const Sample& sample, const RunOptions& options, WorkerPool& workers) {
+RunResult computeRegion(const Sample& sample, const RunOptions& given, WorkerPool& workers) {
     const auto start = std::chrono::steady_clock::now();
     RunResult result;
     result.d = sample.d;
     result.n = sample.n;
+    MemoryGuard guard(given.memoryLimit);
+    std::atomic<std::size_t> facets{0};
+    const RunOptions options = guarded(given, guard, facets);
     try {
         if (!options.precise && !options.standardise && !options.joggleSeed)
             runRaw(sample, options, workers, result);
         else
             runPreparedAtScale(sample, options, workers, result);
         decide(result, options);
+        if (!options.sink) {
+            result.facetCount = result.facets.size();
+            result.onePointCount = std::size_t(std::count_if(result.facets.begin(), result.facets.end(),
+                                                             [](const PolytopeFacet& f) { return f.onePoint; }));
+        }
+    } catch (const MemoryGuardStop& stop) {
+        result = memoryFailure(sample, stop.shortfall);
     } catch (const std::bad_alloc&) {
-        result = RunResult{};
-        result.d = sample.d;
-        result.n = sample.n;
-        result.status = RegionStatus::OutOfMemory;
+        result = memoryFailure(sample, {true, facets.load(), 0, guard.residentLimit()});
     }
     result.seconds = secondsSince(start);
     return result;

@@ -6,6 +6,9 @@
 #include "geometry/Checkpoint.h"
 #include "region/RegionCalculator.h"
 #include "region/RegionStatus.h"
+#include "run/FacetSink.h"
+#include "run/MemoryGuard.h"
+#include "run/PolytopeMeasure.h"
 #include "run/Sample.h"
 
 #include <cstdint>
@@ -70,6 +73,16 @@ struct RunOptions {
     // Passed on the calling thread between blocks of the walk, the assembly
     // and the facet check; it may throw to end the run (see Checkpoint).
     Checkpoint checkpoint;
+    // For a run that is not raw: the facets go to the sink as they are
+    // assembled and checked, and RunResult::facets stays empty; the sink
+    // must outlive the run.
+    FacetSink* sink = nullptr;
+    // Sums the volume and barycentre facet by facet (RunResult::measure).
+    bool measure = false;
+    // The bytes of resident memory the process may hold before the run stops
+    // with OutOfMemory; 0 takes a share of the memory free when it begins
+    // (see MemoryGuard).
+    std::size_t memoryLimit = 0;
 };
 
 struct RunResult {
@@ -82,6 +95,11 @@ struct RunResult {
     std::vector<double> centre;
     // Absolute coordinates, mapped back in double precision; empty unless status is Ok.
     std::vector<PolytopeFacet> facets;
+    // The region's facets, and those of them that are one point, whether kept or handed to a sink.
+    std::size_t facetCount = 0;
+    std::size_t onePointCount = 0;
+    // Summed as the facets were assembled, when RunOptions::measure asked for it.
+    PolytopeMeasure measure;
     // What "Trimmed_region.dat" holds for this result; for a raw run exactly the library's text.
     TrimmedRegion region;
 
@@ -118,6 +136,8 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // For status OutOfMemory: how far the walk had come.
+    MemoryShortfall memory;
     // Nothing for data that are flat, whose status says all.
     std::vector<RunWarning> warnings;
     double seconds = 0;

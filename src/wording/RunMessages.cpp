@@ -66,9 +66,27 @@ std::string tinyDepthText(const RunResult& r) {
     return text;
 }
 
+std::string bytesText(std::size_t bytes) {
+    char text[32];
+    if (bytes >= 1000000000)
+        std::snprintf(text, sizeof text, "%.2f GB", double(bytes) / 1e9);
+    else
+        std::snprintf(text, sizeof text, "%.0f MB", double(bytes) / 1e6);
+    return text;
+}
+
+// The number of facets grows fast with d and changes with alpha, hence the advice.
+std::string memoryText(const MemoryShortfall& m) {
+    std::string text = "the region does not fit in memory: the computation had " + std::to_string(m.facets) +
+                       (m.facets == 1 ? " facet" : " facets");
+    if (m.usedBytes > 0) text += " when it held " + bytesText(m.usedBytes) + " of the " + bytesText(m.limitBytes) + " it may use";
+    return text + "; try fewer columns or another depth level alpha";
+}
+
 } // namespace
 
 std::string failureText(const RunResult& r, std::string_view remedy) {
+    if (r.status == RegionStatus::OutOfMemory && r.memory.met) return memoryText(r.memory);
     if (r.status == RegionStatus::TiesMet && r.joggled)
         return "the data hold ties that a joggle did not break (" + joggleText(r) + ")";
     if (r.status == RegionStatus::TiesMet) return tieRefusal(remedy);

@@ -70,6 +70,19 @@ def test_depths_mapped_by_the_client_equal_a_loop(client):
     assert (every == 0).any() and (every > 0).any()
 
 
+def test_summaries_mapped_by_the_client_equal_a_loop(client):
+    sets = data_sets()
+    alphas = [0.1, 0.3, 0.6]
+    futures = client.map(zregion.summary, sets, alphas=alphas, threads=1)
+    on_cluster = client.gather(futures)
+    with pytest.warns(zregion.ZregionWarning):
+        here = [zregion.summary(x, alphas) for x in sets]
+    for got, expected in zip(on_cluster, here):
+        assert list(got.keys()) == list(expected.keys())
+        for key in expected.keys():
+            np.testing.assert_array_equal(np.asarray(got[key]), np.asarray(expected[key]))
+
+
 def test_a_refused_data_set_raises_the_tools_sentence_from_the_worker(client):
     with pytest.raises(ValueError, match="too few points"):
         client.submit(zregion.region, np.zeros((2, 3)), 0.3).result()

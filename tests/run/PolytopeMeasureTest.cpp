@@ -1,4 +1,5 @@
 #include "support/EveryCoreRun.h"
+#include "run/Polytope.h"
 #include "run/PolytopeMeasure.h"
 
 #include "geometry/SeededRandom.h"

@@ -80,9 +80,10 @@ SEXP checkInterrupt() {
     });
 }
 
-std::vector<zregion::Region> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
-                                            const zregion::RegionOptions& options, SEXP progress) {
-    zregion::WatchedCall call(std::move(values), d, std::move(alphas), options);
+template <class Result>
+std::vector<Result> computeWatched(std::vector<double> values, std::size_t d, std::vector<double> alphas,
+                                   const zregion::RegionOptions& options, SEXP progress) {
+    zregion::BasicWatchedCall<Result> call(std::move(values), d, std::move(alphas), options);
     const std::optional<Rcpp::Function> tell =
         Rf_isNull(progress) ? std::nullopt : std::optional<Rcpp::Function>(Rcpp::Function(progress));
     while (!call.wait(std::chrono::milliseconds(20))) {
@@ -105,10 +106,40 @@ extern "C" SEXP zregion_trimmed_regions(SEXP x, SEXP alphas, SEXP joggle, SEXP t
     if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
     options.threads = unsigned(Rcpp::as<double>(threads));
     const std::vector<zregion::Region> regions =
-        computeWatched(rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()),
+        computeWatched<zregion::Region>(rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()),
                        options, progress);
     Rcpp::List result(regions.size());
     for (std::size_t i = 0; i < regions.size(); ++i) result[i] = regionOf(regions[i]);
+    return result;
+    END_RCPP
+}
+
+static Rcpp::List summaryOf(const zregion::RegionSummary& s) {
+    if (s.status != zregion::Status::Ok)
+        return Rcpp::List::create(Rcpp::Named("status") = statusName(s.status), Rcpp::Named("message") = s.message);
+    return Rcpp::List::create(
+        Rcpp::Named("alpha") = s.alpha, Rcpp::Named("facets") = double(s.facets),
+        Rcpp::Named("vertices") = double(s.vertices),
+        Rcpp::Named("volume") = s.volumeKnown ? Rcpp::wrap(s.volume) : Rcpp::wrap(NA_REAL),
+        Rcpp::Named("barycentre") = s.volumeKnown ? Rcpp::wrap(s.barycentre) : Rcpp::wrap(std::vector<double>(s.d, NA_REAL)),
+        Rcpp::Named("warnings") = Rcpp::CharacterVector(s.warnings.begin(), s.warnings.end()));
+}
+
+// The arguments as zregion_trimmed_regions takes them, and the memory limit
+// in bytes (0: a share of the free memory).
+extern "C" SEXP zregion_region_summary(SEXP x, SEXP alphas, SEXP joggle, SEXP threads, SEXP memoryLimit) {
+    BEGIN_RCPP
+    const Rcpp::NumericMatrix points(x);
+    const Rcpp::NumericVector levels(alphas);
+    zregion::RegionOptions options;
+    if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
+    options.threads = unsigned(Rcpp::as<double>(threads));
+    options.memoryLimit = std::size_t(Rcpp::as<double>(memoryLimit));
+    const std::vector<zregion::RegionSummary> summaries = computeWatched<zregion::RegionSummary>(
+        rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()), options,
+        R_NilValue);
+    Rcpp::List result(summaries.size());
+    for (std::size_t i = 0; i < summaries.size(); ++i) result[i] = summaryOf(summaries[i]);
     return result;
     END_RCPP
 }
@@ -140,6 +171,7 @@ extern "C" SEXP zregion_region_contains(SEXP vertices, SEXP normals, SEXP offset
 
 static const R_CallMethodDef callMethods[] = {
     {"zregion_trimmed_regions", (DL_FUNC)&zregion_trimmed_regions, 5},
+    {"zregion_region_summary", (DL_FUNC)&zregion_region_summary, 5},
     {"zregion_alpha_problems", (DL_FUNC)&zregion_alpha_problems, 2},
     {"zregion_rules", (DL_FUNC)&zregion_rules, 0},
     {"zregion_zonoid_depth", (DL_FUNC)&zregion_zonoid_depth, 3},

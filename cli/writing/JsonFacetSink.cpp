@@ -1,0 +1,170 @@
+#include "writing/JsonFacetSink.h"
+
+#include "writing/JsonWriter.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zregion::cli {
+namespace {
+
+constexpr std::uint32_t unnumbered = UINT32_MAX;
+
+std::uint64_t mixedBits(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+void openRegion(std::ostream& os, double alpha) { os << "{\"alpha\":" << jsonNumberText(alpha) << ",\n  \"facets\":["; }
+
+} // namespace
+
+void JsonFacetSink::start(std::size_t) {
+    if (started_) return;
+    openRegion(os_, alpha_);
+    started_ = true;
+}
+
+// A face of the polytope: d distinct vertices at least, listed once each in
+// the order the facet first lists them, and a vertex set not met before.
+bool JsonFacetSink::properFace(const PolytopeFacet& facet, std::vector<std::uint32_t>& internal) {
+    internal.clear();
+    SetHash h;
+    for (std::size_t v = 0; v < facet.vertices.size(); ++v) {
+        bool added = false;
+        const std::uint32_t number = table_.numberOf(facet.vertexIds[v], added);
+        if (added) {
+            const std::span<const double> x = facet.vertices[v];
+            coordinates_.insert(coordinates_.end(), x.begin(), x.end());
+            outputNumber_.push_back(unnumbered);
+        }
+        if (std::find(internal.begin(), internal.end(), number) != internal.end()) continue;
+        internal.push_back(number);
+        h.a += mixedBits(std::uint64_t(number) + 0x9E3779B97F4A7C15ULL);
+        h.b += mixedBits(std::uint64_t(number) * 0xff51afd7ed558ccdULL + 1);
+    }
+    if (std::int64_t(internal.size()) < d_) return false;
+    return !seenBefore(h);
+}
+
+// An open-addressing table of the vertex sets of the faces written.
+bool JsonFacetSink::seenBefore(const SetHash& h) {
+    if (2 * (faceSetCount_ + 1) > faceSets_.size()) {
+        std::vector<SetHash> old(faceSets_.empty() ? 1024 : 2 * faceSets_.size());
+        old.swap(faceSets_);
+        faceSetCount_ = 0;
+        for (const SetHash& s : old)
+            if (s != SetHash{}) seenBefore(s);
+    }
+    const SetHash key = h == SetHash{} ? SetHash{1, 0} : h;
+    const std::size_t mask = faceSets_.size() - 1;
+    std::size_t slot = std::size_t(mixedBits(key.a ^ key.b)) & mask;
+    while (faceSets_[slot] != SetHash{} && faceSets_[slot] != key) slot = (slot + 1) & mask;
+    if (faceSets_[slot] == key) return true;
+    faceSets_[slot] = key;
+    ++faceSetCount_;
+    return false;
+}
+
+PolytopeFace JsonFacetSink::faceOf(const PolytopeFacet& facet, const std::vector<std::uint32_t>& internal) {
+    PolytopeFace face;
+    face.offset = facet.offset;
+    face.normal.assign(facet.normal().begin(), facet.normal().end());
+    for (const std::uint32_t i : internal) {
+        if (outputNumber_[i] == unnumbered) {
+            outputNumber_[i] = std::uint32_t(byOutput_.size());
+            byOutput_.push_back(i);
+        }
+        face.vertices.push_back(outputNumber_[i]);
+    }
+    if (d_ != 3) return face;
+    // Ordered on the kept coordinates, as the polytope orders its faces.
+    Polytope local;
+    local.d = 3;
+    PolytopeFace ordered = face;
+    for (std::size_t k = 0; k < internal.size(); ++k) {
+        const double* x = coordinates_.data() + std::size_t(internal[k]) * 3;
+        local.vertices.emplace_back(x, x + 3);
+        ordered.vertices[k] = k;
+    }
+    orderCyclically(local, ordered);
+    for (std::size_t k = 0; k < ordered.vertices.size(); ++k) ordered.vertices[k] = face.vertices[ordered.vertices[k]];
+    return ordered;
+}
+
+// The lines of a block are formed by the threads and written in order, as JsonWriter's lists are.
+void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
+    std::vector<std::string> lines(faces.size());
+    workers_.forEach(lines.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t i = begin; i < end; ++i)
+            lines[i] = (written_ + i ? ",\n   " : "\n   ") + jsonFaceText(faces[i]);
+    });
+    for (const std::string& line : lines) os_.write(line.data(), std::streamsize(line.size()));
+    written_ += faces.size();
+}
+
+void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
+    start(0);
+    for (const PolytopeFacet& f : block) {
+        if (decided_ || f.onePoint) continue;
+        keeping_ = f.vertexIds.size() != f.vertices.size();
+        decided_ = true;
+    }
+    if (keeping_) {
+        kept_.insert(kept_.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+        return;
+    }
+    std::vector<PolytopeFace> faces;
+    std::vector<std::uint32_t> internal;
+    for (const PolytopeFacet& f : block)
+        if (!f.onePoint && properFace(f, internal)) faces.push_back(faceOf(f, internal));
+    writeFaces(faces);
+}
+
+std::vector<std::vector<double>> JsonFacetSink::outputVertices() const {
+    std::vector<std::vector<double>> vertices;
+    vertices.reserve(byOutput_.size());
+    for (const std::uint32_t i : byOutput_) {
+        const double* x = coordinates_.data() + std::size_t(i) * std::size_t(d_);
+        vertices.emplace_back(x, x + d_);
+    }
+    return vertices;
+}
+
+void JsonFacetSink::writeVertices(const std::vector<std::vector<double>>& vertices) {
+    os_ << ",\n  \"vertices\":[";
+    for (std::size_t i = 0; i < vertices.size(); ++i) os_ << (i ? ",\n   " : "\n   ") << jsonPointText(vertices[i]);
+    os_ << (vertices.empty() ? "]" : "\n   ]");
+}
+
+void JsonFacetSink::finish(const PolytopeMeasure& measure) {
+    start(0);
+    Polytope p;
+    p.d = d_;
+    if (keeping_) {
+        RunResult facets;
+        facets.d = d_;
+        facets.facets = std::move(kept_);
+        p = buildPolytope(std::move(facets));
+        writeFaces(p.faces);
+    } else {
+        p.vertices = outputVertices();
+    }
+    os_ << (written_ == 0 ? "]" : "\n   ]");
+    writeVertices(p.vertices);
+    vertexCount_ = p.vertices.size();
+    os_ << ",\n  \"volume\":" << (measure.known ? jsonNumberText(measure.volume) : std::string("null"));
+    os_ << ",\n  \"barycentre\":" << (measure.known ? jsonPointText(measure.barycentre) : std::string("null"));
+    if (d_ == 2) {
+        os_ << ",\n  \"polygon\":[";
+        const std::vector<std::size_t> ring = polygonRing(p);
+        for (std::size_t i = 0; i < ring.size(); ++i) os_ << (i ? "," : "") << jsonPointText(p.vertices[ring[i]]);
+        os_ << "]";
+    }
+    os_ << '}';
+}
+
+} // namespace zregion::cli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "geometry/VertexId.h"
+#include "geometry/WorkerPool.h"
+#include "run/FacetSink.h"
+#include "run/Polytope.h"
+#include "run/PolytopeMeasure.h"
+#include "run/VertexTable.h"
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace zregion::cli {
+
+// Writes one region of the JSON document as its facets arrive: "facets"
+// first, each face as the polytope would hold it, then "vertices", which is
+// all it keeps: the distinct vertices and, to leave out a face met twice, a
+// hash of each face's vertex set. Faces, their vertex numbers and order are
+// those of buildPolytope. Facets without vertex ids cannot be merged on the
+// way, so they are kept and the polytope is built at the end.
+class JsonFacetSink : public FacetSink {
+public:
+    JsonFacetSink(std::ostream& os, WorkerPool& workers, std::int32_t d, double alpha)
+        : os_(os), workers_(workers), d_(d), alpha_(alpha) {}
+    void start(std::size_t facetCount) override;
+    void take(std::vector<PolytopeFacet>& block) override;
+    // After the run: the vertices, the volume and barycentre and, in the plane, the polygon.
+    void finish(const PolytopeMeasure& measure);
+    // The vertices written, once finished.
+    std::size_t vertices() const { return vertexCount_; }
+
+private:
+    struct SetHash {
+        std::uint64_t a = 0, b = 0;
+        bool operator==(const SetHash&) const = default;
+    };
+
+    bool properFace(const PolytopeFacet& facet, std::vector<std::uint32_t>& internal);
+    bool seenBefore(const SetHash& h);
+    PolytopeFace faceOf(const PolytopeFacet& facet, const std::vector<std::uint32_t>& internal);
+    void writeFaces(const std::vector<PolytopeFace>& faces);
+    void writeVertices(const std::vector<std::vector<double>>& vertices);
+    std::vector<std::vector<double>> outputVertices() const;
+
+    std::ostream& os_;
+    WorkerPool& workers_;
+    std::int32_t d_;
+    double alpha_;
+    bool started_ = false;
+    bool keeping_ = false;
+    bool decided_ = false;
+    std::size_t written_ = 0;
+    std::size_t vertexCount_ = 0;
+    // Every vertex met, numbered as first met, with the coordinates of that meeting.
+    VertexTable table_;
+    std::vector<double> coordinates_;
+    // A vertex's number in the document, given when a written face first uses it.
+    std::vector<std::uint32_t> outputNumber_;
+    std::vector<std::uint32_t> byOutput_;
+    std::vector<SetHash> faceSets_;
+    std::size_t faceSetCount_ = 0;
+    std::vector<PolytopeFacet> kept_;
+};
+
+} // namespace zregion::cli

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "run/FacetSink.h"
+#include "run/VertexTable.h"
+
+#include <cstddef>
+
+namespace zregion {
+
+// A sink that keeps of the facets only the distinct vertices' ids, for a
+// summary of a region: its facets, vertices, volume and barycentre.
+class VertexCounter : public FacetSink {
+public:
+    void start(std::size_t) override {}
+    // One-point facets are no faces of the polytope, and their point is a vertex of its neighbours.
+    void take(std::vector<PolytopeFacet>& block) override;
+    std::size_t vertices() const { return table_.size(); }
+
+private:
+    VertexTable table_;
+};
+
+} // namespace zregion
