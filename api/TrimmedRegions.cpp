@@ -54,17 +54,30 @@ bool sampleOf(std::span<const double> points, std::size_t d, Sample& sample) {
     return true;
 }
 
-void fillGeometry(Region& region, const Polytope& polytope, WorkerPool& workers, const Checkpoint& checkpoint) {
-    for (const auto& v : polytope.vertices) region.vertices.insert(region.vertices.end(), v.begin(), v.end());
-    for (const PolytopeFace& face : polytope.faces) {
-        region.facets.push_back(face.vertices);
-        region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
-        region.offsets.push_back(face.offset);
-    }
+// The polytope's vertex lists move into the region once measured, and the
+// rest of each face is freed as it goes, since a region has millions of faces.
+void fillGeometry(Region& region, Polytope polytope, WorkerPool& workers, const Checkpoint& checkpoint) {
     const PolytopeMeasure measure = measurePolytope(polytope, workers, checkpoint);
     region.volumeKnown = measure.known;
     region.volume = measure.volume;
     region.barycentre = measure.barycentre;
+    CheckpointCounter check(checkpoint, 4096);
+    region.vertices.reserve(polytope.vertices.size() * region.d);
+    for (auto& v : polytope.vertices) {
+        check.advance();
+        region.vertices.insert(region.vertices.end(), v.begin(), v.end());
+        std::vector<double>().swap(v);
+    }
+    region.facets.reserve(polytope.faces.size());
+    region.normals.reserve(polytope.faces.size() * region.d);
+    region.offsets.reserve(polytope.faces.size());
+    for (PolytopeFace& face : polytope.faces) {
+        check.advance();
+        region.facets.push_back(std::move(face.vertices));
+        region.normals.insert(region.normals.end(), face.normal.begin(), face.normal.end());
+        region.offsets.push_back(face.offset);
+        std::vector<double>().swap(face.normal);
+    }
 }
 
 // The warnings in the tool's words; points are counted from 1 as rows of

@@ -73,8 +73,9 @@ struct RegionOptions {
     // Asked every 20 ms or so while the call computes, from the calling
     // thread or from the call's own threads, several at once when several
     // levels run; it must be safe to call so. Once it returns true, every
-    // level not yet done ends with status Cancelled: mostly within 50 ms,
-    // after a few hundred ms at most in the steps after the walk.
+    // level not yet done ends with status Cancelled: its steps ask at least
+    // every 50 ms or so, and what it held is then freed before the call
+    // returns, which takes some 100 ms for a few hundred thousand facets.
     std::function<bool()> cancelled;
     // Told how far each level has come, at most every 20 ms or so per level,
     // from the same threads as cancelled.

@@ -51,12 +51,16 @@ class Region:
             the mean, not in general.
         warnings: the warnings of the computation, as sentences.
         status: "ok"; a level that gives no region raises instead.
+        rows: the row of the data each of the n points came from (a
+            DataFrame's index labels, else positions from 0), which differ
+            from 0..n-1 once ``na_action="omit"`` left rows out.
         scale: the largest coordinate range of the data.
     """
 
     def __init__(self, alpha: float, n: int, vertices: np.ndarray, facets: List[np.ndarray], normals: np.ndarray,
                  offsets: np.ndarray, volume: Optional[float], barycentre: Optional[np.ndarray],
-                 warnings: List[str], columns: Optional[List[str]], scale: float, status: str = "ok") -> None:
+                 warnings: List[str], columns: Optional[List[str]], scale: float, status: str = "ok",
+                 rows: Optional[list] = None) -> None:
         self.alpha = alpha
         self.n = n
         self.vertices = vertices
@@ -69,6 +73,7 @@ class Region:
         self.columns = columns
         self.scale = scale
         self.status = status
+        self.rows = list(range(n)) if rows is None else rows
 
     @property
     def d(self) -> int:
@@ -151,9 +156,15 @@ def _frame_values(frame: Any) -> tuple:
     return values, names, list(frame.index)
 
 
-def _points_of(points: Any, columns: Optional[Sequence[str]]) -> tuple:
-    """The points as a C-ordered float array, their column names and their
-    row labels, with a one-line error for anything that is no table of numbers."""
+NA_ACTIONS = ("fail", "omit")
+
+
+def _points_of(points: Any, columns: Optional[Sequence[str]], na_action: str = "fail", caller: int = 3) -> tuple:
+    """The points as a C-ordered float array, their column names and the row
+    labels of the points kept, with a one-line error for anything that is no
+    table of numbers; rows with NaN are left out with a warning under "omit"."""
+    if na_action not in NA_ACTIONS:
+        raise ValueError(f"na_action must be 'fail' or 'omit', not {na_action!r}")
     names, rows = None, None
     if _is_frame(points):
         values, names, rows = _frame_values(points)
@@ -168,21 +179,40 @@ def _points_of(points: Any, columns: Optional[Sequence[str]]) -> tuple:
         names = [str(c) for c in columns]
         if len(names) != values.shape[1]:
             raise ValueError(f"columns names {len(names)} columns, the points have d = {values.shape[1]}")
+    if rows is None:
+        rows = list(range(values.shape[0]))
+    if na_action == "omit":
+        values, rows = _without_missing(values, rows, caller + 1)
     _refuse_not_finite(values, names, rows)
-    return np.ascontiguousarray(values), names
+    return np.ascontiguousarray(values), names, rows
 
 
-def _refuse_not_finite(values: np.ndarray, names: Optional[List[str]], rows: Optional[list]) -> None:
+def _without_missing(values: np.ndarray, rows: list, caller: int) -> tuple:
+    """The rows without a NaN, and their labels; a warning names those left out."""
+    missing = np.isnan(values).any(axis=1)
+    if not missing.any():
+        return values, rows
+    dropped = [rows[i] for i in np.flatnonzero(missing)]
+    shown = ", ".join(repr(r) if isinstance(r, str) else str(r) for r in dropped[:10])
+    more = f" and {len(dropped) - 10} more" if len(dropped) > 10 else ""
+    _warnings.warn(f"{len(dropped)} {'row' if len(dropped) == 1 else 'rows'} with a missing value left out "
+                   f"(na_action='omit'): {shown}{more}", ZregionWarning, stacklevel=caller)
+    kept = ~missing
+    return values[kept], [r for r, k in zip(rows, kept) if k]
+
+
+def _refuse_not_finite(values: np.ndarray, names: Optional[List[str]], rows: list) -> None:
     bad = ~np.isfinite(values)
     if not bad.any():
         return
     i, j = (int(k) for k in np.argwhere(bad)[0])
-    row = repr(rows[i]) if rows is not None else str(i)
+    row = repr(rows[i])
     column = repr(names[j]) if names is not None else str(j)
     count = int(bad.any(axis=1).sum())
     rows_hold = "1 row holds" if count == 1 else f"{count} rows hold"
+    remedy = "; na_action='omit' leaves out rows with NaN" if np.isnan(values[i, j]) else ""
     raise ValueError(f"row {row}, column {column} holds {values[i, j]}: a coordinate is infinite or not a number "
-                     f"({rows_hold} one; drop or fill them first)")
+                     f"({rows_hold} one; drop or fill them first{remedy})")
 
 
 def _alphas_of(alphas: Any, n: int) -> List[float]:
@@ -275,7 +305,7 @@ def _failure(result: dict) -> Exception:
 def regions(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optional[int] = None,
             threads: Optional[int] = None, columns: Optional[Sequence[str]] = None,
             progress: Union[None, bool, Callable[[int, int], Any]] = None,
-            memory_limit: Optional[int] = None) -> List[Region]:
+            memory_limit: Optional[int] = None, na_action: str = "fail") -> List[Region]:
     """The trimmed regions of points at every depth level in alphas, in their order.
 
     points: an n x d array of numbers (anything numpy reads as one) or a
@@ -295,12 +325,16 @@ def regions(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optio
     memory_limit: the bytes the process may hold while a level is computed;
         a level that would need more raises MemoryError with a sentence that
         names its facets. None allows most of the memory free when it begins.
+    na_action: "fail" (the default) raises for a NaN as for any value that
+        is not finite; "omit" leaves out the rows that hold a NaN, with a
+        ZregionWarning naming them, and each region's ``rows`` tells the rows
+        its points came from (the warnings count the points kept from 1).
 
     Warnings of the computation are issued as ZregionWarning and kept in each
     region's warnings. Ctrl-C raises KeyboardInterrupt within a fraction of a
     second. Raises ValueError when the data give no region at some level.
     """
-    return _computed(points, alphas, joggle, threads, columns, progress, memory_limit, caller=3)
+    return _computed(points, alphas, joggle, threads, columns, progress, memory_limit, na_action, caller=3)
 
 
 def _memory_limit(memory_limit: Any) -> int:
@@ -309,9 +343,9 @@ def _memory_limit(memory_limit: Any) -> int:
 
 
 def _computed(points: Any, alphas: Any, joggle: Any, threads: Any, columns: Any, progress: Any,
-              memory_limit: Any, caller: int) -> List[Region]:
+              memory_limit: Any, na_action: str, caller: int) -> List[Region]:
     """The regions; warnings are issued at the caller's line, caller frames up."""
-    values, names = _points_of(points, columns)
+    values, names, rows = _points_of(points, columns, na_action, caller + 1)
     levels = _alphas_of(alphas, values.shape[0])
     seed = None if joggle is None else _whole_in(joggle, _zregion.LARGEST_JOGGLE_SEED, _zregion.JOGGLE_RULE)
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
@@ -331,7 +365,7 @@ def _computed(points: Any, alphas: Any, joggle: Any, threads: Any, columns: Any,
         for w in r["warnings"]:
             _warnings.warn(f"alpha {r['alpha']!r}: {w}", ZregionWarning, stacklevel=caller)
         found.append(Region(r["alpha"], values.shape[0], r["vertices"], r["facets"], r["normals"], r["offsets"],
-                            r["volume"], r["barycentre"], list(r["warnings"]), names, scale))
+                            r["volume"], r["barycentre"], list(r["warnings"]), names, scale, rows=rows))
     return found
 
 
@@ -350,7 +384,7 @@ def summary(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optio
     arrays, with the columns alpha, facets, vertices, volume and one
     barycentre_<name> per coordinate (NaN where the volume is not known).
     """
-    values, names = _points_of(points, columns)
+    values, names = _points_of(points, columns)[:2]
     levels = _alphas_of(alphas, values.shape[0])
     seed = None if joggle is None else _whole_in(joggle, _zregion.LARGEST_JOGGLE_SEED, _zregion.JOGGLE_RULE)
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
@@ -382,16 +416,16 @@ def summary(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optio
 def region(points: Any, alpha: float, *, joggle: Optional[int] = None, threads: Optional[int] = None,
            columns: Optional[Sequence[str]] = None,
            progress: Union[None, bool, Callable[[int, int], Any]] = None,
-           memory_limit: Optional[int] = None) -> Region:
+           memory_limit: Optional[int] = None, na_action: str = "fail") -> Region:
     """The trimmed region of points at depth level alpha in (0, 1].
 
     The arguments are those of :func:`regions` (points, joggle, threads,
-    columns, progress, memory_limit) with one level; ``regions`` takes several, computed
+    columns, progress, memory_limit, na_action) with one level; ``regions`` takes several, computed
     side by side. Raises ValueError when the data give no region.
     """
     if isinstance(alpha, (list, tuple, np.ndarray)):
         raise TypeError("alpha must be one number; regions() takes several")
-    return _computed(points, [alpha], joggle, threads, columns, progress, memory_limit, caller=3)[0]
+    return _computed(points, [alpha], joggle, threads, columns, progress, memory_limit, na_action, caller=3)[0]
 
 
 def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarray:
@@ -408,8 +442,8 @@ def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarra
 
     Returns an array of k depths, each the exact optimum of a linear program.
     """
-    x, _ = _points_of(points, None)
-    cloud, _ = _points_of(data, None)
+    x = _points_of(points, None)[0]
+    cloud = _points_of(data, None)[0]
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
     result = _zregion.depth(x, cloud, count)
     if result["status"] != "ok":
@@ -432,7 +466,7 @@ def plot(region: Union[Region, Sequence[Region]], data: Any = None, ax: Any = No
         raise ValueError("plot needs at least one region")
     d = shown[0].d
     names = shown[0].columns or [f"x{j + 1}" for j in range(d)]
-    points = None if data is None else _points_of(data, None)[0]
+    points = None if data is None else _points_of(data, None, "omit")[0]
     if d == 2:
         ax = ax if ax is not None else plt.figure().add_subplot()
         _plane(ax, [r.polygon for r in shown], shown, points, names)

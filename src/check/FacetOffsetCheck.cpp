@@ -116,8 +116,11 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.coords, d, w), {}});
     // The blocks are the same for any thread count, and every block starts
     // its selection afresh, so the deviations do not depend on the count.
-    // The checkpoint's chunks hold whole blocks, so the blocks stay the same.
-    constexpr std::size_t chunk = 64 * facetBlock;
+    // The checkpoint's chunks hold whole blocks, so the blocks stay the same;
+    // a facet takes a pass over the points, so a large cloud's chunks hold
+    // fewer blocks, but one for each thread at least.
+    const std::size_t blocks = (std::size_t(1) << 21) * workers.size() / (facetBlock * points.size());
+    const std::size_t chunk = facetBlock * std::clamp<std::size_t>(blocks, workers.size(), 64);
     for (std::size_t first = 0; first < facets.size(); first += chunk) {
         pass(checkpoint);
         workers.forEach(std::min(chunk, facets.size() - first), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {

@@ -10,75 +10,94 @@ namespace zregion {
 
 namespace {
 
-std::vector<std::vector<double>> centredRows(const std::vector<std::vector<double>>& points, std::size_t d) {
-    std::vector<double> mean(d, 0.0);
-    for (const auto& p : points)
-        for (std::size_t i = 0; i < d; ++i) mean[i] += p[i];
-    for (double& m : mean) m /= double(points.size());
-    std::vector<std::vector<double>> rows;
-    rows.reserve(points.size());
-    for (const auto& p : points) {
-        std::vector<double> row(d);
-        for (std::size_t i = 0; i < d; ++i) row[i] = p[i] - mean[i];
-        rows.push_back(std::move(row));
-    }
-    return rows;
+// The points one after another, d coordinates each: the rank's passes run
+// through one array, not through a vector per point.
+using FlatRows = std::vector<double>;
+
+double rowSquaredNorm(const double* row, std::size_t d) {
+    double s = 0;
+    for (std::size_t i = 0; i < d; ++i) s += row[i] * row[i];
+    return s;
 }
 
-double largestNorm(const std::vector<std::vector<double>>& rows) {
+void centreRows(FlatRows& rows, std::size_t d) {
+    const std::size_t n = rows.size() / d;
+    std::vector<double> mean(d, 0.0);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t i = 0; i < d; ++i) mean[i] += rows[p * d + i];
+    for (double& m : mean) m /= double(n);
+    for (std::size_t p = 0; p < n; ++p)
+        for (std::size_t i = 0; i < d; ++i) rows[p * d + i] -= mean[i];
+}
+
+double largestRowNorm(const FlatRows& rows, std::size_t d) {
     double largest = 0;
-    for (const auto& r : rows) {
-        double s = 0;
-        for (double v : r) s += v * v;
-        largest = std::max(largest, std::sqrt(s));
-    }
+    for (std::size_t p = 0; p < rows.size(); p += d) largest = std::max(largest, std::sqrt(rowSquaredNorm(&rows[p], d)));
     return largest;
 }
 
-} // namespace
+// The first of the rows of greatest length, as std::max_element picks it.
+std::size_t longestRow(const FlatRows& rows, std::size_t d) {
+    std::size_t best = 0;
+    double bestNorm = rowSquaredNorm(&rows[0], d);
+    for (std::size_t p = d; p < rows.size(); p += d)
+        if (const double s = rowSquaredNorm(&rows[p], d); bestNorm < s) best = p, bestNorm = s;
+    return best;
+}
 
 // Gram-Schmidt with the largest remaining row as the next basis vector, so
 // the rank is decided by extents, not by the order of the points.
-int affineRank(const std::vector<std::vector<double>>& points, double relTol) {
-    if (points.empty()) return 0;
-    const std::size_t d = points.front().size();
-    for (const auto& p : points)
-        if (p.size() != d) return 0;
-    auto rows = centredRows(points, d);
-    const double threshold = relTol * largestNorm(rows);
+int rankOfCentredRows(FlatRows& rows, std::size_t d, double relTol) {
+    const double threshold = relTol * largestRowNorm(rows, d);
     int rank = 0;
     for (std::size_t step = 0; step < d; ++step) {
-        auto best = std::max_element(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-            double na = 0, nb = 0;
-            for (double v : a) na += v * v;
-            for (double v : b) nb += v * v;
-            return na < nb;
-        });
-        double norm = 0;
-        for (double v : *best) norm += v * v;
-        norm = std::sqrt(norm);
+        const std::size_t best = longestRow(rows, d);
+        const double norm = std::sqrt(rowSquaredNorm(&rows[best], d));
         if (!(norm > threshold)) break;
-        std::vector<double> basis = *best;
+        std::vector<double> basis(rows.begin() + std::ptrdiff_t(best), rows.begin() + std::ptrdiff_t(best + d));
         for (double& v : basis) v /= norm;
-        for (auto& r : rows) {
+        for (std::size_t p = 0; p < rows.size(); p += d) {
             double c = 0;
-            for (std::size_t i = 0; i < d; ++i) c += r[i] * basis[i];
-            for (std::size_t i = 0; i < d; ++i) r[i] -= c * basis[i];
+            for (std::size_t i = 0; i < d; ++i) c += rows[p + i] * basis[i];
+            for (std::size_t i = 0; i < d; ++i) rows[p + i] -= c * basis[i];
         }
         ++rank;
     }
     return rank;
 }
 
-int spannedDimension(const std::vector<std::vector<double>>& points, double relTol) {
-    if (points.empty()) return 0;
+bool sameRowLengths(const std::vector<std::vector<double>>& points) {
     for (const auto& p : points)
-        if (p.size() != points.front().size()) return 0;
+        if (p.size() != points.front().size()) return false;
+    return true;
+}
+
+} // namespace
+
+int affineRank(const std::vector<std::vector<double>>& points, double relTol) {
+    if (points.empty() || !sameRowLengths(points)) return 0;
+    const std::size_t d = points.front().size();
+    if (d == 0) return 0;
+    FlatRows rows;
+    rows.reserve(points.size() * d);
+    for (const auto& p : points) rows.insert(rows.end(), p.begin(), p.end());
+    centreRows(rows, d);
+    return rankOfCentredRows(rows, d, relTol);
+}
+
+int spannedDimension(const std::vector<std::vector<double>>& points, double relTol) {
+    if (points.empty() || !sameRowLengths(points)) return 0;
+    const std::size_t d = points.front().size();
+    if (d == 0) return 0;
     const Standardisation unit = Standardisation::of(points, 1.0);
-    std::vector<std::vector<double>> scaled;
-    scaled.reserve(points.size());
-    for (const auto& x : points) scaled.push_back(unit.apply(x));
-    return affineRank(scaled, relTol);
+    FlatRows rows;
+    rows.reserve(points.size() * d);
+    for (const auto& x : points) {
+        const std::vector<double> scaled = unit.apply(x);
+        rows.insert(rows.end(), scaled.begin(), scaled.end());
+    }
+    centreRows(rows, d);
+    return rankOfCentredRows(rows, d, relTol);
 }
 
 } // namespace zregion

@@ -134,23 +134,30 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
     for (RotationScratch<T>& s : scratch) s.built.clear();
     const RidgeRotation<T> rotation(state, seenFacets, onPlaneTolerance);
     if (parallel) state.settings.phases.startScan();
-    workers.forEach(count, workers.blockFor(count, leastFacets(n, d), walkBlockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
-        RotationScratch<T>& s = scratch[worker];
-        for (std::size_t i = begin; i < end; ++i) {
-            const FacetT& f = source(i, s.spare);
-            s.forgetOffsets();
-            if (testTies && !f.mirrored) turns.crowded[i] = rotation.holdsExtraPoints(f, s) ? 1 : 0;
-            for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
-                if (!turnsAbout(f, e, walk)) continue;
-                const std::size_t slot = turns.slot(i, e);
-                KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
-                const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
-                turns.turns[slot] = rotation.turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
-                                                   !parallel, keep, original);
-                turns.turns[slot].worker = worker;
+    // A turn takes a pass over the n points, so a large cloud's batch is
+    // shared out in parts of a few ms each with a checkpoint between.
+    const std::size_t part = std::max<std::size_t>(1, (std::size_t(1) << 22) * workers.size() / (std::size_t(n) * std::size_t(d) * std::size_t(d)));
+    for (std::size_t from = 0; from < count; from += part) {
+        if (from > 0) pass(state.settings.checkpoint);
+        const std::size_t share = std::min(part, count - from);
+        workers.forEach(share, workers.blockFor(share, leastFacets(n, d), walkBlockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
+            RotationScratch<T>& s = scratch[worker];
+            for (std::size_t i = from + begin; i < from + end; ++i) {
+                const FacetT& f = source(i, s.spare);
+                s.forgetOffsets();
+                if (testTies && !f.mirrored) turns.crowded[i] = rotation.holdsExtraPoints(f, s) ? 1 : 0;
+                for (std::size_t e = 0; e < f.defset.size() && e < std::size_t(d); ++e) {
+                    if (!turnsAbout(f, e, walk)) continue;
+                    const std::size_t slot = turns.slot(i, e);
+                    KeptScan<T>* keep = walk == Walk::First ? keptScanOf(f, e) : nullptr;
+                    const KeptScan<T>* original = walk == Walk::Skipped && f.mirrored ? keptScanOf(f, e) : nullptr;
+                    turns.turns[slot] = rotation.turnAboutRidge(f, e, s, turns.lowerNormal(slot), turns.higherNormal(slot),
+                                                       !parallel, keep, original);
+                    turns.turns[slot].worker = worker;
+                }
             }
-        }
-    });
+        });
+    }
     if (parallel) state.settings.phases.endScan();
 }
 

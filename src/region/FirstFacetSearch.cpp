@@ -2,6 +2,7 @@
 
 #include "region/Combinations.h"
 #include "region/NormalThrough.h"
+#include "geometry/Checkpoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,10 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() c
     const IndexList start = firstCombination();
     IndexList fdefset = start;
     bool wrapped = start.front() == 0;
+    // Each combination sorts the n points; a few ten thousand points sorted take a few ms.
+    CheckpointCounter check(state.settings.checkpoint, 1 << 15);
     while (true) {
+        check.advance(std::size_t(n));
         if (fdefset.front() < 0) {
             if (wrapped) return std::nullopt;
             wrapped = true;

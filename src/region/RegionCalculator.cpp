@@ -6,6 +6,7 @@
 #include "region/FirstFacetSearch.h"
 #include "region/Preconditions.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -17,6 +18,14 @@ namespace {
 // Facets taken from the calculator's store at a time: their arrays are
 // reused from block to block, and the store frees what they leave behind.
 constexpr std::size_t blockFacets = 8192;
+
+// A facet's copy holds a bit per point, so a large cloud's blocks are cut to
+// some 8 MB of them, in whole multiples of 256 facets, to keep a block's
+// copy to a few ms between two checkpoints.
+std::size_t assemblyBlockFor(std::int32_t n) {
+    const std::size_t fitting = (std::size_t(1) << 26) / std::max<std::size_t>(1, std::size_t(n)) / 256 * 256;
+    return std::clamp<std::size_t>(fitting, 256, blockFacets);
+}
 
 } // namespace
 
@@ -106,20 +115,28 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
     const FacetVertexIds<T> ids(*this);
     std::vector<FacetVertices<T>> scratch(workers.size());
     std::vector<FacetT> block;
+    const std::size_t blockSize = assemblyBlockFor(n);
     std::size_t first = 0;
     while (!facets.empty()) {
         pass(settings.checkpoint);
-        facets.takeFront(blockFacets, block);
+        facets.takeFront(blockSize, block);
         if (before) before(block, first);
-        // As in the walk: fine enough to share a small block, but not a small cloud's.
-        workers.forEach(block.size(), workers.blockFor(block.size(), 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
-            FacetVertices<T>& s = scratch[worker];
-            for (std::size_t i = begin; i < end; ++i) {
-                assembly.assembleInto(block[i], s);
-                ids.vertexIdsInto(block[i], s);
-                sink(block[i], first + i, s);
-            }
-        });
+        // A facet takes a pass over the n points, so a block of a large cloud
+        // is shared out in parts of a few ms each with a checkpoint between.
+        const std::size_t part = std::max<std::size_t>(1, (std::size_t(1) << 20) * workers.size() / std::size_t(n));
+        for (std::size_t from = 0; from < block.size(); from += part) {
+            if (from > 0) pass(settings.checkpoint);
+            const std::size_t count = std::min(part, block.size() - from);
+            // As in the walk: fine enough to share a small block, but not a small cloud's.
+            workers.forEach(count, workers.blockFor(count, 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
+                FacetVertices<T>& s = scratch[worker];
+                for (std::size_t i = from + begin; i < from + end; ++i) {
+                    assembly.assembleInto(block[i], s);
+                    ids.vertexIdsInto(block[i], s);
+                    sink(block[i], first + i, s);
+                }
+            });
+        }
         if (after) after(block, first);
         first += block.size();
     }

@@ -250,17 +250,21 @@ std::vector<PolytopeFace> properFaces(std::vector<PolytopeFace> faces, std::int3
 }
 
 // Renumbers the vertices the kept faces use, in the order they first appear.
-void dropUnusedVertices(Polytope& p) {
+void dropUnusedVertices(Polytope& p, const Checkpoint& checkpoint) {
     std::vector<std::size_t> number(p.vertices.size(), SIZE_MAX);
     std::vector<Coordinates> used;
-    for (PolytopeFace& f : p.faces)
-        for (std::size_t& v : f.vertices) {
+    std::size_t f = 0;
+    for (PolytopeFace& face : p.faces) {
+        passEvery(checkpoint, ++f);
+        for (std::size_t& v : face.vertices) {
             if (number[v] == SIZE_MAX) {
                 number[v] = used.size();
                 used.push_back(std::move(p.vertices[v]));
             }
             v = number[v];
         }
+    }
+    freeInSteps(p.vertices, checkpoint);
     p.vertices = std::move(used);
 }
 
@@ -274,7 +278,7 @@ Polytope polytopeOf(const FacetSource& source, std::int32_t d, const Checkpoint&
         numberByCoordinates(source.facets(), p, faces);
     source.releaseAll();
     p.faces = properFaces(std::move(faces), p.d, checkpoint);
-    dropUnusedVertices(p);
+    dropUnusedVertices(p, checkpoint);
     if (p.d == 3)
         for (std::size_t f = 0; f < p.faces.size(); ++f) {
             passEvery(checkpoint, f);

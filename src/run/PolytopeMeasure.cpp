@@ -16,6 +16,9 @@ namespace {
 using Coordinates = std::vector<double>;
 using VertexSet = std::vector<std::size_t>;  // sorted indices into Polytope::vertices
 
+// Faces between two checkpoints in the loops that take a face in well under a microsecond.
+constexpr std::size_t faceSteps = 4096;
+
 double dot(const Coordinates& a, const Coordinates& b) {
     double s = 0;
     for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
@@ -92,6 +95,7 @@ public:
     }
 
     const std::vector<Coordinates>& vertices() const { return vertices_; }
+    void release(const Checkpoint& checkpoint) { freeInSteps(vertices_, checkpoint); }
 
     // The measure of a j-face within its affine hull; siblings are the other
     // facets of the (j + 1)-face it is a facet of. Each facet of this face is
@@ -221,8 +225,11 @@ void neighboursInto(std::vector<std::vector<std::size_t>>& neighbours, const std
 std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>& faces, std::size_t vertexCount,
                                                    std::int32_t d, WorkerPool& workers, const Checkpoint& checkpoint) {
     std::vector<std::vector<std::size_t>> incident(vertexCount);
-    for (std::size_t f = 0; f < faces.size(); ++f)
+    CheckpointCounter check(checkpoint, faceSteps);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        check.advance();
         for (std::size_t v : faces[f]) incident[v].push_back(f);
+    }
     std::vector<std::vector<std::size_t>> neighbours(faces.size());
     std::vector<std::vector<std::uint32_t>> shared(workers.size());
     constexpr std::size_t chunk = 16 * 1024;
@@ -230,6 +237,7 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
         pass(checkpoint);
         neighboursInto(neighbours, faces, incident, d, shared, workers, first, std::min(chunk, faces.size() - first));
     }
+    freeInSteps(incident, checkpoint);
     return neighbours;
 }
 
@@ -237,9 +245,11 @@ std::vector<std::vector<std::size_t>> neighboursOf(const std::vector<VertexSet>&
 // mean of their vertices, which stay exact where an offset far from the
 // origin would cancel; none at all when the apex is not inside every facet.
 std::vector<double> heightsOver(const Coordinates& apex, const Polytope& p, const MeasureFrame& frame,
-                                const FaceMeasure& measure) {
+                                const FaceMeasure& measure, const Checkpoint& checkpoint) {
     std::vector<double> heights(p.faces.size());
+    CheckpointCounter check(checkpoint, faceSteps);
     for (std::size_t f = 0; f < p.faces.size(); ++f) {
+        check.advance();
         const Coordinates base = measure.meanOf(p.faces[f].vertices);
         const Coordinates normal = frame.mapNormal(p.faces[f].normal);
         double height = 0;
@@ -257,22 +267,28 @@ PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Ch
     MeasureFrame frame;
     if (p.d < 2 || p.vertices.size() <= std::size_t(p.d) || p.faces.size() <= std::size_t(p.d)) return m;
     if (!MeasureFrame::of(p.vertices, std::size_t(p.d), frame)) return m;
+    CheckpointCounter check(checkpoint, faceSteps);
     std::vector<Coordinates> framed;
     framed.reserve(p.vertices.size());
-    for (const Coordinates& v : p.vertices) framed.push_back(frame.map(v));
+    for (const Coordinates& v : p.vertices) {
+        check.advance();
+        framed.push_back(frame.map(v));
+    }
     std::vector<VertexSet> faces;
+    faces.reserve(p.faces.size());
     for (const PolytopeFace& f : p.faces) {
+        check.advance();
         faces.push_back(f.vertices);
         std::sort(faces.back().begin(), faces.back().end());
     }
     pass(checkpoint);
-    const std::vector<std::vector<std::size_t>> neighbours =
+    std::vector<std::vector<std::size_t>> neighbours =
         neighboursOf(faces, p.vertices.size(), p.d, workers, checkpoint);
-    const FaceMeasure measure(std::move(framed), p.d);
+    FaceMeasure measure(std::move(framed), p.d);
     VertexSet all(p.vertices.size());
     for (std::size_t v = 0; v < all.size(); ++v) all[v] = v;
     const Coordinates apex = measure.meanOf(all);
-    const std::vector<double> heights = heightsOver(apex, p, frame, measure);
+    const std::vector<double> heights = heightsOver(apex, p, frame, measure, checkpoint);
     if (heights.empty()) return m;
     // The facets are measured on the threads a block at a time and their cones
     // added in facet order, so the sums are the same for any thread count.
@@ -292,6 +308,9 @@ PolytopeMeasure measurePolytope(const Polytope& p, WorkerPool& workers, const Ch
         });
         for (std::size_t i = 0; i < bases.size(); ++i) cones.add(heights[first + i], bases[i]);
     }
+    freeInSteps(neighbours, checkpoint);
+    freeInSteps(faces, checkpoint);
+    measure.release(checkpoint);
     Piece solid;
     cones.finish(solid);
     const double volume = frame.restoreVolume(solid.volume);

@@ -63,6 +63,11 @@ test_that("missing values follow na.action and name their rows", {
   expect_warning(r <- trimmed_region(x, 0.5), "2 rows with a missing value left out \\(na.omit\\): 4, 9$")
   expect_equal(r$n, 38)
   expect_identical(r$vertices, trimmed_region(x[-c(4, 9), ], 0.5)$vertices)
+  expect_equal(r$rows, setdiff(1:40, c(4, 9)))
+  expect_equal(as.vector(na.action(r)), c(4, 9))
+  expect_s3_class(na.action(r), "omit")
+  expect_output(print(r), "2 rows with a missing value left out; \\$rows are the data's rows")
+  expect_null(trimmed_region(x[-c(4, 9), ], 0.5)$na.action)
   expect_warning(trimmed_region(x, 0.5, na.action = "na.exclude"), "left out \\(na.exclude\\)")
   expect_error(trimmed_region(x, 0.5, na.action = na.fail),
                "row 4, column 'weight' is NA (na.action = na.fail); 2 rows hold a missing value", fixed = TRUE)
@@ -71,6 +76,9 @@ test_that("missing values follow na.action and name their rows", {
   named <- x
   rownames(named) <- paste0("p", seq_len(nrow(x)))
   expect_warning(trimmed_region(named, 0.5), ": 'p4', 'p9'$")
+  expect_warning(excluded <- trimmed_region(named, 0.5, na.action = na.exclude), ": 'p4', 'p9'$")
+  expect_equal(names(na.action(excluded)), c("p4", "p9"))
+  expect_s3_class(na.action(excluded), "exclude")
 })
 
 test_that("a warning about the data is given once for every level", {

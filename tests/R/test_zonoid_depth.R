@@ -16,6 +16,21 @@ test_that("the square's corners, side midpoints, centre and outside have their d
   expect_null(names(zonoid_depth(unname(points), square)))
 })
 
+test_that("after na.omit the depths and memberships are named by the rows they came from", {
+  square <- data.frame(x = c(0, 1, 1, 0, 0.5, NA), y = c(0, 0, 1, 1, 0.5, 3))
+  points <- matrix(c(0, 0, NA, 0, 0.5, 0.5, 2, 2), ncol = 2, byrow = TRUE)
+  said <- capture_warnings(depths <- zonoid_depth(points, square, na.action = na.omit))
+  expect_equal(said, c("1 row with a missing value left out (na.omit): 2",
+                       "1 row with a missing value left out (na.omit): 6"))
+  expect_equal(depths, c("1" = 0.2, "3" = 1, "4" = 0), tolerance = 1e-12)
+  suppressWarnings(padded <- zonoid_depth(points, square, na.action = na.exclude))
+  expect_equal(unname(padded), c(0.2, NA, 1, 0), tolerance = 1e-12)
+  r <- suppressWarnings(trimmed_region(square, 0.5))
+  expect_identical(suppressWarnings(region_contains(r, points, na.action = na.exclude)),
+                   c("1" = FALSE, "2" = NA, "3" = TRUE, "4" = FALSE))
+  expect_error(zonoid_depth(points, square), "row 2, column 1 is NA")
+})
+
 test_that("region_contains holds exactly the points whose depth reaches the level", {
   data <- gaussian(40, 3, 1)
   points <- 1.2 * gaussian(300, 3, 2)

@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
         std::fclose(data);
     }
     const std::vector<double> alphas{0.25};
-    const zregion::Region r = zregion::trimmedRegions(points, 3, alphas).at(0);
+    // The options as the README sets them, which compiles without a warning.
+    zregion::RegionOptions options;
+    options.threads = 0;
+    const zregion::Region r = zregion::trimmedRegions(points, 3, alphas, options).at(0);
     std::printf("version %s\n", zregion::version());
     if (r.status != zregion::Status::Ok) {
         std::printf("failed: %s\n", r.message.c_str());

@@ -58,6 +58,27 @@ def test_a_frame_that_is_no_table_of_numbers_gets_one_line(name, change, words):
     assert "\n" not in message and len(message) < 200, name
 
 
+def test_na_action_omit_leaves_out_the_rows_with_nan_and_keeps_their_labels():
+    x = gaussian(40, 3, 8)
+    frame = pandas.DataFrame(x, columns=["a", "b", "c"], index=[f"p{i}" for i in range(40)])
+    frame.iloc[[3, 17], [1, 2]] = np.nan
+    with pytest.warns(zregion.ZregionWarning, match=r"^2 rows with a missing value left out \(na_action='omit'\): 'p3', 'p17'$"):
+        r = zregion.region(frame, 0.3, na_action="omit")
+    kept = np.delete(x, [3, 17], axis=0)
+    assert r.n == 38 and r.rows == [f"p{i}" for i in range(40) if i not in (3, 17)]
+    np.testing.assert_array_equal(r.vertices, zregion.region(kept, 0.3).vertices)
+    array = np.where(np.isnan(frame.to_numpy()), np.nan, x)
+    with pytest.warns(zregion.ZregionWarning, match=r": 3, 17$"):
+        assert zregion.regions(array, [0.3], na_action="omit")[0].rows[3] == 4
+    with pytest.raises(ValueError, match=r"row 'p3', column 'b' holds nan: .*na_action='omit' leaves out rows"):
+        zregion.region(frame, 0.3)
+    with pytest.raises(ValueError, match="na_action must be 'fail' or 'omit', not 'drop'"):
+        zregion.region(frame, 0.3, na_action="drop")
+    frame.iloc[5, 0] = np.inf
+    with pytest.warns(zregion.ZregionWarning), pytest.raises(ValueError, match="row 'p5', column 'a' holds inf"):
+        zregion.region(frame, 0.3, na_action="omit")
+
+
 def test_text_in_an_array_is_refused_in_one_line():
     with pytest.raises(ValueError, match="points must be numbers") as raised:
         zregion.region([["1", "2"], ["3", "x"], ["0", "1"]], 0.5)

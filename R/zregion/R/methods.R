@@ -12,6 +12,10 @@ print.zregion <- function(x, ...) {
   columns <- if (is.null(colnames(x$vertices))) "" else paste0(" (", paste(colnames(x$vertices), collapse = ", "), ")")
   cat(sprintf("zonoid trimmed region, alpha %s: n = %d, d = %d%s\n", format(x$alpha), x$n, x$d, columns))
   cat(sprintf("  %d facets, %d vertices, volume %s\n", length(x$facets), nrow(x$vertices), volume_text(x)))
+  if (length(x$na.action) > 0L) {
+    cat(sprintf("  %d rows with a missing value left out; $rows are the data's rows of the points\n",
+                length(x$na.action)))
+  }
   if (length(x$warnings) > 0L) cat(sprintf("  %d warnings; see $warnings\n", length(x$warnings)))
   invisible(x)
 }

@@ -71,9 +71,21 @@ missing_handled <- function(x, na.action) {
   }
   shown <- vapply(utils::head(rows, 10L), function(i) row_label(x, i), character(1))
   more <- if (length(rows) > 10L) sprintf(" and %d more", length(rows) - 10L) else ""
-  warning(sprintf("%d rows with a missing value left out (%s): %s%s", length(rows), action,
+  warning(sprintf("%d %s with a missing value left out (%s): %s%s", length(rows),
+                  if (length(rows) == 1L) "row" else "rows", action,
                   paste(shown, collapse = ", "), more), call. = FALSE)
-  x[-rows, , drop = FALSE]
+  omitted(x, rows, action)
+}
+
+# The rows kept, with the rows left out as stats::na.omit marks them, so
+# that na.action() of a region and its $rows tell the original numbering.
+omitted <- function(x, rows, action) {
+  left <- structure(rows, names = if (is.null(rownames(x))) as.character(rows) else rownames(x)[rows],
+                    class = if (action == "na.exclude") "exclude" else "omit")
+  kept <- x[-rows, , drop = FALSE]
+  attr(kept, "na.action") <- left
+  attr(kept, "rows") <- seq_len(nrow(x))[-rows]
+  kept
 }
 
 action_name <- function(na.action) {
@@ -155,6 +167,9 @@ region_of <- function(r, points) {
   }
   r$n <- nrow(points)
   r$d <- ncol(points)
+  # The data's row of each point, and the rows left out for a missing value.
+  r$rows <- if (is.null(attr(points, "rows"))) seq_len(nrow(points)) else attr(points, "rows")
+  r$na.action <- attr(points, "na.action")
   r$scale <- max(apply(points, 2L, function(column) diff(range(column))))
   structure(r, class = "zregion")
 }

@@ -53,7 +53,12 @@ trimmed_regions(x, alphas, joggle = NULL, threads = NULL, na.action = na.omit,
     below it inside;}
   \item{volume, barycentre}{the region's volume and centroid;}
   \item{warnings}{the computation's warnings as sentences;}
-  \item{scale}{the largest coordinate range of the data.}
+  \item{scale}{the largest coordinate range of the data;}
+  \item{rows}{the row of \code{x} each of the n points came from, which
+    skips the rows \code{na.omit} left out;}
+  \item{na.action}{the rows left out for a missing value, marked as
+    \code{\link[stats]{na.omit}} marks them (\code{NULL} when none was), so
+    that \code{na.action(r)} returns them.}
   For several levels, and always from \code{trimmed_regions}, a list of them
   of class \code{"zregions"}. See \code{\link{print.zregion}} for what they
   show.
