@@ -171,13 +171,12 @@ private:
         }
     }
 
-    // Checked on the data the computation saw: for a raw run their float values.
+    // Checked on the data as read in double precision, a raw run too: its
+    // float reading of data far from the origin can move the region by a
+    // share of the spread, which the check must see.
     void checkLevel(const Sample& sample, const RegionReport& report) {
         const RunResult& r = report.result;
-        std::vector<std::vector<double>> points = sample.points;
-        if (o_.raw)
-            for (std::size_t i = 0; i < points.size(); ++i)
-                points[i].assign(sample.rawPoints[i].begin(), sample.rawPoints[i].end());
+        const std::vector<std::vector<double>>& points = sample.points;
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
         settings.threads = o_.threads;

@@ -49,28 +49,36 @@ struct WorkerScratch {
 };
 
 // u . x = b becomes (u * range) . x' = b - u . centre; the deviation is
-// measured after that normal is made unit.
-double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, WorkerScratch& scratch) {
+// measured after that normal is made unit. Held to every vertex, the offset
+// b is each vertex's height in turn, and the facet's own offset is not used.
+double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, bool everyVertex, WorkerScratch& scratch) {
     Coordinates& normal = scratch.normal;
     normal.resize(frame.d);
-    double offset = facet.offset;
+    double shift = 0;
     for (std::size_t j = 0; j < frame.d; ++j) {
         normal[j] = facet.normal()[j] * frame.unit.range[j];
-        offset -= facet.normal()[j] * frame.unit.centre[j];
+        shift += facet.normal()[j] * frame.unit.centre[j];
     }
     const double length = euclideanLength(normal);
-    const double deviation = std::fabs(offset - scratch.selection.support(normal)) / length;
+    const double support = scratch.selection.support(normal);
+    double deviation = everyVertex ? 0.0 : std::fabs(facet.offset - shift - support) / length;
+    if (everyVertex)
+        for (std::span<const double> v : facet.vertices) {
+            double height = 0;
+            for (std::size_t j = 0; j < frame.d; ++j) height += facet.normal()[j] * v[j];
+            deviation = std::max(deviation, std::fabs(height - shift - support) / length);
+        }
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }
 
-void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, WorkerScratch& scratch,
-                FacetOffsetReport& report) {
+void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, bool everyVertex,
+                WorkerScratch& scratch, FacetOffsetReport& report) {
     bool failed = false;
     if (!isFinite(f, frame.d)) {
         ++report.notFinite;
         failed = true;
-    } else if (!f.onePoint) {
-        const double deviation = offsetDeviation(frame, f, scratch);
+    } else if (!f.onePoint || everyVertex) {
+        const double deviation = offsetDeviation(frame, f, everyVertex, scratch);
         report.worstDeviation = std::max(report.worstDeviation, deviation);
         failed = !(deviation <= report.bound);
         if (failed) ++report.offsetFailures;
@@ -90,18 +98,9 @@ void addPart(FacetOffsetReport& report, const FacetOffsetReport& part) {
     report.firstFailure = std::min(report.firstFailure, part.firstFailure);
 }
 
-} // namespace
-
-FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads,
-                                    const Checkpoint& checkpoint) {
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
-    return checkFacetOffsets(points, alpha, facets, bound, workers, checkpoint);
-}
-
-FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
-                                    const Checkpoint& checkpoint) {
+FacetOffsetReport checkFacets(const std::vector<std::vector<double>>& points, double alpha,
+                              const std::vector<PolytopeFacet>& facets, double bound, bool everyVertex,
+                              WorkerPool& workers, const Checkpoint& checkpoint) {
     FacetOffsetReport report;
     report.bound = bound;
     const std::size_t d = points.empty() ? 0 : points.front().size();
@@ -126,7 +125,7 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
         workers.forEach(std::min(chunk, facets.size() - first), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
             scratch[worker].selection.forget();
             for (std::size_t i = first + begin; i < first + end; ++i)
-                checkFacet(frame, facets[i], i, scratch[worker], parts[worker]);
+                checkFacet(frame, facets[i], i, everyVertex, scratch[worker], parts[worker]);
         });
     }
     for (unsigned k = 0; k < workers.size(); ++k) {
@@ -136,6 +135,26 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
     if (report.notFinite > 0) report.worstDeviation = std::numeric_limits<double>::infinity();
     report.passed = report.notFinite == 0 && report.offsetFailures == 0 && report.facetsChecked > 0;
     return report;
+}
+
+} // namespace
+
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads,
+                                    const Checkpoint& checkpoint) {
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    return checkFacetOffsets(points, alpha, facets, bound, workers, checkpoint);
+}
+
+FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
+                                    const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
+                                    const Checkpoint& checkpoint) {
+    return checkFacets(points, alpha, facets, bound, false, workers, checkpoint);
+}
+
+FacetOffsetReport checkFacetVertices(const std::vector<std::vector<double>>& points, double alpha,
+                                     const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers) {
+    return checkFacets(points, alpha, facets, bound, true, workers, {});
 }
 
 } // namespace zregion

@@ -44,4 +44,12 @@ FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& poin
                                     const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
                                     const Checkpoint& checkpoint = {});
 
+// The same test held to every vertex instead of the facet's mean height: a
+// facet's deviation is the largest |u . v - h(u)| of its vertices v. A walk
+// whose normals drifted can leave a facet's mean height near h(u) while some
+// of its vertices lie off the supporting hyperplane. A one-point facet is
+// held to it too: its point is the region's extreme point at its normal.
+FacetOffsetReport checkFacetVertices(const std::vector<std::vector<double>>& points, double alpha,
+                                     const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers);
+
 } // namespace zregion

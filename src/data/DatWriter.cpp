@@ -13,14 +13,14 @@ constexpr std::size_t blockSize = 1 << 16;
 // Room for the shortest text of any double ("-2.2250738585072014e-308").
 constexpr std::size_t doubleTextLength = 32;
 
+} // namespace
+
 // The sum is formed in double and rounded to float before printing, so the
 // text shows the float a reader of the file gets back.
-float shifted(float coordinate, const Point& centre, std::size_t i) {
+float DatWriter::printedCoordinate(float coordinate, const Point& centre, std::size_t i) {
     const double shift = i < centre.coords.size() ? double(centre.coords[i]) : 0.0;
     return float(double(coordinate) + shift);
 }
-
-} // namespace
 
 void DatWriter::writeTitle(std::size_t facetCount, std::ostream& os) {
     os << "The calculated trimmed region: (" << facetCount << " facets) \n";
@@ -68,7 +68,7 @@ void DatWriter::Text::addFacet(const Facet& facet, const Point& centre) {
         char* const start = out;
         *out++ = '(';
         for (std::size_t i = 0; i < vertex.coords.size(); ++i) {
-            out = writeSixDigits(out, shifted(vertex.coords[i], centre, i));
+            out = writeSixDigits(out, printedCoordinate(vertex.coords[i], centre, i));
             *out++ = ';';
         }
         *out++ = ')';

@@ -37,6 +37,9 @@ public:
     template <class Facets>
     static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os);
 
+    // Coordinate i of a library vertex as its text shows it: the centre added back, rounded to float.
+    static float printedCoordinate(float coordinate, const Point& centre, std::size_t i);
+
 private:
     // Text in the layout, formed in a buffer that grows as it needs.
     class Text {

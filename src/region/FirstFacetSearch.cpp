@@ -26,29 +26,49 @@ bool FirstFacetSearch<T>::ties(const PointT& p, const PointT& q, const BasicDire
     return std::fabs(dot(normal, difference)) < state.settings.tieBound;
 }
 
+template <class T>
+bool FirstFacetSearch<T>::holdsExtraPoints(const IndexList& combination, const BasicDirection<T>& normal) const {
+    double length = 0;
+    for (T c : normal.coords) length += double(c) * double(c);
+    const double bound = onPlaneTolerance * std::sqrt(length);
+    const PointT& base = state.points[combination.front()];
+    BasicDirection<T> difference(state.d);
+    std::int32_t onPlane = 0;
+    for (const PointT& p : state.points) {
+        difference.setDifference(p, base);
+        onPlane += std::fabs(double(dot(normal, difference))) <= bound ? 1 : 0;
+    }
+    return onPlane > state.d;
+}
+
 // A combination is a first facet when its hyperplane has a tie at position k
 // and the run of tied neighbours around k is exactly its own d points: a tie
-// among other points would build a "facet" of points off one hyperplane.
+// among other points would build a "facet" of points off one hyperplane. A
+// longer run that holds the combination is a crowded hyperplane at the depth.
 template <class T>
-bool FirstFacetSearch<T>::acceptsCombination(const IndexList& order, const IndexList& combination,
-                                             const BasicDirection<T>& normal) const {
+typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeCombination(const IndexList& order,
+                                                                           const IndexList& combination,
+                                                                           const BasicDirection<T>& normal) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
     auto at = [&](std::int32_t pos) -> const PointT& { return state.points[order[pos]]; };
     const bool tieAbove = k < n - 1 && ties(at(k), at(k + 1), normal);
     const bool tieBelow = k > 0 && ties(at(k - 1), at(k), normal);
-    if (!tieAbove && !tieBelow) return false;
+    if (!tieAbove && !tieBelow) return Verdict::Rejected;
 
     std::int32_t lo = k;
     while (lo > 0 && ties(at(lo - 1), at(lo), normal)) --lo;
     std::int32_t hi = k;
     while (hi < n - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
-    if (hi - lo + 1 != d) return false;
+    if (hi - lo + 1 < d || (hi - lo + 1 > d && onPlaneTolerance < 0)) return Verdict::Rejected;
 
     IndexList run(order.begin() + lo, order.begin() + hi + 1);
     IndexList members = combination;
     std::sort(run.begin(), run.end());
     std::sort(members.begin(), members.end());
-    return run == members;
+    if (hi - lo + 1 == d) return run == members ? Verdict::Accepted : Verdict::Rejected;
+    const bool crowded = std::includes(run.begin(), run.end(), members.begin(), members.end()) &&
+                         holdsExtraPoints(combination, normal);
+    return crowded ? Verdict::Crowded : Verdict::Rejected;
 }
 
 template <class T>
@@ -64,7 +84,7 @@ IndexList FirstFacetSearch<T>::firstCombination() const {
 // search that starts inside the sequence goes on from its beginning after
 // the last combination.
 template <class T>
-std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() const {
+typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::find() const {
     const std::int32_t d = state.d, n = state.n;
     const IndexList start = firstCombination();
     IndexList fdefset = start;
@@ -74,17 +94,19 @@ std::optional<typename FirstFacetSearch<T>::Found> FirstFacetSearch<T>::find() c
     while (true) {
         check.advance(std::size_t(n));
         if (fdefset.front() < 0) {
-            if (wrapped) return std::nullopt;
+            if (wrapped) return {};
             wrapped = true;
             for (std::int32_t i = 0; i < d; ++i) fdefset[i] = i;
         }
-        if (wrapped && start.front() != 0 && fdefset == start) return std::nullopt;
+        if (wrapped && start.front() != 0 && fdefset == start) return {};
         BasicDirection<T> normal(d);
         normal.coords = normalThrough(state, fdefset);
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(normal)) {
             IndexList order = state.points.orderByDirection(normal);
-            if (acceptsCombination(order, fdefset, normal)) return Found{std::move(normal), std::move(order)};
+            const Verdict verdict = judgeCombination(order, fdefset, normal);
+            if (verdict == Verdict::Accepted) return {Found{std::move(normal), std::move(order)}, false};
+            if (verdict == Verdict::Crowded) return {std::nullopt, true};
         }
         fdefset = nextDefiningSet(fdefset, d, n);
     }

@@ -24,21 +24,37 @@ public:
         IndexList order;
     };
 
-    explicit FirstFacetSearch(const RegionState<T>& state) : state(state) {}
+    // What the search ends with: a first facet, or none, after every
+    // combination or at the first hyperplane that holds more than d points.
+    struct Outcome {
+        std::optional<Found> found;
+        bool tieMet = false;
+    };
 
-    // Nothing when every combination has been tried.
-    std::optional<Found> find() const;
+    // With onPlaneTolerance >= 0 (the walk's distance of a point on a
+    // hyperplane, times the length of its normal), a combination whose
+    // hyperplane lies at the region's depth and holds more than its d points
+    // ends the search with a tie: that hyperplane is a crowded facet of the
+    // region, which a walk that stops at ties would meet anyway.
+    explicit FirstFacetSearch(const RegionState<T>& state, double onPlaneTolerance = -1)
+        : state(state), onPlaneTolerance(onPlaneTolerance) {}
+
+    Outcome find() const;
     // The first facet along the normal found, once the state's points are in
     // the order found.
     FacetT firstFacet(const BasicDirection<T>& normal) const;
 
 private:
+    enum class Verdict { Rejected, Accepted, Crowded };
+
     const RegionState<T>& state;
+    double onPlaneTolerance;
 
     IndexList firstCombination() const;
     bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
-    bool acceptsCombination(const IndexList& order, const IndexList& combination,
-                            const BasicDirection<T>& normal) const;
+    bool holdsExtraPoints(const IndexList& combination, const BasicDirection<T>& normal) const;
+    Verdict judgeCombination(const IndexList& order, const IndexList& combination,
+                             const BasicDirection<T>& normal) const;
 };
 
 extern template class FirstFacetSearch<float>;

@@ -40,8 +40,9 @@ void RegionCalculator<T>::enumerateFacets() {
     if (status == RegionStatus::Ok) {
         this->packPoints();
         const double onPlaneTolerance = settings.tieTolerance ? settings.tieTolerance(points) : -1;
-        const FirstFacetSearch<T> search(*this);
-        if (const std::optional<typename FirstFacetSearch<T>::Found> found = search.find()) {
+        const FirstFacetSearch<T> search(*this, onPlaneTolerance);
+        const typename FirstFacetSearch<T>::Outcome outcome = search.find();
+        if (const std::optional<typename FirstFacetSearch<T>::Found>& found = outcome.found) {
             this->reorder(found->order);
             FacetExploration<T> exploration(*this, pool(), onPlaneTolerance);
             exploration.admit(search.firstFacet(found->normal));
@@ -50,7 +51,8 @@ void RegionCalculator<T>::enumerateFacets() {
             if (status != RegionStatus::Ok) facets.clear();
             return;
         }
-        status = RegionStatus::NoFirstFacet;
+        status = outcome.tieMet ? RegionStatus::TiesMet : RegionStatus::NoFirstFacet;
+        this->tieBeforeFirstFacet = outcome.tieMet;
     }
     // A computation without a first facet still leaves its four timing figures.
     settings.phases.endPhase();

@@ -44,6 +44,8 @@ struct RegionState {
     std::int32_t spannedDimension = 0;
     // With status TiesMet: the facets found before the tied one, twins not counted.
     std::size_t facetsBeforeTie = 0;
+    // With status TiesMet: the first-facet search met the tie, before the walk began.
+    bool tieBeforeFirstFacet = false;
 
     // The points' coordinates one point after another, in the order of points.
     std::vector<T> packed;

@@ -43,6 +43,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     run.facetsBeforeTie = calculator.facetsBeforeTie;
+    run.tieBeforeFirstFacet = calculator.tieBeforeFirstFacet;
     run.finishedFacets = calculator.facets.size();
     // A walk that stops at ties has tested every facet it admitted (a twin
     // shares its original's hyperplane), so none of its facets is crowded.
@@ -58,6 +59,7 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
         return run;
     }
     run.facets = calculator.takeAssembledFacets();
+    run.points = calculator.points;
     if (factsAndIds) {
         run.vertexIds.reserve(run.facets.size());
         for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));

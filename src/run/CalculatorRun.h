@@ -18,11 +18,15 @@ struct CalculatorRun {
     // Which points each facet's vertices average, facet by facet.
     std::vector<std::vector<VertexId>> vertexIds;
     BasicPoint<T> centre;
+    // The centred points in the walk's order, which the facets' defining sets
+    // name; kept only when the run keeps its facets.
+    BasicPointSet<T> points;
     std::size_t ratioTies = 0;
     // Facets whose hyperplane holds more points than their d.
     std::size_t crowdedFacets = 0;
     // Facets admitted before the walk stopped at a tie (status TiesMet).
     std::size_t facetsBeforeTie = 0;
+    bool tieBeforeFirstFacet = false;
     // What the calculator's rank test found (0 when an earlier test failed).
     std::int32_t spannedDimension = 0;
     // The facets the walk finished, whether or not they were assembled.

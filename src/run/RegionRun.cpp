@@ -2,21 +2,26 @@
 
 #include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
+#include "data/VerticesPrintedAlike.h"
 #include "run/DoubleRegion.h"
 #include "geometry/Standardisation.h"
 #include "geometry/Tolerances.h"
 #include "region/Preconditions.h"
 #include "run/AbsoluteFacets.h"
 #include "run/CalculatorRun.h"
+#include "run/DefiningNormals.h"
 #include "run/ConeSums.h"
 #include "run/Joggle.h"
 #include "run/PowerScaling.h"
+#include "run/PrincipalFrame.h"
 #include "run/SampleFacts.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -71,9 +76,27 @@ std::vector<Point> rawCalculatorPoints(const Sample& sample) {
     return points;
 }
 
-// The library's way out of a drifted single-precision walk.
+std::vector<Point> floatPoints(const PointList& points, std::int32_t d) {
+    std::vector<Point> result;
+    result.reserve(points.size());
+    for (const Coordinates& x : points) {
+        Point p(d);
+        for (std::size_t j = 0; j < p.coords.size() && j < x.size(); ++j) p.coords[j] = float(x[j]);
+        result.push_back(std::move(p));
+    }
+    return result;
+}
+
+// The library's way out of a single-precision walk that drifted or met ties.
+// The double-precision walk does not vouch for a region built across ties
+// either, so data whose walk meets them are joggled first, and the region is
+// right within the joggle's move.
 CalculatorRun<float> recomputedInDouble(const Sample& sample) {
     DoubleRegion region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample));
+    if (region.status == RegionStatus::Ok && region.ratioTies > 0) {
+        const JoggledPoints joggled = joggle(rawAsDouble(sample), tieJoggleSeed, joggleLimit);
+        region = doublePrecisionRegion(sample.alphaRaw, sample.d, sample.n, floatPoints(joggled.points, sample.d));
+    }
     CalculatorRun<float> run;
     run.status = region.status;
     run.facets = std::move(region.facets);
@@ -96,14 +119,69 @@ void noteRawFacts(RunResult& result, const Sample& sample, const CalculatorRun<f
     noteTies(result, run, hasRepeatedValues(data));
 }
 
+// A vertex of the single-precision walk lies off the data's support function
+// at its facet's defining normal by this fraction of each coordinate's range
+// at most when the walk is right: float rounding leaves right regions within
+// 1e-7 (measured on the batch series and the generated geometric cases).
+constexpr double libraryVertexBound = 1e-6;
+
+// The extent of every coordinate of the data as read.
+Coordinates rangesOf(const Sample& sample) {
+    Coordinates lo, hi;
+    for (const auto& x : sample.rawPoints) {
+        if (lo.empty()) lo = hi = Coordinates(x.begin(), x.end());
+        for (std::size_t j = 0; j < x.size() && j < lo.size(); ++j) {
+            lo[j] = std::min(lo[j], double(x[j]));
+            hi[j] = std::max(hi[j], double(x[j]));
+        }
+    }
+    for (std::size_t j = 0; j < lo.size(); ++j) hi[j] -= lo[j];
+    return hi;
+}
+
+// The depth level of the library's weight total n * alpha rounded to float.
+double libraryDepth(const Sample& sample) {
+    return double(float(double(sample.n) * double(sample.alphaRaw))) / double(sample.n);
+}
+
+// Every vertex of every facet of the finished walk, widened to double,
+// against the support function of the data the walk read, at the normal of
+// the facet's defining points. A facet that passes takes that normal, which
+// the dat text does not show, in place of the one its walk carried.
+bool liesOnSupport(const Sample& sample, CalculatorRun<float>& run, WorkerPool& workers) {
+    std::vector<PolytopeFacet> facets =
+        absoluteFacets(run.facets, run.centre, Standardisation::identity(std::size_t(sample.d)));
+    if (!setDefiningNormals(facets, run.facets, run.points)) return false;
+    const FacetOffsetReport report = checkFacetVertices(rawAsDouble(sample), libraryDepth(sample), facets,
+                                                        libraryVertexBound, workers);
+    // A region of one-point facets alone has nothing to test but finite numbers.
+    if (report.notFinite > 0 || report.offsetFailures > 0) return false;
+    if (!onePointSplitsHold(facets, run.facets, run.points, double(float(double(sample.n) * double(sample.alphaRaw)))))
+        return false;
+    auto out = facets.begin();
+    for (BasicFacet<float>& f : run.facets) {
+        const std::span<const double> u = (out++)->normal();
+        for (std::size_t j = 0; j < u.size(); ++j) f.normal.coords[j] = float(-u[j]);
+    }
+    return true;
+}
+
+// The walk met a facet with more than d points on its hyperplane, admitted
+// one that is none, or left a vertex off the support function: the region is
+// computed again in double precision.
+bool needsWayOut(const Sample& sample, CalculatorRun<float>& run, WorkerPool& workers) {
+    if (run.status == RegionStatus::Drifted || run.status == RegionStatus::TiesMet) return true;
+    return run.status == RegionStatus::Ok && !liesOnSupport(sample, run, workers);
+}
+
 // Exactly the library's computation: its float data, its float alpha, and
 // its result as the library's TrimmedRegion holds it.
 void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     result.alpha = double(sample.alphaRaw);
     CalculatorRun<float> run =
         runCalculator<float>(sample.alphaRaw, sample.d, sample.n, rawCalculatorPoints(sample), options.progress, false,
-                             true, &workers, false, {}, options.phases, !options.libraryTextOnly);
-    if (run.status == RegionStatus::Drifted) {
+                             true, &workers, true, {}, options.phases, !options.libraryTextOnly);
+    if (needsWayOut(sample, run, workers)) {
         run = recomputedInDouble(sample);
         result.recomputedInDouble = true;
     }
@@ -113,6 +191,8 @@ void runRaw(const Sample& sample, const RunOptions& options, WorkerPool& workers
     if (!options.libraryTextOnly) noteRawFacts(result, sample, run);
     result.region.facets = std::move(run.facets);
     result.region.centre = run.centre;
+    if (!options.libraryTextOnly && result.status == RegionStatus::Ok)
+        result.verticesPrintedAlike = verticesPrintedAlike(result.region, rangesOf(sample), libraryVertexBound);
 }
 
 // A block's check joins the report of the blocks before it, as one check of them all would read.
@@ -207,6 +287,7 @@ std::size_t runMapped(RunResult& result, const PointList& data, const Standardis
     if (run.status == RegionStatus::Ok && options.measure && source) result.measure = sums.restored(run.centre, map);
     noteTies(result, run, hasRepeatedValues(data));
     result.facetsBeforeTie = run.facetsBeforeTie;
+    result.tieBeforeFirstFacet = run.tieBeforeFirstFacet;
     if (sink && stopAtTies && streamsWalk(run, result)) {
         result.facetCheck = checked;
         if (!checked.passed) result.status = result.tiesFound ? RegionStatus::TiesMet : RegionStatus::FacetCheckFailed;
@@ -239,6 +320,13 @@ void applyJoggle(RunResult& result, PointList& data, std::uint64_t seed, JoggleC
     result.joggleCause = cause;
 }
 
+// Why a walk is restarted on joggled data: where it met a tie, or that it found no first facet.
+JoggleCause restartCause(const RunResult& result) {
+    if (result.status == RegionStatus::NoFirstFacet) return JoggleCause::NoFirstFacet;
+    if (result.status == RegionStatus::TiesMet && result.tieBeforeFirstFacet) return JoggleCause::SearchTieMet;
+    return JoggleCause::TieMet;
+}
+
 // The ties a look at the data shows: a copy of a point, or two points
 // sharing a value in one coordinate.
 JoggleCause visibleTies(const RunResult& result, const PointList& data) {
@@ -257,7 +345,7 @@ std::size_t walk(RunResult& result, const PointList& data, const RunOptions& opt
 
 // Double precision settles ties itself unless told to refuse them: a joggle
 // before the walk when the data show them, else a second walk on joggled data
-// once the first met one. A joggled walk is never restarted.
+// once the first met one or found no first facet. A joggled walk is never restarted.
 void runPrecise(RunResult& result, const PointList& data, const RunOptions& options, WorkerPool& workers) {
     PointList points = data;
     const JoggleCause visible = options.joggleTies ? visibleTies(result, data) : JoggleCause::None;
@@ -267,11 +355,13 @@ void runPrecise(RunResult& result, const PointList& data, const RunOptions& opti
         applyJoggle(result, points, tieJoggleSeed, visible);
     const auto start = std::chrono::steady_clock::now();
     const std::size_t finished = walk<double>(result, points, options, workers);
-    if (result.tiesFound && options.joggleTies && result.joggleCause == JoggleCause::None) {
+    // A search that finds no first facet has met ties that no coordinate shows, as a turned grid holds.
+    const bool retry = result.tiesFound || result.status == RegionStatus::NoFirstFacet;
+    if (retry && options.joggleTies && result.joggleCause == JoggleCause::None) {
         const std::size_t before = result.status == RegionStatus::TiesMet ? result.facetsBeforeTie : finished;
         result.abandonedSeconds = secondsSince(start);
         result.facets.clear();
-        applyJoggle(result, points, tieJoggleSeed, JoggleCause::TieMet);
+        applyJoggle(result, points, tieJoggleSeed, restartCause(result));
         walk<double>(result, points, options, workers);
         result.facetsBeforeTie = before;
     }
@@ -304,29 +394,49 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
-// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
-// Streamed facets are restored on their way to the sink, kept ones at the end.
+// Facets computed in another frame are restored on their way to the sink, kept ones at the end.
 class RestoringSink : public FacetSink {
 public:
-    RestoringSink(const PowerScaling& scaling, FacetSink& sink) : scaling_(scaling), sink_(sink) {}
+    using Restore = std::function<void(std::vector<PolytopeFacet>&)>;
+    RestoringSink(Restore restore, FacetSink& sink) : restore_(std::move(restore)), sink_(sink) {}
     void start(std::size_t facetCount) override { sink_.start(facetCount); }
     void take(std::vector<PolytopeFacet>& block) override {
-        scaling_.restore(block);
+        restore_(block);
         sink_.take(block);
     }
 
 private:
-    const PowerScaling& scaling_;
+    Restore restore_;
     FacetSink& sink_;
 };
 
+// Data thin along a direction that no axis follows are computed in the frame of their principal axes.
+void runPreparedInFrame(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
+    const PrincipalFrame frame = options.precise ? PrincipalFrame::of(sample.points) : PrincipalFrame{};
+    if (!frame.changes()) {
+        runPrepared(sample, options, workers, result);
+        // The frame's rank test sees the dimensions that a thin direction hides from the scaled ranges.
+        if (result.status == RegionStatus::Flat && frame.spannedDimension() > 0)
+            result.spannedDimension = frame.spannedDimension();
+        return;
+    }
+    RunOptions framed = options;
+    std::optional<RestoringSink> restoring;
+    if (options.sink)
+        framed.sink = &restoring.emplace([&](std::vector<PolytopeFacet>& block) { frame.restore(block); }, *options.sink);
+    runPrepared(frame.applied(sample), framed, workers, result);
+    frame.restore(result);
+}
+
+// Data of extreme magnitude are computed at a power of two nearer 1, which changes no digit of the region.
 void runPreparedAtScale(const Sample& sample, const RunOptions& options, WorkerPool& workers, RunResult& result) {
     const PowerScaling scaling = options.precise ? PowerScaling::of(sample.points) : PowerScaling{};
-    if (!scaling.changes()) return runPrepared(sample, options, workers, result);
+    if (!scaling.changes()) return runPreparedInFrame(sample, options, workers, result);
     RunOptions scaled = options;
     std::optional<RestoringSink> restoring;
-    if (options.sink) scaled.sink = &restoring.emplace(scaling, *options.sink);
-    runPrepared(scaling.applied(sample), scaled, workers, result);
+    if (options.sink)
+        scaled.sink = &restoring.emplace([&](std::vector<PolytopeFacet>& block) { scaling.restore(block); }, *options.sink);
+    runPreparedInFrame(scaling.applied(sample), scaled, workers, result);
     scaling.restore(result);
 }
 
@@ -339,6 +449,7 @@ void collectWarnings(RunResult& result) {
     else if (result.ratioTies > 0) w.push_back({WarningKind::TiedRotations, result.ratioTies});
     if (result.noFirstFacetFromTies) w.push_back({WarningKind::NoFirstFacetFromTies, 0});
     if (result.joggled) w.push_back({WarningKind::Joggled, 0});
+    if (result.verticesPrintedAlike > 0) w.push_back({WarningKind::VerticesPrintedAlike, result.verticesPrintedAlike});
 }
 
 // The double-precision computation cannot vouch for a region built across

@@ -25,6 +25,8 @@ enum class JoggleCause {
     Duplicates,      // a point repeats another
     RepeatedValues,  // two points share a value in one coordinate, as rounded data do
     TieMet,          // the walk met a facet with more than d points on its hyperplane and was restarted
+    SearchTieMet,    // the first-facet search met such a hyperplane at the region's depth and was restarted
+    NoFirstFacet,    // the first-facet search found none and was restarted
 };
 
 // What a front end tells about a result, in the order it tells it; the
@@ -37,6 +39,7 @@ enum class WarningKind {
     Joggled,               // RunResult's joggle fields say why and by how much
     TiesNotVouched,        // a single-precision region built across ties, kept as the library keeps it
     ComputedInDouble,      // the single-precision walk drifted, and the region is the double-precision one
+    VerticesPrintedAlike,  // count: distinct vertices whose six-digit text is another's
 };
 
 struct RunWarning {
@@ -114,6 +117,8 @@ struct RunResult {
     // the tie, and the seconds it took.
     std::size_t facetsBeforeTie = 0;
     double abandonedSeconds = 0;
+    // The tie of status TiesMet was met by the first-facet search.
+    bool tieBeforeFirstFacet = false;
     // The points the walk saw were moved by a joggle.
     bool joggled = false;
     // The largest coordinate move of the joggle, 0 without it.
@@ -136,6 +141,8 @@ struct RunResult {
     // The single-precision walk of a raw run admitted a facet that is none,
     // and the region was computed in double precision, as the library does.
     bool recomputedInDouble = false;
+    // A raw run's distinct vertices that its six-digit text shows as another's.
+    std::size_t verticesPrintedAlike = 0;
     // For status OutOfMemory: how far the walk had come.
     MemoryShortfall memory;
     // Nothing for data that are flat, whose status says all.

@@ -136,6 +136,11 @@ std::string warningText(const RunWarning& w, const RunResult& r, double alpha, c
     case WarningKind::Joggled: return joggleText(r);
     case WarningKind::TiesNotVouched: return levelLabel(alpha) + tieRefusal(remedy);
     case WarningKind::ComputedInDouble: return levelLabel(alpha) + fallbackText();
+    case WarningKind::VerticesPrintedAlike:
+        return levelLabel(alpha) + std::to_string(w.count) +
+               " distinct vertices print the same as another one in the six digits of the library's text, which "
+               "cannot tell them apart (data far from the origin beside their spread); the default mode, without "
+               "--raw, writes every digit";
     }
     return "";
 }
@@ -160,6 +165,18 @@ std::string joggleCauseText(const RunResult& r) {
                       "the computation met a tie (more than d data points on one facet's hyperplane) after %zu facets "
                       "and %.3g s: restarted on joggled data; ",
                       r.facetsBeforeTie, r.abandonedSeconds);
+        return text;
+    case JoggleCause::SearchTieMet:
+        std::snprintf(text, sizeof text,
+                      "the search for a first facet met a tie (more than d data points on a hyperplane at the "
+                      "region's depth) after %.3g s: restarted on joggled data; ",
+                      r.abandonedSeconds);
+        return text;
+    case JoggleCause::NoFirstFacet:
+        std::snprintf(text, sizeof text,
+                      "the search for a first facet found none after %.3g s, as ties that no coordinate shows "
+                      "(a turned grid) make it: restarted on joggled data; ",
+                      r.abandonedSeconds);
         return text;
     case JoggleCause::None:
     case JoggleCause::Asked: break;

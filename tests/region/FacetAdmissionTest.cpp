@@ -43,22 +43,25 @@ std::optional<std::size_t> firstCrowdedFacet(const RegionCalculator<double>& wal
 
 // The tie test runs while the facets are turned, on any number of threads,
 // yet the walk stops at the same facet as a test of every facet in the
-// order the walk found them, and a walk without ties is left as it is.
+// order the walk found them, and a walk without ties is left as it is. A
+// first-facet search that meets a crowded hyperplane at the depth stops
+// before the walk begins.
 TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
+    enum class Tie { None, InSearch, InWalk };
     struct Case {
         const char* name;
         CoordsList points;
         double alpha;
-        bool tied;
+        Tie tie;
     };
     const Case cases[] = {
-        {"grid 4^3", test::gridPoints(3, 4), 0.3, true},
-        {"grid 5^2", test::gridPoints(2, 5), 0.4, true},
-        {"gaussian d 2, one tie", cloudWithOneTie(2, 43), 0.45, true},
-        {"gaussian d 3, one tie", cloudWithOneTie(3, 41), 0.3, true},
-        {"gaussian d 3, one tie deeper", cloudWithOneTie(3, 42), 0.2, true},
-        {"gaussian d 3", test::mixedGaussian(3, 24, 41), 0.4, false},
-        {"gaussian d 4", test::mixedGaussian(4, 20, 43), 0.3, false},
+        {"grid 4^3", test::gridPoints(3, 4), 0.3, Tie::InSearch},
+        {"grid 5^2", test::gridPoints(2, 5), 0.4, Tie::InWalk},
+        {"gaussian d 2, one tie", cloudWithOneTie(2, 43), 0.45, Tie::InWalk},
+        {"gaussian d 3, one tie", cloudWithOneTie(3, 41), 0.3, Tie::InWalk},
+        {"gaussian d 3, one tie deeper", cloudWithOneTie(3, 42), 0.2, Tie::InWalk},
+        {"gaussian d 3", test::mixedGaussian(3, 24, 41), 0.4, Tie::None},
+        {"gaussian d 4", test::mixedGaussian(4, 20, 43), 0.3, Tie::None},
     };
     for (const Case& c : cases) {
         const int d = int(c.points.front().size());
@@ -67,7 +70,7 @@ TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
         plain.enumerateFacets();
         ASSERT_EQ(plain.status, RegionStatus::Ok) << c.name;
         const std::optional<std::size_t> expected = firstCrowdedFacet(plain);
-        ASSERT_EQ(expected.has_value(), c.tied) << c.name;
+        ASSERT_EQ(expected.has_value(), c.tie != Tie::None) << c.name;
         for (const unsigned threads : {1u, 3u}) {
             RegionSettings<double> settings;
             settings.threads = threads;
@@ -75,8 +78,10 @@ TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
             RegionCalculator<double> tested(c.alpha, d, n, test::pointsOf<double>(c.points, d), settings);
             tested.enumerateFacets();
             if (expected) {
+                const bool inSearch = c.tie == Tie::InSearch;
                 EXPECT_EQ(tested.status, RegionStatus::TiesMet) << c.name << ", threads " << threads;
-                EXPECT_EQ(tested.facetsBeforeTie, *expected) << c.name << ", threads " << threads;
+                EXPECT_EQ(tested.tieBeforeFirstFacet, inSearch) << c.name << ", threads " << threads;
+                EXPECT_EQ(tested.facetsBeforeTie, inSearch ? std::size_t{0} : *expected) << c.name << ", threads " << threads;
                 EXPECT_TRUE(tested.facets.empty()) << c.name << ", threads " << threads;
                 continue;
             }

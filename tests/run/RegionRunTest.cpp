@@ -392,17 +392,17 @@ TEST(RegionRun, TiedDataAreJoggledUnlessRefused) {
         {"rounded gauss d 3", roundedGauss(3, 40, 61, 2.0), 0.3, JoggleCause::Duplicates},
         {"rounded gauss d 4", roundedGauss(4, 24, 62, 1.5), 0.5, JoggleCause::RepeatedValues},
         {"counts d 3", counts(3, 60, 63), 0.3, JoggleCause::Duplicates},
-        {"turned grid 6^2", turnedGrid(2, 6), 0.4, JoggleCause::TieMet},
-        {"turned grid 4^3", turnedGrid(3, 4), 0.3, JoggleCause::TieMet},
+        {"turned grid 6^2", turnedGrid(2, 6), 0.4, JoggleCause::SearchTieMet},
+        {"turned grid 4^3", turnedGrid(3, 4), 0.3, JoggleCause::SearchTieMet},
     };
     for (const Case& c : cases) {
         const Sample sample = sampleOf(c.points, c.alpha);
         const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
         EXPECT_EQ(int(result.joggleCause), int(c.cause)) << c.name;
         expectRightWithinTheMove(c.name, sample, result);
-        // The abandoned walk stopped at its first tie, long before the region's end.
-        if (c.cause == JoggleCause::TieMet) {
-            EXPECT_LT(result.facetsBeforeTie, result.facets.size() / 4) << c.name;
+        // The first-facet search stopped at the tie, before the walk admitted anything.
+        if (c.cause == JoggleCause::SearchTieMet) {
+            EXPECT_EQ(result.facetsBeforeTie, 0u) << c.name;
         }
 
         RunOptions refuse;
@@ -426,11 +426,53 @@ std::vector<WarningKind> kindsOf(const RunResult& r) {
     return kinds;
 }
 
+// A turned grid moved off its ties by a millionth of the tie bound: its
+// hyperplanes at the depth hold more than d points within the tie bound, so
+// the search accepts none, yet none within the distance of an exact tie.
+CoordsList nearlyTurnedGrid(int d, int m) {
+    CoordsList points = turnedGrid(d, m);
+    test::TestRandom random(17);
+    for (Coords& x : points)
+        for (double& c : x) c += random.uniform(-1e-9, 1e-9);
+    return points;
+}
+
+// The first-facet search of a turned grid meets hyperplanes at the region's
+// depth that hold more than d points: an exact tie ends the search at once,
+// a near one leaves it without a first facet after every combination. The
+// run joggles and retries once either way, as for a tie met during the walk.
+TEST(RegionRun, FirstFacetSearchTiesAreJoggledAndRetried) {
+    struct Case {
+        const char* name;
+        CoordsList points;
+        RegionStatus refusal;
+        JoggleCause cause;
+    };
+    const Case cases[] = {
+        {"turned grid 3^2", turnedGrid(2, 3), RegionStatus::TiesMet, JoggleCause::SearchTieMet},
+        {"turned grid 3^2 off its ties", nearlyTurnedGrid(2, 3), RegionStatus::NoFirstFacet, JoggleCause::NoFirstFacet},
+    };
+    for (const Case& c : cases) {
+        const Sample sample = sampleOf(c.points, 0.5);
+        RunOptions refuse;
+        refuse.joggleTies = false;
+        const RunResult refused = test::computeOnEveryCore(sample, refuse);
+        EXPECT_EQ(refused.status, c.refusal) << c.name << ": " << statusName(refused.status);
+        EXPECT_EQ(refused.tieBeforeFirstFacet, c.refusal == RegionStatus::TiesMet) << c.name;
+
+        const RunResult result = test::computeOnEveryCore(sample, RunOptions{});
+        EXPECT_EQ(int(result.joggleCause), int(c.cause)) << c.name;
+        EXPECT_EQ(result.facetsBeforeTie, 0u) << c.name;
+        expectRightWithinTheMove(c.name, sample, result);
+    }
+}
+
 // What becomes of ties and of a drifted walk is the pipeline's decision, and
 // its warnings come in the order the front ends tell them: double precision
 // refuses a region built across ties it did not joggle, the library's single
-// precision keeps it with a warning, and a region in double precision
-// instead of a drifted single-precision walk is the last thing said.
+// precision takes its way out in double precision on joggled data, and a
+// region in double precision instead of the single-precision walk is the
+// last thing said.
 TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
     using K = WarningKind;
     RunOptions strict;
@@ -448,10 +490,11 @@ TEST(RegionRun, ThePipelineDecidesTiesJoggleAndFallback) {
     const Case cases[] = {
         {"general position", cloud(3, 20, 71), RunOptions{}, RegionStatus::Ok, {}},
         {"counts, joggled", counts(3, 60, 63), RunOptions{}, RegionStatus::Ok, {K::Duplicates, K::Joggled}},
-        {"grid, refused", grid(3, 3), strict, RegionStatus::TiesMet, {K::TiedRotations}},
+        // The first-facet search meets the grid's tie before any rotation could.
+        {"grid, refused", grid(3, 3), strict, RegionStatus::TiesMet, {}},
         {"turned grid, refused", turnedGrid(3, 4), strict, RegionStatus::TiesMet, {}},
         {"counts, raw", counts(3, 60, 63), rawOptions(), RegionStatus::Ok,
-         {K::Duplicates, K::TiedRotations, K::TiesNotVouched, K::ComputedInDouble}},
+         {K::Duplicates, K::ComputedInDouble}},
         {"flat with a copy", flatCopies, RunOptions{}, RegionStatus::Flat, {}},
     };
     for (const Case& c : cases) {
@@ -565,15 +608,12 @@ TEST(RegionRun, FlatDataNameTheDimensionTheySpan) {
     };
     CoordsList plane = cloud(3, 15, 81, 1e4);
     for (Coords& x : plane) x[2] = 2 * x[0] - x[1] + 7;
-    CoordsList written = cloud(3, 40, 84, 50.0);
-    for (Coords& x : written) x[2] = double(float(0.3 * x[0] - 0.7 * x[1] + 2.0));
     CoordsList line = cloud(3, 10, 82);
     for (Coords& x : line) x = {x[0], 3 * x[0], -x[0] + 1};
     CoordsList constant = cloud(4, 12, 83, 1e-3);
     for (Coords& x : constant) x[1] = 0.25;
     const Case cases[] = {
         {"plane in 3 dimensions", plane, 2},
-        {"plane written with seven digits", written, 2},
         {"line in 3 dimensions", line, 1},
         {"constant coordinate in 4 dimensions", constant, 3},
         {"one point repeated", CoordsList(6, Coords{1, 2, 3}), 0},

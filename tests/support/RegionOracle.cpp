@@ -421,9 +421,9 @@ Coords normalTo(CoordsList rows, std::size_t d) {
 // through d data points, on each side whose count c of points below it
 // (beneath the outward normal's opposite) satisfies c <= k <= c + d - 1.
 // Outward unit normals; empty when there are more than limit combinations.
-CoordsList facetsFromAllHyperplanes(const CoordsList& data, double alpha, std::size_t limit) {
-    const std::size_t n = data.size(), d = data.front().size();
-    const long k = long(std::trunc(weightTotalOf(std::int64_t(n), alpha)));
+CoordsList facetsFromAllHyperplanes(const CoordsList& data, double alpha, const OracleOptions& options) {
+    const std::size_t n = data.size(), d = data.front().size(), limit = options.hyperplaneLimit;
+    const long k = options.fullWeightCount.value_or(long(std::trunc(weightTotalOf(std::int64_t(n), alpha))));
     double combinations = 1;
     for (std::size_t i = 0; i < d; ++i) combinations = combinations * double(n - i) / double(i + 1);
     CoordsList normals;
@@ -464,7 +464,7 @@ CoordsList facetsFromAllHyperplanes(const CoordsList& data, double alpha, std::s
 // list, and every such hyperplane carrying a computed facet.
 void matchAllHyperplanes(OracleReport& report, const CoordsList& data, double alpha,
                          const std::vector<JudgedFacet>& facets, const OracleOptions& options) {
-    const CoordsList expected = facetsFromAllHyperplanes(data, alpha, options.hyperplaneLimit);
+    const CoordsList expected = facetsFromAllHyperplanes(data, alpha, options);
     if (expected.empty()) return;
     report.expectedFacetCount = expected.size();
     std::vector<Plane> candidates;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct OracleOptions {
     std::size_t hyperplaneLimit = 200000;
     // A facet lies on such a hyperplane when their unit normals differ by less in every coordinate.
     double hyperplaneWindow = 1e-6;
+    // The walk's count of full-weight points when it is not trunc of the weight
+    // total: the library takes it from its float alpha's double product, so a
+    // whole weight total can come with one point fewer at full weight and the
+    // last at weight 1, the same region whose one-point facets lie on the
+    // hyperplanes with the d points on the other side.
+    std::optional<long> fullWeightCount;
     std::uint64_t seed = 20240611;
     // Facets on supporting hyperplanes; the hull comparison needs this check as well.
     bool checkFacets = true;

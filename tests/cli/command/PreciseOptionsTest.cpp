@@ -60,9 +60,9 @@ TEST(PreciseOptions, RoundedAndCountDataGetTheirRegionByDefault) {
     }
 }
 
-// Ties that only the walk can see: it stops at the first, says so, and the
-// joggled region passes the check.
-TEST(PreciseOptions, ATieMetInTheWalkRestartsItOnJoggledData) {
+// Ties that no coordinate shows: the computation stops at the first, says
+// where it met it, and the joggled region passes the check.
+TEST(PreciseOptions, ATieMetInTheComputationRestartsItOnJoggledData) {
     ScratchDirectory dir;
     std::ostringstream os;
     os << std::setprecision(17) << "0.4 2 36\n";
@@ -72,7 +72,7 @@ TEST(PreciseOptions, ATieMetInTheWalkRestartsItOnJoggledData) {
     writeFile("turned.dat", os.str());
     const ToolOutcome r = runToolInProcess({"--check", "turned.dat"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("met a tie"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the search for a first facet met a tie"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("restarted on joggled data"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("check passed"), std::string::npos) << r.err;
 
@@ -124,6 +124,31 @@ TEST(PreciseOptions, MixedUnitsGiveARegionInEveryMode) {
         const std::string text = readFile("Trimmed_region.dat");
         EXPECT_EQ(text.find("(0 facets)"), std::string::npos) << mode;
         EXPECT_NE(text.find(" facets)"), std::string::npos) << mode;
+    }
+}
+
+// Full-dimensional data thin across a diagonal: two clusters of spread 1e-3
+// 1e4 apart, and unit data with one point 1e6 away. The default run computes
+// their regions and both checks pass them.
+TEST(PreciseOptions, DataThinAcrossADiagonalGiveTheirRegion) {
+    ScratchDirectory dir;
+    TestRandom random(41);
+    std::ostringstream clusters, outlier;
+    clusters << std::setprecision(17) << "0.3 3 24\n";
+    for (int i = 0; i < 24; ++i)
+        for (int j = 0; j < 3; ++j)
+            clusters << (i % 2 == 0 ? 0.0 : 1e4 / std::sqrt(3.0)) + random.uniform(-1e-3, 1e-3) << (j < 2 ? ' ' : '\n');
+    outlier << std::setprecision(17) << "0.3 4 20\n";
+    for (int i = 0; i < 19; ++i)
+        for (int j = 0; j < 4; ++j) outlier << random.uniform(0, 1) << (j < 3 ? ' ' : '\n');
+    outlier << "1e6 1e6 1e6 1e6\n";
+    writeFile("clusters.dat", clusters.str());
+    writeFile("outlier.dat", outlier.str());
+    for (const char* file : {"clusters.dat", "outlier.dat"}) {
+        const ToolOutcome r = runToolInProcess({"--check", "-o", "region.json", file});
+        EXPECT_EQ(r.exitCode, 0) << file << ": " << r.err;
+        EXPECT_NE(r.err.find("check passed: worst deviation"), std::string::npos) << file << ": " << r.err;
+        EXPECT_NE(r.err.find("check passed: volume and barycentre"), std::string::npos) << file << ": " << r.err;
     }
 }
 

@@ -78,6 +78,40 @@ TEST(DatOutput, RawRunSaysWhenItsWalkDriftedAndWritesWhatTheLibraryWrites) {
     EXPECT_EQ(right.err.find("drifted"), std::string::npos) << right.err;
 }
 
+// Points of spread 1 a million from the origin in four dimensions: their
+// float reading and the six digits of the library's text are coarser than
+// the region.
+std::string farCloud() {
+    std::string text = "0.3 4 30\n";
+    for (int i = 0; i < 30; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const double v = std::fmod(std::abs(std::sin(i * 12.9898 + j * 78.233) * 43758.5453), 1.0);
+            char field[32];
+            std::snprintf(field, sizeof field, j < 3 ? "%.6f " : "%.6f\n", 1e6 + v);
+            text += field;
+        }
+    }
+    return text;
+}
+
+// The raw run still writes the library's text, but says that the text merges
+// distinct vertices, and its check, on the data as read in double precision,
+// fails the region; the default mode computes and checks it.
+TEST(DatOutput, RawRunFarFromTheOriginWarnsAndFailsItsCheck) {
+    ScratchDirectory dir;
+    writeFile("far.dat", farCloud());
+    const ToolOutcome raw = runToolInProcess({"--raw", "-o", "raw.dat", "far.dat"});
+    EXPECT_EQ(raw.exitCode, 0) << raw.err;
+    EXPECT_NE(raw.err.find("print the same as another one in the six digits"), std::string::npos) << raw.err;
+    const ToolOutcome checked = runToolInProcess({"--raw", "--check", "-o", "checked.dat", "far.dat"});
+    EXPECT_NE(checked.exitCode, 0) << checked.err;
+    EXPECT_NE(checked.err.find("the check failed"), std::string::npos) << checked.err;
+    EXPECT_FALSE(fileExists("checked.dat"));
+    const ToolOutcome precise = runToolInProcess({"--check", "-o", "precise.dat", "far.dat"});
+    EXPECT_EQ(precise.exitCode, 0) << precise.err;
+    EXPECT_EQ(precise.err.find("print the same"), std::string::npos) << precise.err;
+}
+
 // The float the library reads from "0.35" is what the tool uses for -a 0.35.
 TEST(DatOutput, AlphaOptionMatchesTheLibraryOnTheSameAlphaInTheFile) {
     ScratchDirectory dir;
