@@ -179,7 +179,7 @@ private:
         const std::vector<std::vector<double>>& points = sample.points;
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
-        settings.threads = o_.threads;
+        settings.workers = &workers_;
         if (o_.raw) settings.bound = singleCheckBound;
         progress_.phase(levelLabel(report.alpha) + "checking the region");
         const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);

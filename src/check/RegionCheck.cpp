@@ -10,6 +10,7 @@
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -148,7 +149,8 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     packed.reserve(framePoints.size() * d);
     for (const Coordinates& x : framePoints) packed.insert(packed.end(), x.begin(), x.end());
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
-    WorkerPool workers(settings.threads == 0 ? availableThreads() : settings.threads);
+    std::optional<WorkerPool> own;
+    WorkerPool& workers = settings.workers ? *settings.workers : own.emplace(1);
     std::vector<CheckReport> parts(workers.size());
     std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(packed, d, w));
     // Every block starts its selection afresh: the values do not depend on the thread count.
