@@ -46,8 +46,9 @@ void BM_FacetCheck(benchmark::State& state) {
         return;
     }
     FacetOffsetReport report;
+    WorkerPool one(1);
     for (auto _ : state) {
-        report = checkFacetOffsets(sample.points, alpha, region.facets, doubleCheckBound, 1);
+        report = checkFacetOffsets(sample.points, alpha, region.facets, doubleCheckBound, one);
         benchmark::DoNotOptimize(report);
     }
     if (!report.passed) state.SkipWithError("the region failed its check");

@@ -12,17 +12,17 @@ install(TARGETS zregion-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zregion zregion_api_shared EXPORT zregionTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/include/zregion/region.hpp ${CMAKE_SOURCE_DIR}/include/zregion/DoveviRO.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/zregion/region.hpp ${PROJECT_SOURCE_DIR}/include/zregion/DoveviRO.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zregion)
 
 install(EXPORT zregionTargets NAMESPACE zregion:: DESTINATION ${ZREGION_CMAKE_DIR})
-configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/zregionConfig.cmake.in
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/zregionConfig.cmake.in
   ${CMAKE_BINARY_DIR}/zregionConfig.cmake INSTALL_DESTINATION ${ZREGION_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/zregionConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/zregionConfig.cmake ${CMAKE_BINARY_DIR}/zregionConfigVersion.cmake
   DESTINATION ${ZREGION_CMAKE_DIR})
 
-configure_file(${CMAKE_SOURCE_DIR}/cmake/zregion.pc.in ${CMAKE_BINARY_DIR}/zregion.pc @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/zregion.pc.in ${CMAKE_BINARY_DIR}/zregion.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/zregion.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The man page is the tool's own --help, so the two cannot disagree.
@@ -39,5 +39,5 @@ if(HELP2MAN)
   install(FILES ${CMAKE_BINARY_DIR}/zregion.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -179,7 +179,7 @@ private:
         const std::vector<std::vector<double>>& points = sample.points;
         CheckSettings settings;
         settings.pointMove = r.joggleFraction;
-        settings.threads = o_.threads;
+        settings.workers = &workers_;
         if (o_.raw) settings.bound = singleCheckBound;
         progress_.phase(levelLabel(report.alpha) + "checking the region");
         const CheckReport check = checkRegion(points, r.alpha, r.facets, settings);
@@ -337,7 +337,7 @@ void computeIntoJson(const std::vector<DepthLevel>& levels, LevelRunner& runner,
 }
 
 // A column name as a CSV field: quoted when it holds a comma, a quote or a line break.
-std::string csvField(const std::string& name) {
+std::string summaryCsvField(const std::string& name) {
     if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
     std::string quoted = "\"";
     for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -346,7 +346,7 @@ std::string csvField(const std::string& name) {
 
 std::string summaryHeader(const std::vector<std::string>& columns) {
     std::string text = "alpha,facets,vertices,volume";
-    for (const std::string& c : columns) text += "," + csvField("barycentre_" + c);
+    for (const std::string& c : columns) text += "," + summaryCsvField("barycentre_" + c);
     return text + "\n";
 }
 

@@ -140,13 +140,6 @@ FacetOffsetReport checkFacets(const std::vector<std::vector<double>>& points, do
 } // namespace
 
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads,
-                                    const Checkpoint& checkpoint) {
-    WorkerPool workers(threads == 0 ? availableThreads() : threads);
-    return checkFacetOffsets(points, alpha, facets, bound, workers, checkpoint);
-}
-
-FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
                                     const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
                                     const Checkpoint& checkpoint) {
     return checkFacets(points, alpha, facets, bound, false, workers, checkpoint);

@@ -34,12 +34,9 @@ struct FacetOffsetReport {
 };
 
 // An empty facet list fails. Facets that are one point are tested for finite
-// numbers only, as checkRegion does. The threads (0: every core) share the
-// facets; the report is the same for any count.
+// numbers only, as checkRegion does. The workers share the facets; the
+// report is the same for any count.
 // The checkpoint is passed between blocks of facets.
-FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
-                                    const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1,
-                                    const Checkpoint& checkpoint = {});
 FacetOffsetReport checkFacetOffsets(const std::vector<std::vector<double>>& points, double alpha,
                                     const std::vector<PolytopeFacet>& facets, double bound, WorkerPool& workers,
                                     const Checkpoint& checkpoint = {});

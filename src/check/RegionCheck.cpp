@@ -10,6 +10,7 @@
 #include "geometry/WorkerPool.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -25,7 +26,7 @@ struct FrameHyperplane {
     double offset = 0;
 };
 
-double dotProduct(const Coordinates& a, const Coordinates& b) {
+double frameDot(const Coordinates& a, const Coordinates& b) {
     double s = 0;
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) s += a[i] * b[i];
     return s;
@@ -64,7 +65,7 @@ void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFac
                 ProjectionSelection& support) {
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
     for (std::span<const double> v : facet.vertices)
-        worsen(report.planeDeviation, std::fabs(dotProduct(h.normal, frame.map(v)) - h.offset));
+        worsen(report.planeDeviation, std::fabs(frameDot(h.normal, frame.map(v)) - h.offset));
     worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal)));
 }
 
@@ -91,14 +92,14 @@ void addPart(CheckReport& report, const CheckReport& part) {
     worsen(report.containmentDeviation, part.containmentDeviation);
 }
 
-constexpr std::size_t facetBlock = 256;
+constexpr std::size_t boundingFacetBlock = 256;
 
 Coordinates randomUnitDirection(SeededRandom& random, std::size_t d) {
     Coordinates u(d);
     double length = 0;
     while (!(length > 1e-12)) {
         for (double& c : u) c = random.normal();
-        length = std::sqrt(dotProduct(u, u));
+        length = std::sqrt(frameDot(u, u));
     }
     for (double& c : u) c /= length;
     return u;
@@ -148,11 +149,12 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     packed.reserve(framePoints.size() * d);
     for (const Coordinates& x : framePoints) packed.insert(packed.end(), x.begin(), x.end());
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
-    WorkerPool workers(settings.threads == 0 ? availableThreads() : settings.threads);
+    std::optional<WorkerPool> own;
+    WorkerPool& workers = settings.workers ? *settings.workers : own.emplace(1);
     std::vector<CheckReport> parts(workers.size());
     std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(packed, d, w));
     // Every block starts its selection afresh: the values do not depend on the thread count.
-    workers.forEach(bounding.size(), facetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
+    workers.forEach(bounding.size(), boundingFacetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
         selections[worker].forget();
         for (std::size_t i = begin; i < end; ++i) {
             checkFacet(parts[worker], hyperplanes[i], *bounding[i], frame, selections[worker]);

@@ -2,6 +2,7 @@
 
 #include "check/PolytopeFacet.h"
 #include "geometry/Tolerances.h"
+#include "geometry/WorkerPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,9 @@ struct CheckSettings {
     // The worst deviation allowed, as a fraction of the data's spread:
     // singleCheckBound for a region computed in single precision.
     double bound = doubleCheckBound;
-    // Threads that share the facets (0: every core); the report is the same for any count.
-    unsigned threads = 1;
+    // The caller's threads, which share the facets; one thread when unset. The
+    // report is the same for any count.
+    WorkerPool* workers = nullptr;
 };
 
 // Every deviation is measured in the frame in which each coordinate of the

@@ -15,11 +15,11 @@ namespace zregion {
 
 namespace {
 
-using Rows = std::vector<std::vector<double>>;
+using PointRows = std::vector<std::vector<double>>;
 
 // The first row whose dimension is not d, then the first that holds a
 // coordinate that is not finite; the points are named before the data.
-bool findBadRow(const Rows& rows, std::size_t d, bool inData, DepthResult& result) {
+bool findBadRow(const PointRows& rows, std::size_t d, bool inData, DepthResult& result) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].size() != d) {
             result = {DepthStatus::DimensionMismatch, {}, i, inData, rows[i].size()};
@@ -28,7 +28,7 @@ bool findBadRow(const Rows& rows, std::size_t d, bool inData, DepthResult& resul
     return false;
 }
 
-bool findNotFinite(const Rows& rows, bool inData, DepthResult& result) {
+bool findNotFinite(const PointRows& rows, bool inData, DepthResult& result) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (double c : rows[i])
             if (!std::isfinite(c)) {
@@ -38,7 +38,7 @@ bool findNotFinite(const Rows& rows, bool inData, DepthResult& result) {
     return false;
 }
 
-DepthStatus inputStatus(const Rows& points, const Rows& data, std::size_t d, DepthResult& result) {
+DepthStatus inputStatus(const PointRows& points, const PointRows& data, std::size_t d, DepthResult& result) {
     if (d == 0) return DepthStatus::NoDimension;
     if (findBadRow(points, d, false, result) || findBadRow(data, d, true, result)) return result.status;
     if (findNotFinite(points, false, result) || findNotFinite(data, true, result)) return result.status;
@@ -53,7 +53,7 @@ DepthStatus inputStatus(const Rows& points, const Rows& data, std::size_t d, Dep
 struct DataBounds {
     std::vector<double> lo, hi;
 
-    static DataBounds of(const Rows& data) {
+    static DataBounds of(const PointRows& data) {
         DataBounds b{data.front(), data.front()};
         for (const auto& x : data)
             for (std::size_t k = 0; k < x.size(); ++k) {
@@ -80,7 +80,7 @@ struct DataBounds {
 // data's bounds lies outside their hull, so it has depth 0 without a program,
 // which also keeps a point far beyond the data (1e308 away) from mapping to
 // infinite coordinates.
-DepthStatus solveAll(const Rows& mapped, const std::vector<unsigned char>& beyond, const DataColumns& columns,
+DepthStatus solveAll(const PointRows& mapped, const std::vector<unsigned char>& beyond, const DataColumns& columns,
                      WorkerPool& pool, DepthResult& result) {
     const std::size_t n = columns.n;
     std::vector<std::optional<DepthProgram>> programs(pool.size());
@@ -108,10 +108,10 @@ DepthStatus solveAll(const Rows& mapped, const std::vector<unsigned char>& beyon
     return DepthStatus::NotSolved;
 }
 
-DepthStatus computeDepths(const Rows& points, const Rows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
+DepthStatus computeDepths(const PointRows& points, const PointRows& data, std::size_t d, WorkerPool& pool, DepthResult& result) {
     const Standardisation map = Standardisation::of(data, Standardisation::standardRange);
     const DataBounds bounds = DataBounds::of(data);
-    Rows mappedData, mappedPoints;
+    PointRows mappedData, mappedPoints;
     std::vector<unsigned char> beyond(points.size(), 0);
     mappedData.reserve(data.size());
     mappedPoints.reserve(points.size());
@@ -135,7 +135,7 @@ double depthOfWeightTotal(double w, std::size_t n) {
     return std::min(w, double(n)) / double(n);
 }
 
-DepthResult zonoidDepths(const Rows& points, const Rows& data, std::size_t d, const DepthSettings& settings) {
+DepthResult zonoidDepths(const PointRows& points, const PointRows& data, std::size_t d, const DepthSettings& settings) {
     DepthResult result;
     try {
         result.status = inputStatus(points, data, d, result);

@@ -13,7 +13,7 @@ namespace {
 // share, few enough that the turned normals stay small beside the result.
 constexpr std::size_t batchFacets = 8192;
 // Facets one thread takes at a time, at most.
-constexpr std::size_t blockFacets = 32;
+constexpr std::size_t walkBlockFacets = 32;
 
 // A narrow front of the walk, as a hull's is, is cut finer so that every
 // thread gets some, but a block keeps a few thousand point operations, so
@@ -141,7 +141,7 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
     for (std::size_t from = 0; from < count; from += part) {
         if (from > 0) pass(state.settings.checkpoint);
         const std::size_t share = std::min(part, count - from);
-        workers.forEach(share, workers.blockFor(share, leastFacets(n, d), blockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
+        workers.forEach(share, workers.blockFor(share, leastFacets(n, d), walkBlockFacets), [&](std::size_t begin, std::size_t end, unsigned worker) {
             RotationScratch<T>& s = scratch[worker];
             for (std::size_t i = from + begin; i < from + end; ++i) {
                 const FacetT& f = source(i, s.spare);

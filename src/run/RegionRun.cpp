@@ -42,7 +42,7 @@ PointList rawAsDouble(const Sample& sample) {
     return points;
 }
 
-Coordinates meanOf(const PointList& points) {
+Coordinates dataMean(const PointList& points) {
     Coordinates mean(points.empty() ? 0 : points.front().size(), 0.0);
     for (const Coordinates& x : points)
         for (std::size_t j = 0; j < mean.size(); ++j) mean[j] += x[j];
@@ -376,7 +376,7 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     result.status = shapeStatus(sample.d, sample.n, result.alpha, sample.points);
     if (result.status != RegionStatus::Ok) return;
     PointList data = sample.points;
-    result.centre = meanOf(data);
+    result.centre = dataMean(data);
     result.duplicates = duplicatesOf(data);
     // Flatness is judged before the joggle, which would give flat data a thickness.
     const Preconditions found = options.precise ? preconditionsOf<double>(sample.d, sample.n, result.alpha, data)

@@ -11,13 +11,20 @@
 namespace zregion {
 namespace {
 
+RegionOptions summaryOptions(unsigned threads, std::size_t memoryLimit = 0) {
+    RegionOptions options;
+    options.threads = threads;
+    options.memoryLimit = memoryLimit;
+    return options;
+}
+
 TEST(RegionSummariesTest, EachLevelAgreesWithItsRegion) {
     for (const std::size_t d : {2u, 3u, 4u}) {
         SCOPED_TRACE("d = " + std::to_string(d));
         const std::vector<double> points = test::normalPoints(8 * d, d, d);
         const std::vector<double> alphas{0.05, 0.3, 0.7, 1.5};
-        const std::vector<RegionSummary> summaries = regionSummaries(points, d, alphas, {.threads = 3});
-        const std::vector<Region> regions = trimmedRegions(points, d, alphas, {.threads = 3});
+        const std::vector<RegionSummary> summaries = regionSummaries(points, d, alphas, summaryOptions(3));
+        const std::vector<Region> regions = trimmedRegions(points, d, alphas, summaryOptions(3));
         ASSERT_EQ(summaries.size(), alphas.size());
         for (std::size_t i = 0; i < alphas.size(); ++i) {
             const RegionSummary& s = summaries[i];
@@ -40,7 +47,7 @@ TEST(RegionSummariesTest, ALevelOverTheMemoryLimitIsOutOfMemoryWithItsFacets) {
     const std::vector<double> points = test::normalPoints(150, 3, 7);
     for (const bool summary : {true, false}) {
         SCOPED_TRACE(summary ? "summary" : "region");
-        const RegionOptions options{.threads = 2, .memoryLimit = 1};
+        const RegionOptions options = summaryOptions(2, 1);
         const std::vector<double> alphas{0.3};
         Status status = Status::Ok;
         std::string message;

@@ -17,6 +17,12 @@
 namespace zregion {
 namespace {
 
+RegionOptions optionsOnThreads(unsigned threads) {
+    RegionOptions options;
+    options.threads = threads;
+    return options;
+}
+
 using Rows = std::vector<std::vector<double>>;
 
 Rows rowsOf(const std::vector<double>& values, std::size_t d) {
@@ -121,10 +127,10 @@ TEST(TrimmedRegionsTest, TheRegionIsThePolytopeOfTheSupportFunction) {
 TEST(TrimmedRegionsTest, ResultsDoNotDependOnTheThreads) {
     const std::vector<double> points = test::normalPoints(40, 3, 5);
     for (const std::vector<double>& alphas : {std::vector<double>{0.1, 0.3, 0.5, 0.7, 0.9}, std::vector<double>{0.2, 0.6}}) {
-        const std::vector<Region> one = trimmedRegions(points, 3, alphas, RegionOptions{{}, 1});
+        const std::vector<Region> one = trimmedRegions(points, 3, alphas, optionsOnThreads(1));
         ASSERT_EQ(one.size(), alphas.size());
         for (unsigned threads : {3u, 7u}) {
-            const std::vector<Region> many = trimmedRegions(points, 3, alphas, RegionOptions{{}, threads});
+            const std::vector<Region> many = trimmedRegions(points, 3, alphas, optionsOnThreads(threads));
             ASSERT_EQ(many.size(), alphas.size());
             for (std::size_t i = 0; i < alphas.size(); ++i) {
                 EXPECT_EQ(many[i].alpha, alphas[i]);
@@ -173,12 +179,12 @@ private:
 TEST(TrimmedRegionsTest, RefusedThreadsGiveTheSameRegions) {
     const std::vector<double> points = test::normalPoints(30, 3, 8);
     const std::vector<double> alphas{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
-    const std::vector<Region> expected = trimmedRegions(points, 3, alphas, RegionOptions{{}, 1});
+    const std::vector<Region> expected = trimmedRegions(points, 3, alphas, optionsOnThreads(1));
     std::vector<Region> refused;
     {
         const RefusedThreads limit;
         if (RefusedThreads::threadStarts()) GTEST_SKIP() << "the system starts threads of any stack size";
-        refused = trimmedRegions(points, 3, alphas, RegionOptions{{}, 8});
+        refused = trimmedRegions(points, 3, alphas, optionsOnThreads(8));
     }
     ASSERT_EQ(refused.size(), alphas.size());
     for (std::size_t i = 0; i < alphas.size(); ++i) {

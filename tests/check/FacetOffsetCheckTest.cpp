@@ -14,6 +14,13 @@
 namespace zregion {
 namespace {
 
+// The check on a pool of its own of the given size.
+FacetOffsetReport facetOffsetsOn(const std::vector<std::vector<double>>& points, double alpha,
+                                 const std::vector<PolytopeFacet>& facets, double bound, unsigned threads = 1) {
+    WorkerPool workers(threads);
+    return checkFacetOffsets(points, alpha, facets, bound, workers);
+}
+
 using Coords = std::vector<double>;
 using CoordsList = std::vector<Coords>;
 
@@ -66,7 +73,7 @@ Diamond diamond() {
 
 TEST(FacetOffsetCheck, ExactRegionPasses) {
     const Diamond d = diamond();
-    const FacetOffsetReport report = checkFacetOffsets(d.points, 0.5, d.facets, 1e-6);
+    const FacetOffsetReport report = facetOffsetsOn(d.points, 0.5, d.facets, 1e-6);
     EXPECT_TRUE(report.passed);
     EXPECT_LT(report.worstDeviation, 1e-12);
     EXPECT_EQ(report.facetsChecked, 4u);
@@ -103,7 +110,7 @@ TEST(FacetOffsetCheck, RefusesBrokenFacets) {
     for (const Case& c : cases) {
         Diamond d = diamond();
         c.breakFacet(d.facets[2]);
-        const FacetOffsetReport report = checkFacetOffsets(d.points, 0.5, d.facets, 1e-6);
+        const FacetOffsetReport report = facetOffsetsOn(d.points, 0.5, d.facets, 1e-6);
         EXPECT_FALSE(report.passed) << c.name;
         EXPECT_EQ(report.notFinite, c.notFinite ? 1u : 0u) << c.name;
         EXPECT_EQ(report.offsetFailures, c.notFinite ? 0u : 1u) << c.name;
@@ -135,8 +142,8 @@ TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
             facets.emplace_back(normal, supportValue(points, alpha, normal), VertexRows{points.front()});
         }
     }
-    const FacetOffsetReport one = checkFacetOffsets(points, alpha, facets, 1e-6, 1);
-    const FacetOffsetReport four = checkFacetOffsets(points, alpha, facets, 1e-6, 4);
+    const FacetOffsetReport one = facetOffsetsOn(points, alpha, facets, 1e-6, 1);
+    const FacetOffsetReport four = facetOffsetsOn(points, alpha, facets, 1e-6, 4);
     ASSERT_TRUE(one.passed);
     EXPECT_EQ(one.facetsChecked, facets.size());
     EXPECT_LT(one.fullSelections, facets.size() / 4);
@@ -173,7 +180,7 @@ TEST(FacetOffsetCheck, FindsOneWrongFacetAmongMany) {
             std::vector<PolytopeFacet> broken = facets;
             c.breakFacet(broken[wrong]);
             for (const unsigned threads : {1u, 3u}) {
-                const FacetOffsetReport report = checkFacetOffsets(points, alpha, broken, 1e-6, threads);
+                const FacetOffsetReport report = facetOffsetsOn(points, alpha, broken, 1e-6, threads);
                 EXPECT_EQ(report.passed, c.passes) << c.name << ", facet " << wrong;
                 if (!c.passes) {
                     EXPECT_EQ(report.firstFailure, wrong) << c.name << ", facet " << wrong;
@@ -188,10 +195,10 @@ TEST(FacetOffsetCheck, OnePointFacetsAndEmptyLists) {
     // A facet that is one point bounds nothing; its offset is not judged.
     d.facets[0].onePoint = true;
     d.facets[0].offset += 1.0;
-    EXPECT_TRUE(checkFacetOffsets(d.points, 0.5, d.facets, 1e-6).passed);
+    EXPECT_TRUE(facetOffsetsOn(d.points, 0.5, d.facets, 1e-6).passed);
     for (PolytopeFacet& f : d.facets) f.onePoint = true;
-    EXPECT_FALSE(checkFacetOffsets(d.points, 0.5, d.facets, 1e-6).passed);
-    EXPECT_FALSE(checkFacetOffsets(d.points, 0.5, {}, 1e-6).passed);
+    EXPECT_FALSE(facetOffsetsOn(d.points, 0.5, d.facets, 1e-6).passed);
+    EXPECT_FALSE(facetOffsetsOn(d.points, 0.5, {}, 1e-6).passed);
 }
 
 } // namespace

@@ -76,7 +76,9 @@ TEST(ProjectionSelection, MatchesTheFullSelection) {
             for (const auto& u : normals) {
                 ASSERT_NEAR(selection.support(u), referenceSupport(points, u, w), 1e-12) << label;
             }
-            if (w >= 1 && w < n - 1) EXPECT_LT(selection.fullSelections(), normals.size() / 4) << label;
+            if (w >= 1 && w < n - 1) {
+                EXPECT_LT(selection.fullSelections(), normals.size() / 4) << label;
+            }
             ++ran;
         }
     }

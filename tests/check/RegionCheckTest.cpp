@@ -197,7 +197,8 @@ TEST(RegionCheck, SameReportForAnyThreadCount) {
         std::vector<PolytopeFacet> region = facets;
         if (broken) region[300].vertices[1][0] += 1e-3;
         CheckSettings one, four;
-        four.threads = 4;
+        WorkerPool pool(4);
+        four.workers = &pool;
         const CheckReport a = checkRegion(points, alpha, region, one), b = checkRegion(points, alpha, region, four);
         EXPECT_EQ(a.passed, !broken) << a.worstDeviation;
         EXPECT_EQ(a.facetsChecked, 402u);

@@ -13,10 +13,10 @@ namespace {
 
 using test::ScratchDirectory;
 using test::writeText;
-using Rows = std::vector<std::vector<float>>;
+using FloatRows = std::vector<std::vector<float>>;
 
-Rows rowsOf(const Cloud& cloud) {
-    Rows rows;
+FloatRows rowsOf(const Cloud& cloud) {
+    FloatRows rows;
     for (const Point& p : cloud.points) rows.push_back(p.coords);
     return rows;
 }
@@ -27,7 +27,7 @@ struct ReadCase {
     float alpha;
     std::int32_t d;
     std::int32_t n;
-    Rows points;
+    FloatRows points;
 };
 
 const ReadCase readCases[] = {
@@ -81,7 +81,7 @@ TEST(CloudReadTest, FailedFieldsKeepTheirPreviousValues) {
     EXPECT_EQ(cloud.alpha, 0.25f);
     EXPECT_EQ(cloud.d, 2);
     EXPECT_EQ(cloud.n, 2);
-    EXPECT_EQ(rowsOf(cloud), (Rows{{7, 8}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(rowsOf(cloud), (FloatRows{{7, 8}, {0, 0}, {0, 0}}));
 }
 
 TEST(CloudReadTest, PathIsDirectoryImmediatelyFollowedByFileName) {
@@ -144,7 +144,7 @@ TEST(CloudReadTest, GlobalLocaleDoesNotChangeTheNumbers) {
     std::locale::global(previous);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(cloud.alpha, 0.5f);
-    EXPECT_EQ(rowsOf(cloud), (Rows{{1.25f, 1000.5f}}));
+    EXPECT_EQ(rowsOf(cloud), (FloatRows{{1.25f, 1000.5f}}));
 }
 
 // A short file is filled up with zero points only while the filling costs no

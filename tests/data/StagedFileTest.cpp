@@ -29,7 +29,7 @@ using test::ScratchDirectory;
 using test::writeText;
 
 // A region whose text is about 60 bytes per facet.
-TrimmedRegion regionOfFacets(std::size_t facetCount) {
+TrimmedRegion stagedRegionOfFacets(std::size_t facetCount) {
     TrimmedRegion region;
     region.centre = Point(3);
     for (std::size_t i = 0; i < facetCount; ++i) {
@@ -43,7 +43,7 @@ TrimmedRegion regionOfFacets(std::size_t facetCount) {
     return region;
 }
 
-std::string textOf(const TrimmedRegion& region) {
+std::string stagedTextOf(const TrimmedRegion& region) {
     std::ostringstream os;
     region.writeTo(os);
     return os.str();
@@ -115,8 +115,8 @@ const TargetCase targetCases[] = {
 };
 
 TEST(ResultFileTest, ReplacesFilesAndWritesOtherTargetsInPlace) {
-    const TrimmedRegion region = regionOfFacets(50);
-    const std::string text = textOf(region);
+    const TrimmedRegion region = stagedRegionOfFacets(50);
+    const std::string text = stagedTextOf(region);
     int ran = 0;
     for (const TargetCase& c : targetCases) {
         ScratchDirectory dir;
@@ -141,12 +141,12 @@ TEST(ResultFileTest, ReplacesFilesAndWritesOtherTargetsInPlace) {
 TEST(ResultFileTest, FifoGetsTheTextInPlace) {
     ScratchDirectory dir;
     ASSERT_EQ(::mkfifo("Trimmed_region.dat", 0644), 0);
-    const TrimmedRegion region = regionOfFacets(2000);
+    const TrimmedRegion region = stagedRegionOfFacets(2000);
     std::string received;
     std::thread reader([&] { received = readText("Trimmed_region.dat"); });
     region.write();
     reader.join();
-    EXPECT_EQ(received, textOf(region));
+    EXPECT_EQ(received, stagedTextOf(region));
     EXPECT_EQ(typeOf("Trimmed_region.dat"), fs::file_type::fifo);
 }
 
@@ -181,7 +181,7 @@ TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResultAndTheHostAlive) {
         {"blocked by the host", false, true, false},
         {"blocked and already pending", false, true, true},
     };
-    const std::string previous = textOf(regionOfFacets(3));
+    const std::string previous = stagedTextOf(stagedRegionOfFacets(3));
     for (const SignalCase& c : cases) {
         ScratchDirectory dir;
         writeText("Trimmed_region.dat", previous);
@@ -196,7 +196,7 @@ TEST(ResultFileTest, FileSizeLimitLeavesThePreviousResultAndTheHostAlive) {
             if (c.pending) ::raise(SIGXFSZ);
             const rlimit limit{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            regionOfFacets(5000).write();
+            stagedRegionOfFacets(5000).write();
             if (fileSizeSignalBlocked() != c.blocked) ::_exit(1);
             if (fileSizeSignalPending() != c.pending) ::_exit(2);
             ::_exit(0);
@@ -215,21 +215,21 @@ TEST(ResultFileTest, FullDiskLeavesThePreviousResult) {
     fs::create_directory("small");
     if (::mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); needs root and mount rights";
-    const std::string previous = textOf(regionOfFacets(3));
+    const std::string previous = stagedTextOf(stagedRegionOfFacets(3));
     writeText("small/Trimmed_region.dat", previous);
     fs::current_path("small");
-    regionOfFacets(5000).write();
+    stagedRegionOfFacets(5000).write();
     const std::string after = readText("Trimmed_region.dat");
     const bool hidden = hasHiddenFile(".");
     // Also the result that fits replaces the previous one.
-    const TrimmedRegion fitting = regionOfFacets(100);
+    const TrimmedRegion fitting = stagedRegionOfFacets(100);
     fitting.write();
     const std::string replaced = readText("Trimmed_region.dat");
     fs::current_path(dir.path());
     ::umount("small");
     EXPECT_EQ(after, previous);
     EXPECT_FALSE(hidden);
-    EXPECT_EQ(replaced, textOf(fitting));
+    EXPECT_EQ(replaced, stagedTextOf(fitting));
 }
 
 // Where only Trimmed_region.dat may be written: its directory takes no new
@@ -309,13 +309,13 @@ TEST(ResultFileTest, FileInUnwritableDirectoryIsOverwrittenOnlyWhenTheTextFits) 
             std::cout << "[ SKIPPED  ] " << c.name << ": cannot mount a small tmpfs here\n";
             continue;
         }
-        const std::string previous = textOf(regionOfFacets(c.previousFacets));
+        const std::string previous = stagedTextOf(stagedRegionOfFacets(c.previousFacets));
         place.holdPrevious(previous);
         const ino_t inode = inodeOf("work/Trimmed_region.dat");
-        const TrimmedRegion region = regionOfFacets(c.newFacets);
+        const TrimmedRegion region = stagedRegionOfFacets(c.newFacets);
         ASSERT_EQ(place.writeInChild(region, c.fileSizeLimit), 0) << c.name;
         const std::string after = readText("work/Trimmed_region.dat");
-        EXPECT_TRUE(after == (c.replaced ? textOf(region) : previous))
+        EXPECT_TRUE(after == (c.replaced ? stagedTextOf(region) : previous))
             << c.name << ": " << after.size() << " bytes, the previous text " << previous.size();
         EXPECT_EQ(inodeOf("work/Trimmed_region.dat"), inode) << c.name;
         EXPECT_FALSE(hasHiddenFile("work")) << c.name;

@@ -86,7 +86,7 @@ TEST(TrimmedRegionWriteTest, UnwritableFileIsNoError) {
     EXPECT_TRUE(std::filesystem::is_directory("Trimmed_region.dat"));
 }
 
-struct CommaNumbers : std::numpunct<char> {
+struct CommaDecimals : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
@@ -96,7 +96,7 @@ TEST(TrimmedRegionWriteTest, GlobalLocaleDoesNotChangeTheFile) {
     ScratchDirectory dir;
     TrimmedRegion region = regionWith({{{1.5f, 2500}}}, {0, 0});
     for (int i = 0; i < 999; ++i) region.facets.push_back(facetWith({}));
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
     region.write();
     std::locale::global(previous);
     const std::string text = readText("Trimmed_region.dat");

@@ -79,7 +79,7 @@ Sample sampleOf(const CoordsList& data, double alpha) {
     return s;
 }
 
-CoordsList withRepeats(CoordsList data) {
+CoordsList withEveryFourthRepeated(CoordsList data) {
     const std::size_t n = data.size();
     for (std::size_t i = 0; i < n; i += 4) data.push_back(data[i]);
     return data;
@@ -191,9 +191,9 @@ TEST(RegionAgreementTest, TiedDataAgreeBeyondTheJoggle) {
         CoordsList data;
     };
     const std::vector<Case> cases = {
-        {"repeats d2", withRepeats(test::mixedGaussian(2, 14, 42))},
-        {"repeats d3", withRepeats(test::mixedGaussian(3, 14, 43))},
-        {"repeats d5", withRepeats(test::mixedGaussian(5, 12, 45))},
+        {"repeats d2", withEveryFourthRepeated(test::mixedGaussian(2, 14, 42))},
+        {"repeats d3", withEveryFourthRepeated(test::mixedGaussian(3, 14, 43))},
+        {"repeats d5", withEveryFourthRepeated(test::mixedGaussian(5, 12, 45))},
         {"grid 5x5", test::gridPoints(2, 5)},
         {"grid 3x3x3", test::gridPoints(3, 3)},
     };

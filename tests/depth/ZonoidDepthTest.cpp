@@ -104,7 +104,7 @@ CoordsList probePoints(const CoordsList& data, int count, std::uint64_t seed) {
     return points;
 }
 
-CoordsList withRepeats(CoordsList data) {
+CoordsList withEveryThirdRepeated(CoordsList data) {
     const std::size_t n = data.size();
     for (std::size_t i = 0; i < n; i += 3) data.push_back(data[i]);
     return data;
@@ -121,10 +121,10 @@ TEST(ZonoidDepthTest, AgreesWithTheDualOracleOnSmallData) {
         {"gauss d3 n14", test::mixedGaussian(3, 14, 2)},
         {"gauss d4 n13", test::mixedGaussian(4, 13, 3)},
         {"gauss d5 n14", test::mixedGaussian(5, 14, 4)},
-        {"repeated rows d3", withRepeats(test::mixedGaussian(3, 10, 5))},
-        {"repeated rows d5", withRepeats(test::mixedGaussian(5, 9, 6))},
+        {"repeated rows d3", withEveryThirdRepeated(test::mixedGaussian(3, 10, 5))},
+        {"repeated rows d5", withEveryThirdRepeated(test::mixedGaussian(5, 9, 6))},
         {"gauss d6 n12", test::mixedGaussian(6, 12, 8)},
-        {"repeated rows d6", withRepeats(test::mixedGaussian(6, 9, 9))},
+        {"repeated rows d6", withEveryThirdRepeated(test::mixedGaussian(6, 9, 9))},
         {"grid 4x4", test::gridPoints(2, 4)},
         {"grid 3x3x3", test::gridPoints(3, 3)},
     };
@@ -183,7 +183,7 @@ TEST(ZonoidDepthTest, PointsARoundingErrorFromDataPointsHaveTheirDepth) {
     int checked = 0;
     test::TestRandom rng(60);
     for (int d = 2; d <= 6; ++d) {
-        const CoordsList data = withRepeats(test::mixedGaussian(d, 3 * d, 50 + std::uint64_t(d)));
+        const CoordsList data = withEveryThirdRepeated(test::mixedGaussian(d, 3 * d, 50 + std::uint64_t(d)));
         const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
         ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
         for (double offset : {0.0, 1e-14, 1e-12, 1e-10}) {
@@ -210,7 +210,7 @@ TEST(ZonoidDepthTest, PointsNearRepeatedRowsAreSolved) {
     int checked = 0;
     test::TestRandom rng(61);
     for (int d = 2; d <= 6; ++d) {
-        const CoordsList data = withRepeats(test::mixedGaussian(d, 4 * d, 70 + std::uint64_t(d)));
+        const CoordsList data = withEveryThirdRepeated(test::mixedGaussian(d, 4 * d, 70 + std::uint64_t(d)));
         const DepthResult exact = zonoidDepths(data, data, std::size_t(d), {.threads = 1});
         ASSERT_EQ(exact.status, DepthStatus::Ok) << "d " << d;
         for (double offset : {1e-9, 1e-8, 1e-7, 1e-6}) {

@@ -1,4 +1,5 @@
 #include "support/ScratchDirectory.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "support/ScratchDirectory.h"
 #include "support/SharedLibrary.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

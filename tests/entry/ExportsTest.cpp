@@ -1,3 +1,5 @@
+#include "support/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "entry/RunDriver.h"
 #include "data/Cloud.h"
 #include "data/TrimmedRegion.h"
+#include "support/BuildPaths.h"
 
 #include "support/ScratchDirectory.h"
 #include "support/SharedLibrary.h"

@@ -2,6 +2,7 @@
 #include "data/Cloud.h"
 #include "run/DoubleRegion.h"
 #include "data/TrimmedRegion.h"
+#include "support/BuildPaths.h"
 
 #include "region/RegionCases.h"
 #include "support/RegionOracle.h"

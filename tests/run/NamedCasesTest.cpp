@@ -38,7 +38,7 @@ test::OracleReport judged(const std::string& name, const CoordsList& data, doubl
     return test::checkRegion(name, frame.map(data), alpha, frame.map(facets), options);
 }
 
-test::OracleOptions preciseJudgement() {
+test::OracleOptions namedJudgement() {
     test::OracleOptions options;
     options.tolerance = 1e-7;
     options.normalWindow = 1e-4;
@@ -108,7 +108,7 @@ TEST(NamedCases, PreciseRunGivesTheRegion) {
         EXPECT_TRUE(r.facetCheck.passed) << c.name;
         const CheckReport check = checkRegion(sample.points, r.alpha, r.facets);
         EXPECT_TRUE(check.passed) << c.name << ": worst deviation " << check.worstDeviation;
-        expectTheRegion(judged(c.name, c.points, r.alpha, test::judgedFacets(r.facets), preciseJudgement()), c.name);
+        expectTheRegion(judged(c.name, c.points, r.alpha, test::judgedFacets(r.facets), namedJudgement()), c.name);
     }
 }
 

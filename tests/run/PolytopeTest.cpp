@@ -29,7 +29,7 @@ CoordsList cloudAt(int d, int n, std::uint64_t seed, double offset) {
     return points;
 }
 
-Sample sampleOf(const CoordsList& points, double alpha) {
+Sample polytopeSample(const CoordsList& points, double alpha) {
     Sample s;
     s.alpha = alpha;
     s.alphaRaw = float(alpha);
@@ -41,7 +41,7 @@ Sample sampleOf(const CoordsList& points, double alpha) {
 }
 
 RunResult regionOf(const CoordsList& points, double alpha) {
-    const RunResult r = test::computeOnEveryCore(sampleOf(points, alpha), RunOptions{});
+    const RunResult r = test::computeOnEveryCore(polytopeSample(points, alpha), RunOptions{});
     EXPECT_EQ(r.status, RegionStatus::Ok);
     // The precise run names the points behind every vertex, so merging goes by them.
     const auto unnamed = std::count_if(r.facets.begin(), r.facets.end(),
@@ -157,7 +157,7 @@ TEST(Polytope, IdsAndCoordinatesGiveTheSameVerticesAndIdsServeSinglePrecision) {
 
     RunOptions single;
     single.precise = false;
-    const RunResult r = test::computeOnEveryCore(sampleOf(points, 0.25), single);
+    const RunResult r = test::computeOnEveryCore(polytopeSample(points, 0.25), single);
     ASSERT_EQ(r.status, RegionStatus::Ok);
     const Polytope fromFloat = buildPolytope(r);
     EXPECT_EQ(fromFloat.vertices.size(), byIds.vertices.size());

@@ -1,4 +1,5 @@
 #include "cli/ToolHarness.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

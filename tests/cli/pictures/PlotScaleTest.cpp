@@ -8,7 +8,7 @@
 namespace zregion::test {
 namespace {
 
-struct Case {
+struct ScaleCase {
     const char* name;
     double lo, hi;
     std::vector<std::string> labels;
@@ -16,7 +16,7 @@ struct Case {
 
 // Every axis in one style: plain numbers while they stay short, a common
 // power of ten when they would not.
-const Case cases[] = {
+const ScaleCase scaleCases[] = {
     {"thousands stay plain", 0, 150000, {"0", "50000", "100000", "150000"}},
     {"millions share a power", 0, 3e6, {"0", "1×10⁶", "2×10⁶", "3×10⁶"}},
     {"halves keep one decimal", -1, 1, {"−1.0", "−0.5", "0", "0.5", "1.0"}},
@@ -26,11 +26,11 @@ const Case cases[] = {
 
 TEST(PlotScale, TickLabelsOfOneAxisShareTheirStyle) {
     std::size_t ran = 0;
-    for (const Case& c : cases) {
+    for (const ScaleCase& c : scaleCases) {
         EXPECT_EQ(cli::tickLabels(cli::niceTicks(c.lo, c.hi, 5)), c.labels) << c.name;
         ++ran;
     }
-    EXPECT_EQ(ran, std::size(cases));
+    EXPECT_EQ(ran, std::size(scaleCases));
 }
 
 } // namespace

@@ -144,20 +144,20 @@ TEST(SvgOutput, CheckerRejectsBrokenXml) {
     EXPECT_EQ(XmlChecker("<?xml version=\"1.0\"?>\n<svg a=\"&lt;\"><g/>t &amp; u</svg>\n").problem(), "");
 }
 
-struct Case {
+struct SvgCase {
     const char* name;
     int d, n;
     std::size_t panels;  // the pictures of pairs of coordinates with data and shadows
 };
 
-const Case cases[] = {
+const SvgCase svgCases[] = {
     {"plane", 2, 30, 1},
     {"space", 3, 25, 1},
     {"four dimensions", 4, 18, 12},
 };
 
 TEST(SvgOutput, PicturesAreWellFormedAndHoldDataRegionsAndLegend) {
-    for (const Case& c : cases) {
+    for (const SvgCase& c : svgCases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(0.5, c.d, c.n, 50 + std::uint64_t(c.d)).text);
         const ToolOutcome r = runToolInProcess({"-q", "-a", "0.2,0.5", "--svg", "picture.svg", "cloud.dat"});

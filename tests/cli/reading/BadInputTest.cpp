@@ -1,4 +1,5 @@
 #include "cli/ToolHarness.h"
+#include "support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,14 @@
 namespace zregion::test {
 namespace {
 
-struct Case {
+struct BadInputCase {
     const char* name;
     std::string data;  // the content of bad.dat
     std::vector<std::string> options;
     int exitCode;       // -1: any
     const char* place;  // "bad.dat:L:C: " or empty when the message names no place
     std::vector<std::string> words;
-    std::vector<std::string> absent;  // words the messages must not hold
+    std::vector<std::string> absent = {};  // words the messages must not hold
 };
 
 // x and y in [-1, 1], z within 1e-6 of 0: thin, yet spanning three
@@ -36,7 +37,7 @@ std::string thinData() {
     return text;
 }
 
-std::vector<Case> toolCases() {
+std::vector<BadInputCase> toolCases() {
     return {
     {"comma as decimal point", "0.5 2 3\n0 0\n1,5 0\n1 3\n", {}, 2, "bad.dat:3:1: ",
      {"expected a coordinate, found \"1,5\""}},
@@ -95,9 +96,9 @@ std::vector<Case> toolCases() {
 // Every failed run leaves the directory as it found it: the old result
 // intact, no picture, no temporary file. A run that succeeds replaces both.
 TEST(BadInput, RefusedWithPlaceAndReasonAndNothingWritten) {
-    const std::vector<Case> cases = toolCases();
+    const std::vector<BadInputCase> cases = toolCases();
     ASSERT_FALSE(cases.empty());
-    for (const Case& c : cases) {
+    for (const BadInputCase& c : cases) {
         ScratchDirectory dir;
         writeFile("bad.dat", c.data);
         writeFile("Trimmed_region.dat", "old result\n");
@@ -107,7 +108,9 @@ TEST(BadInput, RefusedWithPlaceAndReasonAndNothingWritten) {
         const bool output = std::count(args.begin(), args.end(), "-o") + std::count(args.begin(), args.end(), "--format");
         if (!output) args.insert(args.end(), {"--format", "dat"});
         const ToolOutcome r = runToolInProcess(args);
-        if (c.exitCode >= 0) EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+        }
         if (*c.place) {
             EXPECT_EQ(r.err.rfind(c.place, 0), 0u) << c.name << ": " << r.err;
         }

@@ -13,14 +13,14 @@ const char* const people =
     "height,weight,age\n170,65.5,30\n181,80.25,41\n165,NA,25\n175,70.5,35\n160,55.75,28\n190,95,52\n168,61,47\n"
     "177,73,33\n";
 
-struct Case {
+struct TableRunCase {
     const char* name;
     std::vector<std::string> arguments;  // people.csv is in the directory
     int exitCode;
     std::vector<std::string> words;  // all in standard error
 };
 
-const Case cases[] = {
+const TableRunCase tableRunCases[] = {
     {"no depth level", {"people.csv"}, 2, {"people.csv is a table", "give it with -a", "zregion -a 0.25 people.csv"}},
     {"missing value named", {"-a", "0.4", "people.csv"}, 2, {"people.csv:4:5: missing value \"NA\" in column \"weight\""}},
     {"missing rows dropped and counted",
@@ -46,7 +46,7 @@ const Case cases[] = {
 };
 
 TEST(TableRun, MessagesForTablesAndTheirOptions) {
-    for (const Case& c : cases) {
+    for (const TableRunCase& c : tableRunCases) {
         ScratchDirectory dir;
         writeFile("people.csv", people);
         std::filesystem::create_symlink("/dev/null", "sink");

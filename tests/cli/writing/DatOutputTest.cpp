@@ -14,7 +14,7 @@
 namespace zregion::test {
 namespace {
 
-struct Case {
+struct DatCase {
     const char* name;
     double alpha;
     int d, n;
@@ -22,7 +22,7 @@ struct Case {
     double scale;
 };
 
-const Case cases[] = {
+const DatCase datCases[] = {
     {"plane", 0.3, 2, 40, 11, 1.0},
     {"space", 0.45, 3, 30, 12, 1.0},
     {"four dimensions", 0.6, 4, 14, 13, 1.0},
@@ -31,7 +31,7 @@ const Case cases[] = {
 };
 
 TEST(DatOutput, RawRunIsByteIdenticalToTheLibrary) {
-    for (const Case& c : cases) {
+    for (const DatCase& c : datCases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(c.alpha, c.d, c.n, c.seed, c.scale).text);
         const std::string expected = libraryResult("cloud.dat");

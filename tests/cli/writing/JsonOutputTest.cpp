@@ -72,7 +72,7 @@ Coords polygonCentroid(CoordsList v) {
     return {cx / (6 * area), cy / (6 * area)};
 }
 
-struct Case {
+struct JsonCase {
     const char* name;
     double alpha;
     int d, n;
@@ -80,7 +80,7 @@ struct Case {
     double scale;
 };
 
-const Case cases[] = {
+const JsonCase jsonCases[] = {
     {"plane", 0.3, 2, 40, 31, 1.0},
     {"space", 0.4, 3, 30, 32, 1.0},
     {"space in large units", 0.2, 3, 25, 33, 3e4},
@@ -98,7 +98,7 @@ double signedArea(const CoordsList& ring) {
 }
 
 TEST(JsonOutput, VertexTableFacetsByIndexAgreeWithDatAndVolumeMatchesQhull) {
-    for (const Case& c : cases) {
+    for (const JsonCase& c : jsonCases) {
         ScratchDirectory dir;
         const CloudFile cloud = gaussianCloud(c.alpha, c.d, c.n, c.seed, c.scale);
         writeFile("cloud.dat", cloud.text);
@@ -314,7 +314,9 @@ TEST(JsonOutput, ColumnNamesAreWrittenAsGivenAndAlwaysAsValidText) {
     s.d = 2;
     s.n = 30;
     s.points = gaussianCloud(0.3, 2, 30, 38).points;
-    cli::RegionReport report{0.3, test::computeOnEveryCore(s, RunOptions{}), {}, {}};
+    cli::RegionReport report;
+    report.alpha = 0.3;
+    report.result = test::computeOnEveryCore(s, RunOptions{});
     ASSERT_EQ(report.result.status, RegionStatus::Ok);
     report.polytope = buildPolytope(report.result);
     WorkerPool alone(1);

@@ -113,7 +113,7 @@ void expectClosedOutwardPlanarMesh(const Mesh& m, const std::string& name) {
     EXPECT_EQ(euler, 2) << name;
 }
 
-struct Case {
+struct MeshCase {
     const char* name;
     const char* format;
     double alpha;
@@ -121,7 +121,7 @@ struct Case {
     std::uint64_t seed;
 };
 
-const Case cases[] = {
+const MeshCase meshCases[] = {
     {"off", "off", 0.3, 30, 41},
     {"obj", "obj", 0.3, 30, 41},
     {"off, shallow", "off", 0.08, 40, 42},
@@ -129,7 +129,7 @@ const Case cases[] = {
 };
 
 TEST(MeshOutput, FacesArePlanarOutwardAndCloseTheSurface) {
-    for (const Case& c : cases) {
+    for (const MeshCase& c : meshCases) {
         ScratchDirectory dir;
         writeFile("cloud.dat", gaussianCloud(c.alpha, 3, c.n, c.seed).text);
         const std::string out = std::string("region.") + c.format;

@@ -54,7 +54,9 @@ TEST(StreamedJson, RegionsAreThoseOfTheBuiltPolytope) {
             EXPECT_EQ(x["facets"], y["facets"]) << "level " << i;
             EXPECT_EQ(x["vertices"], y["vertices"]) << "level " << i;
             EXPECT_EQ(x.contains("polygon"), y.contains("polygon"));
-            if (y.contains("polygon")) EXPECT_EQ(x["polygon"], y["polygon"]);
+            if (y.contains("polygon")) {
+                EXPECT_EQ(x["polygon"], y["polygon"]);
+            }
             ASSERT_FALSE(y["volume"].is_null());
             const double volume = y["volume"].get<double>();
             EXPECT_NEAR(x["volume"].get<double>(), volume, 1e-9 * volume) << "level " << i;
