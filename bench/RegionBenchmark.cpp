@@ -110,7 +110,8 @@ PhaseTimes computeOnce(const std::vector<BasicPoint<T>>& points, T alpha, int d,
     PhaseTimes times;
     auto start = Clock::now();
     RegionSettings<T> settings = limitedSettings<T>(start, limits);
-    settings.threads = threads;
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    settings.workers = &workers;
     RegionCalculator<T> calc(alpha, d, n, points, settings);
     calc.settings.phases = timingHook();
     times.prepare = secondsSince(start);

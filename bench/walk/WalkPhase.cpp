@@ -103,9 +103,10 @@ int main(int argc, char** argv) {
     const bool joggled = argc > 4 && std::strcmp(argv[4], "joggle") == 0;
     if (joggled) data.points = joggle(data.points, 1, joggleLimit).points;
     if (raw) {
+        WorkerPool workers(threads == 0 ? availableThreads() : threads);
         RegionSettings<float> settings;
         settings.auditFacets = true;
-        settings.threads = threads;
+        settings.workers = &workers;
         walkAndReport<float>(float(data.alpha), data.d, data.n, pointsOf<float>(data.points, data.d), settings);
         return 0;
     }
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
     for (const auto& x : data.points) mapped.push_back(map.apply(x));
     RegionSettings<double> settings;
     settings.searchFromDepth = true;
-    settings.threads = threads;
+    WorkerPool workers(threads == 0 ? availableThreads() : threads);
+    settings.workers = &workers;
     settings.tieTolerance = [](const BasicPointSet<double>& points) { return crowdingTolerance(points); };
     walkAndReport<double>(data.alpha, data.d, data.n, pointsOf<double>(mapped, data.d), settings);
     return 0;

@@ -74,7 +74,7 @@ WorkerPool& RegionCalculator<T>::pool() {
         if (settings.workers) {
             workers = settings.workers;
         } else {
-            ownWorkers = std::make_unique<WorkerPool>(settings.threads == 0 ? availableThreads() : settings.threads);
+            ownWorkers = std::make_unique<WorkerPool>(1);
             workers = ownWorkers.get();
         }
     }

@@ -41,11 +41,9 @@ struct RegionSettings {
     // Checks every facet in double precision as it is admitted; the first
     // that is none ends the walk with status Drifted and no facets.
     bool auditFacets = false;
-    // Threads for the rotations and the assembly; 0 means every core. The
-    // facets and every number in them are the same for any count.
-    unsigned threads = 1;
-    // Threads shared with the caller's other stages, used instead of making
-    // `threads` of its own when set; it must outlive the calculator.
+    // The caller's threads for the rotations and the assembly, one of its own
+    // when unset; it must outlive the calculator. The facets and every number
+    // in them are the same for any count.
     WorkerPool* workers = nullptr;
     // Gives, from the points in their final order, the distance within which
     // a point lies on a facet's hyperplane (times the length of its normal).

@@ -72,8 +72,9 @@ TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
         const std::optional<std::size_t> expected = firstCrowdedFacet(plain);
         ASSERT_EQ(expected.has_value(), c.tie != Tie::None) << c.name;
         for (const unsigned threads : {1u, 3u}) {
+            WorkerPool workers(threads);
             RegionSettings<double> settings;
-            settings.threads = threads;
+            settings.workers = &workers;
             settings.tieTolerance = [](const BasicPointSet<double>& points) { return crowdingTolerance(points); };
             RegionCalculator<double> tested(c.alpha, d, n, test::pointsOf<double>(c.points, d), settings);
             tested.enumerateFacets();
