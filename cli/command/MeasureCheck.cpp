@@ -1,9 +1,11 @@
 #include "command/MeasureCheck.h"
 
 #include "check/UnitFrame.h"
+#include "run/PrincipalFrame.h"
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <string>
 
@@ -87,15 +89,32 @@ HullMeasure hullMeasure(const std::vector<Coordinates>& points, std::size_t d, c
     return m;
 }
 
-// Both measures are compared in the frame of the vertices' unit ranges, the
-// volumes through their logarithms, so that no product of ranges overflows.
-MeasureCheckReport compared(const HullMeasure& hull, const UnitFrame& frame, const PolytopeMeasure& measure,
+// The frame the hull is taken in: the vertices' unit ranges, or their
+// principal axes when they are thin along a direction no axis follows, where
+// qhull's rounding in the unit ranges would swamp the thin extent.
+struct HullFrame {
+    std::function<Coordinates(const Coordinates&)> map;
+    double logVolumeFactor = 0;
+
+    static HullFrame of(const std::vector<Coordinates>& vertices, std::size_t d) {
+        const PrincipalFrame principal = PrincipalFrame::of(vertices);
+        if (principal.changes())
+            return {[principal](const Coordinates& x) { return principal.toFrame(x); }, std::log(principal.volumeFactor())};
+        const UnitFrame unit = UnitFrame::of(vertices, d);
+        double logFactor = 0;
+        for (double r : unit.range) logFactor += std::log(r);
+        return {[unit](const Coordinates& x) { return unit.map(x); }, logFactor};
+    }
+};
+
+// Both measures are compared in the hull's frame, the volumes through their
+// logarithms, so that no product of ranges overflows.
+MeasureCheckReport compared(const HullMeasure& hull, const HullFrame& frame, const PolytopeMeasure& measure,
                             double bound) {
     MeasureCheckReport report;
     report.compared = true;
     report.bound = bound;
-    double logHull = std::log(hull.volume);
-    for (double r : frame.range) logHull += std::log(r);
+    const double logHull = std::log(hull.volume) + frame.logVolumeFactor;
     if (!measure.known) {
         report.beyondRange = !(logHull > std::log(DBL_MIN) && logHull < std::log(DBL_MAX));
         report.volumeDeviation = report.barycentreDeviation = report.beyondRange ? 0 : HUGE_VAL;
@@ -119,7 +138,7 @@ MeasureCheckReport checkMeasure(const Polytope& p, const PolytopeMeasure& measur
     MeasureCheckReport report;
     const std::size_t d = std::size_t(p.d);
     if (d >= 2 && p.vertices.size() > d) {
-        const UnitFrame frame = UnitFrame::of(p.vertices, d);
+        const HullFrame frame = HullFrame::of(p.vertices, d);
         std::vector<Coordinates> framed;
         framed.reserve(p.vertices.size());
         for (const Coordinates& v : p.vertices) framed.push_back(frame.map(v));

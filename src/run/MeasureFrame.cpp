@@ -18,10 +18,19 @@ bool MeasureFrame::of(const std::vector<std::vector<double>>& vertices, std::siz
         frame.centre_[i] = lo + half;
         frame.exponent_[i] = std::ilogb(half);
     }
+    std::vector<std::vector<double>> scaled;
+    scaled.reserve(vertices.size());
+    for (const std::vector<double>& v : vertices) scaled.push_back(frame.scaled(v));
+    frame.thin_.reset();
+    if (PrincipalFrame principal = PrincipalFrame::of(scaled); principal.changes()) frame.thin_ = std::move(principal);
     return true;
 }
 
 std::vector<double> MeasureFrame::map(const std::vector<double>& x) const {
+    return thin_ ? thin_->toFrame(scaled(x)) : scaled(x);
+}
+
+std::vector<double> MeasureFrame::scaled(const std::vector<double>& x) const {
     std::vector<double> y(centre_.size());
     for (std::size_t i = 0; i < y.size(); ++i) y[i] = std::ldexp(x[i] - centre_[i], -exponent_[i]);
     return y;
@@ -38,10 +47,14 @@ std::vector<double> MeasureFrame::mapNormal(const std::vector<double>& normal) c
     }
     length = std::sqrt(length);
     for (double& c : u) c /= length;
-    return u;
+    return thin_ ? thin_->normalToFrame(u) : u;
 }
 
 std::vector<double> MeasureFrame::restorePoint(const std::vector<double>& y) const {
+    return unscaled(thin_ ? thin_->fromFrame(y) : y);
+}
+
+std::vector<double> MeasureFrame::unscaled(const std::vector<double>& y) const {
     std::vector<double> x(centre_.size());
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = centre_[i] + std::ldexp(y[i], exponent_[i]);
     return x;
@@ -50,6 +63,7 @@ std::vector<double> MeasureFrame::restorePoint(const std::vector<double>& y) con
 double MeasureFrame::restoreVolume(double volume) const {
     long total = 0;
     for (int e : exponent_) total += e;
+    if (thin_) volume *= thin_->volumeFactor();
     return std::ldexp(volume, int(std::clamp(total, -100000L, 100000L)));
 }
 

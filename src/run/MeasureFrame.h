@@ -1,6 +1,9 @@
 #pragma once
 
+#include "run/PrincipalFrame.h"
+
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace zregion {
@@ -10,7 +13,9 @@ namespace zregion {
 // in [1, 2). Far from the origin, a face's vertices then differ by more than
 // their rounding, and tiny or huge ranges neither underflow nor overflow in
 // the products of the measure; the powers of two make the scaling exact, so
-// the volume maps back by their product alone.
+// the volume maps back by their product alone. Vertices thin along a
+// direction no axis follows are then taken to their principal axes too, where
+// that thin extent is not lost in the rounding of the others.
 class MeasureFrame {
 public:
     // False when a coordinate of the vertices has no extent or is not finite.
@@ -27,6 +32,10 @@ public:
 private:
     std::vector<double> centre_;
     std::vector<int> exponent_;  // x = centre + y * 2^exponent
+    std::optional<PrincipalFrame> thin_;
+
+    std::vector<double> scaled(const std::vector<double>& x) const;
+    std::vector<double> unscaled(const std::vector<double>& y) const;
 };
 
 } // namespace zregion

@@ -188,6 +188,18 @@ std::vector<double> PrincipalFrame::fromFrame(const std::vector<double>& y) cons
     return x;
 }
 
+// u . x = b with x = mean + B y is (B^T u) . y = b - u . mean.
+std::vector<double> PrincipalFrame::normalToFrame(const std::vector<double>& normal) const {
+    std::vector<double> u(d_, 0.0);
+    for (std::size_t i = 0; i < d_; ++i)
+        for (std::size_t j = 0; j < d_; ++j) u[j] += backward_[i * d_ + j] * normal[i];
+    double length = 0;
+    for (double c : u) length += c * c;
+    length = std::sqrt(length);
+    for (double& c : u) c /= length;
+    return u;
+}
+
 Sample PrincipalFrame::applied(const Sample& sample) const {
     Sample mapped = sample;
     for (std::vector<double>& x : mapped.points) x = toFrame(x);

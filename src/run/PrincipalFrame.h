@@ -35,6 +35,12 @@ public:
     void restore(RunResult& result) const;
     // Facets handed on as they are computed.
     void restore(std::vector<PolytopeFacet>& facets) const;
+    // A point of the data's frame in this one and back, a unit normal here
+    // of a hyperplane given there, and the factor from volumes here to volumes there.
+    std::vector<double> toFrame(const std::vector<double>& x) const;
+    std::vector<double> fromFrame(const std::vector<double>& y) const;
+    std::vector<double> normalToFrame(const std::vector<double>& normal) const;
+    double volumeFactor() const { return volumeFactor_; }
 
 private:
     std::size_t d_ = 0;
@@ -46,8 +52,6 @@ private:
     std::vector<double> frameRanges_;  // of every coordinate in the frame
     double volumeFactor_ = 1;          // |det B|
 
-    std::vector<double> toFrame(const std::vector<double>& x) const;
-    std::vector<double> fromFrame(const std::vector<double>& y) const;
     void restoreJoggle(RunResult& result) const;
 };
 

@@ -254,6 +254,38 @@ TEST(PolytopeMeasure, RegionsFarFromTheOriginMeasureAsTheSameDataMovedBack) {
     }
 }
 
+// Two clusters of spread 2^-10 set 8192 apart along the first axis, on a
+// grid of 2^-39 so that the shear below is exact.
+CoordsList farClusters(int d, int n, std::uint64_t seed) {
+    SeededRandom random(seed);
+    CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
+    for (std::size_t p = 0; p < points.size(); ++p)
+        for (double& v : points[p]) v = std::ldexp(std::floor(random.uniform() * 0x1.0p29), -39);
+    for (std::size_t p = 0; p < points.size(); p += 2) points[p][0] += 8192;
+    return points;
+}
+
+// The shear x_i = y_i + y_1 (i > 1) keeps volumes and turns the clusters'
+// line onto the diagonal, where the data are thin along no axis.
+CoordsList sheared(CoordsList points) {
+    for (Coords& x : points)
+        for (std::size_t i = 1; i < x.size(); ++i) x[i] += x[0];
+    return points;
+}
+
+TEST(PolytopeMeasure, DataThinAlongADiagonalMeasureAsTheSameDataShearedBack) {
+    for (const int d : {2, 3, 4}) {
+        const CoordsList upright = farClusters(d, 40, 100 + std::uint64_t(d));
+        const PolytopeMeasure m = measureOfRegion(sheared(upright), 0.3);
+        const PolytopeMeasure reference = measureOfRegion(upright, 0.3);
+        ASSERT_TRUE(m.known) << "d = " << d;
+        ASSERT_TRUE(reference.known) << "d = " << d;
+        EXPECT_NEAR(m.volume, reference.volume, 1e-9 * reference.volume) << "d = " << d;
+        const Coords expected = sheared({reference.barycentre}).front();
+        for (int i = 0; i < d; ++i) EXPECT_NEAR(m.barycentre[i], expected[i], 1e-9 * 8192) << "d = " << d;
+    }
+}
+
 CoordsList gaussianCloud(int d, int n, std::uint64_t seed) {
     SeededRandom random(seed);
     CoordsList points(std::size_t(n), Coords(std::size_t(d), 0.0));
