@@ -4,6 +4,7 @@
 #include "region/TwinFacets.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zregion {
 
@@ -26,7 +27,11 @@ std::size_t leastFacets(std::int32_t n, std::int32_t d) {
 
 template <class T>
 FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance)
-    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {}
+    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {
+    // The finished facets are most of the walk's memory; the points are in
+    // their final order now, so their schemes can be told from them.
+    if constexpr (std::is_same_v<T, double>) state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
+}
 
 template <class T>
 void FacetExploration<T>::explore() {

@@ -1,6 +1,7 @@
 #include "region/FacetStore.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zregion {
 
@@ -18,6 +19,61 @@ void FacetStore<T>::push_back(const FacetT& facet) {
     widenFor(facet);
     pack(facet, openChunk());
     ++count;
+}
+
+template <class T>
+void FacetStore<T>::recoverSidesFrom(SideRecovery sides) {
+    std::vector<FacetT> kept;
+    takeFront(count, kept);
+    if constexpr (std::is_same_v<T, double>) recovery = std::move(sides);
+    schemeBlocks = 0;
+    for (const FacetT& f : kept) {
+        widenFor(f);
+        pack(f, openChunk());
+        ++count;
+    }
+}
+
+template <class T>
+bool FacetStore<T>::recoversSides() const {
+    return std::is_same_v<T, double> && recovery.active();
+}
+
+// A facet the points do not fit lists the points of its scheme itself.
+template <class T>
+bool FacetStore<T>::flipsOf(const FacetT& facet, std::vector<std::int32_t>& flips) const {
+    if constexpr (std::is_same_v<T, double>) {
+        if (recovery.covers(facet)) {
+            recovery.disagreementsInto(facet, flips);
+            return true;
+        }
+    }
+    for (std::size_t p = facet.scheme.find_first(); p != Bits::npos; p = facet.scheme.find_next(p))
+        flips.push_back(std::int32_t(p));
+    return false;
+}
+
+// Every bit is overwritten, so what the scheme held before does not matter.
+template <class T>
+void FacetStore<T>::schemeOf(const Chunk& c, std::size_t slot, const Record& r, const Shape& shape,
+                             FacetT& facet) const {
+    if (!recoversSides()) {
+        facet.scheme.resize(std::size_t(shape.schemeBits));
+        const Block* blocks = c.schemes.data() + slot * schemeBlocks;
+        boost::from_block_range(blocks, blocks + facet.scheme.num_blocks(), facet.scheme);
+        return;
+    }
+    const std::int32_t* flips = c.flips.data() + r.flipsBegin;
+    if constexpr (std::is_same_v<T, double>) {
+        if (r.guessed) {
+            recovery.schemeInto(facet.normal.coords.data(), facet.defset.data(), facet.defset.size(), flips,
+                                r.flipCount, facet.scheme);
+            return;
+        }
+    }
+    facet.scheme.resize(std::size_t(shape.schemeBits));
+    facet.scheme.reset();
+    for (std::size_t i = 0; i < r.flipCount; ++i) facet.scheme.set(std::size_t(flips[i]));
 }
 
 // Every chunk gets its full room at once, so its arrays never move or grow.
@@ -39,7 +95,7 @@ template <class T>
 void FacetStore<T>::widenFor(const FacetT& facet) {
     const std::size_t normalNeed = facet.normal.coords.size();
     const std::size_t defsetNeed = facet.defset.size();
-    const std::size_t blockNeed = facet.scheme.num_blocks();
+    const std::size_t blockNeed = recoversSides() ? 0 : facet.scheme.num_blocks();
     const std::size_t sumNeed = facet.below.parts.size();
     if (normalNeed <= normalWidth && defsetNeed <= defsetWidth && blockNeed <= schemeBlocks && sumNeed <= sumWidth)
         return;
@@ -69,14 +125,20 @@ std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
 
 template <class T>
 void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) {
+    const auto flipsBegin = std::uint32_t(chunk.flips.size());
+    const bool guessed = recoversSides() && flipsOf(facet, chunk.flips);
+    const auto flipCount = std::uint32_t(chunk.flips.size() - flipsBegin);
     chunk.records.push_back(Record{shapeOf(facet), facet.droppedIndex, facet.addedIndex, facet.belowCount,
-                                   facet.twinSlot, facet.below.tag, facet.mirrored, facet.onePoint});
+                                   facet.twinSlot, facet.below.tag, flipsBegin, flipCount, facet.mirrored,
+                                   facet.onePoint, guessed});
     chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
     chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
     chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
     chunk.defsets.resize(chunk.records.size() * defsetWidth, -1);
-    boost::to_block_range(facet.scheme, std::back_inserter(chunk.schemes));
-    chunk.schemes.resize(chunk.records.size() * schemeBlocks, Block(0));
+    if (!recoversSides()) {
+        boost::to_block_range(facet.scheme, std::back_inserter(chunk.schemes));
+        chunk.schemes.resize(chunk.records.size() * schemeBlocks, Block(0));
+    }
     chunk.sums.insert(chunk.sums.end(), facet.below.parts.begin(), facet.below.parts.end());
     chunk.sums.resize(chunk.records.size() * sumWidth, 0.0);
 }
@@ -94,10 +156,7 @@ void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
     facet.normal.coords.assign(normal, normal + shape.normalSize);
     const std::int32_t* members = c.defsets.data() + slot * defsetWidth;
     facet.defset.assign(members, members + shape.defsetSize);
-    // Every block is overwritten, so what the scheme held before does not matter.
-    facet.scheme.resize(std::size_t(shape.schemeBits));
-    const Block* blocks = c.schemes.data() + slot * schemeBlocks;
-    boost::from_block_range(blocks, blocks + facet.scheme.num_blocks(), facet.scheme);
+    schemeOf(c, slot, r, shape, facet);
     facet.droppedIndex = r.droppedIndex;
     facet.addedIndex = r.addedIndex;
     facet.belowCount = r.belowCount;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "region/Facet.h"
+#include "region/SideRecovery.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,9 @@ namespace zregion {
 // A queue of facets kept as flat records: the normals, defining sets and
 // schemes of a chunk of facets share one array each, so a stored facet costs
 // its numbers and no heap block of its own. Facets come out as exact copies
-// of what went in, except their vertices, which are not kept.
+// of what went in, except their vertices, which are not kept. A double store
+// given the walk's points keeps of each scheme only the points where it
+// disagrees with the facet's normal, so a facet's size does not grow with n.
 template <class T>
 class FacetStore {
 public:
@@ -51,6 +54,9 @@ public:
     bool empty() const { return count == 0; }
     void clear();
     void push_back(const FacetT& facet);
+    // From now on the schemes are told from the normals and these points
+    // (double facets only); facets already stored are packed again.
+    void recoverSidesFrom(SideRecovery recovery);
 
     // The facet at this place from the front.
     FacetT at(std::size_t place) const;
@@ -82,8 +88,13 @@ private:
         std::int32_t belowCount;
         std::int32_t twinSlot;
         std::uint64_t belowTag;
+        // The scheme's listed points within the chunk's flips.
+        std::uint32_t flipsBegin;
+        std::uint32_t flipCount;
         bool mirrored;
         bool onePoint;
+        // The flips apply to the normal's guess, not to an empty scheme.
+        bool guessed;
     };
     using Block = Bits::block_type;
     // Chunks hold chunkFacets records each, all but the last one full.
@@ -93,6 +104,7 @@ private:
         std::vector<std::int32_t> defsets;
         std::vector<Block> schemes;
         std::vector<double> sums;
+        std::vector<std::int32_t> flips;
     };
     static constexpr std::size_t chunkFacets = 4096;
 
@@ -100,6 +112,10 @@ private:
     void widenFor(const FacetT& facet);
     std::uint32_t shapeOf(const FacetT& facet);
     void pack(const FacetT& facet, Chunk& chunk);
+    bool recoversSides() const;
+    // The scheme's points as flips, and whether they apply to the normal's guess.
+    bool flipsOf(const FacetT& facet, std::vector<std::int32_t>& flips) const;
+    void schemeOf(const Chunk& c, std::size_t slot, const Record& r, const Shape& shape, FacetT& facet) const;
 
     std::deque<Chunk> chunks;
     // Records of the first chunk already taken.
@@ -112,6 +128,7 @@ private:
     std::size_t sumWidth = 0;
     std::vector<Shape> shapes;
     std::uint32_t lastShape = 0;
+    SideRecovery recovery;
 };
 
 extern template class FacetStore<float>;

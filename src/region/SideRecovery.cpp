@@ -1,0 +1,40 @@
+#include "region/SideRecovery.h"
+
+namespace zregion {
+
+SideRecovery::SideRecovery(const std::vector<double>& points, std::int32_t d, std::int32_t n)
+    : packed(points), columns(packed.data(), d, n), d(d), n(n) {}
+
+bool SideRecovery::covers(const BasicFacet<double>& facet) const {
+    return active() && std::int32_t(facet.normal.coords.size()) == d && !facet.defset.empty() &&
+           facet.defset.front() >= 0 && facet.defset.front() < n && std::int64_t(facet.scheme.size()) == n;
+}
+
+void SideRecovery::guessInto(const double* normal, const std::int32_t* defset, std::size_t members,
+                             Bits& guess) const {
+    std::vector<double> along(static_cast<std::size_t>(n));
+    columns.offsets(packed.data() + std::size_t(defset[0]) * std::size_t(d), normal, along.data());
+    constexpr std::size_t width = Bits::bits_per_block;
+    std::vector<Bits::block_type> blocks((std::size_t(n) + width - 1) / width, 0);
+    for (std::size_t p = 0; p < std::size_t(n); ++p)
+        if (along[p] > 0) blocks[p / width] |= Bits::block_type(1) << (p % width);
+    guess.resize(std::size_t(n));
+    boost::from_block_range(blocks.begin(), blocks.end(), guess);
+    for (std::size_t i = 0; i < members; ++i)
+        if (defset[i] >= 0 && defset[i] < n) guess.reset(std::size_t(defset[i]));
+}
+
+void SideRecovery::disagreementsInto(const BasicFacet<double>& facet, std::vector<std::int32_t>& out) const {
+    Bits guess;
+    guessInto(facet.normal.coords.data(), facet.defset.data(), facet.defset.size(), guess);
+    guess ^= facet.scheme;
+    for (std::size_t p = guess.find_first(); p != Bits::npos; p = guess.find_next(p)) out.push_back(std::int32_t(p));
+}
+
+void SideRecovery::schemeInto(const double* normal, const std::int32_t* defset, std::size_t members,
+                              const std::int32_t* flips, std::size_t flipCount, Bits& scheme) const {
+    guessInto(normal, defset, members, scheme);
+    for (std::size_t i = 0; i < flipCount; ++i) scheme.flip(std::size_t(flips[i]));
+}
+
+} // namespace zregion
