@@ -31,6 +31,7 @@ FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers
     // The finished facets are most of the walk's memory; the points are in
     // their final order now, so their schemes can be told from them.
     if constexpr (std::is_same_v<T, double>) state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
+    if constexpr (std::is_same_v<T, double>) pendingFacets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
 }
 
 template <class T>
@@ -191,6 +192,7 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
     while (!pendingFacets.empty()) {
         pendingFacets.takeFront(batchFacets, batch);
         turnBatch(batch.size(), held, walk);
+        keepSchemes(batch);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (turns.crowded[i] && state.status == RegionStatus::Ok) {
                 stopAtTie();
@@ -198,10 +200,20 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
             }
             admitTurns(i);
             if (!batch[i].mirrored) ++finishedOriginals;
-            state.facets.push_back(batch[i]);
+            state.facets.push_back(batch[i], keptSchemes[i]);
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
+}
+
+// What the finished list keeps of each scheme takes a pass over the points,
+// so it is found on the workers before the facets are stored in order.
+template <class T>
+void FacetExploration<T>::keepSchemes(const std::vector<FacetT>& batch) {
+    if (keptSchemes.size() < batch.size()) keptSchemes.resize(batch.size());
+    workers.forEach(batch.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t i = begin; i < end; ++i) state.facets.keptSchemeInto(batch[i], keptSchemes[i]);
+    });
 }
 
 // The first walk skips ridges, so facets can go missing. New facets come

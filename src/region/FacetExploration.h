@@ -49,6 +49,8 @@ private:
     double onPlaneTolerance;
     // The facets admitted and not yet turned, in the order of admission.
     FacetStore<T> pendingFacets;
+    // The finished list's form of each scheme of the batch being stored.
+    std::vector<typename FacetStore<T>::KeptScheme> keptSchemes;
     SeenFacetSet seenFacets;
     // Built at the first admission when auditFacets is set.
     std::optional<FacetAudit<T>> audit;
@@ -65,6 +67,7 @@ private:
     void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
     void stopAtTie();
     void exploreQueue(Walk walk);
+    void keepSchemes(const std::vector<FacetT>& batch);
     void completeSkippedRidges();
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;

@@ -22,6 +22,19 @@ void FacetStore<T>::push_back(const FacetT& facet) {
 }
 
 template <class T>
+void FacetStore<T>::keptSchemeInto(const FacetT& facet, KeptScheme& kept) const {
+    kept.flips.clear();
+    kept.guessed = recoversSides() && flipsOf(facet, kept.flips);
+}
+
+template <class T>
+void FacetStore<T>::push_back(const FacetT& facet, const KeptScheme& kept) {
+    widenFor(facet);
+    pack(facet, kept, openChunk());
+    ++count;
+}
+
+template <class T>
 void FacetStore<T>::recoverSidesFrom(SideRecovery sides) {
     std::vector<FacetT> kept;
     takeFront(count, kept);
@@ -125,12 +138,19 @@ std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
 
 template <class T>
 void FacetStore<T>::pack(const FacetT& facet, Chunk& chunk) {
+    KeptScheme kept;
+    keptSchemeInto(facet, kept);
+    pack(facet, kept, chunk);
+}
+
+template <class T>
+void FacetStore<T>::pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk) {
     const auto flipsBegin = std::uint32_t(chunk.flips.size());
-    const bool guessed = recoversSides() && flipsOf(facet, chunk.flips);
+    if (recoversSides()) chunk.flips.insert(chunk.flips.end(), kept.flips.begin(), kept.flips.end());
     const auto flipCount = std::uint32_t(chunk.flips.size() - flipsBegin);
     chunk.records.push_back(Record{shapeOf(facet), facet.droppedIndex, facet.addedIndex, facet.belowCount,
                                    facet.twinSlot, facet.below.tag, flipsBegin, flipCount, facet.mirrored,
-                                   facet.onePoint, guessed});
+                                   facet.onePoint, recoversSides() && kept.guessed});
     chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
     chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
     chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
@@ -187,6 +207,22 @@ void FacetStore<T>::takeFront(std::size_t wanted, std::vector<FacetT>& out) {
         else
             out.push_back(at(i));
     }
+    dropTaken(moving);
+}
+
+template <class T>
+void FacetStore<T>::takeFront(std::size_t wanted, std::vector<FacetT>& out, WorkerPool& workers) {
+    const std::size_t moving = std::min(wanted, count);
+    if (out.size() > moving) out.erase(out.begin() + std::ptrdiff_t(moving), out.end());
+    while (out.size() < moving) out.emplace_back(0);
+    workers.forEach(moving, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t i = begin; i < end; ++i) copyInto(i, out[i]);
+    });
+    dropTaken(moving);
+}
+
+template <class T>
+void FacetStore<T>::dropTaken(std::size_t moving) {
     taken += moving;
     count -= moving;
     while (!chunks.empty() && taken >= chunkFacets) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/WorkerPool.h"
 #include "region/Facet.h"
 #include "region/SideRecovery.h"
 
@@ -54,6 +55,15 @@ public:
     bool empty() const { return count == 0; }
     void clear();
     void push_back(const FacetT& facet);
+    // What the store keeps of a facet's scheme, found on any thread ahead of
+    // its push, since finding it takes a pass over the points.
+    struct KeptScheme {
+        std::vector<std::int32_t> flips;
+        bool guessed = false;
+    };
+    void keptSchemeInto(const FacetT& facet, KeptScheme& kept) const;
+    // The same as push_back, with the kept scheme found before.
+    void push_back(const FacetT& facet, const KeptScheme& kept);
     // From now on the schemes are told from the normals and these points
     // (double facets only); facets already stored are packed again.
     void recoverSidesFrom(SideRecovery recovery);
@@ -66,6 +76,9 @@ public:
     // Moves up to count facets from the front into out, whose facets are
     // reused, and frees the chunks they leave empty.
     void takeFront(std::size_t count, std::vector<FacetT>& out);
+    // The same, with the facets copied on the workers, as telling their
+    // schemes takes a pass over the points each.
+    void takeFront(std::size_t count, std::vector<FacetT>& out, WorkerPool& workers);
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, count}; }
@@ -112,6 +125,8 @@ private:
     void widenFor(const FacetT& facet);
     std::uint32_t shapeOf(const FacetT& facet);
     void pack(const FacetT& facet, Chunk& chunk);
+    void pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk);
+    void dropTaken(std::size_t moving);
     bool recoversSides() const;
     // The scheme's points as flips, and whether they apply to the normal's guess.
     bool flipsOf(const FacetT& facet, std::vector<std::int32_t>& flips) const;

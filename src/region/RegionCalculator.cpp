@@ -99,7 +99,7 @@ std::list<BasicFacet<T>> RegionCalculator<T>::takeAssembledFacets() {
     std::list<FacetT> taken;
     std::vector<FacetT> block;
     while (!facets.empty()) {
-        facets.takeFront(blockFacets, block);
+        facets.takeFront(blockFacets, block, pool());
         for (FacetT& F : block) taken.push_back(std::move(F));
     }
     std::vector<FacetT*> all;
@@ -121,7 +121,7 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
     std::size_t first = 0;
     while (!facets.empty()) {
         pass(settings.checkpoint);
-        facets.takeFront(blockSize, block);
+        facets.takeFront(blockSize, block, workers);
         if (before) before(block, first);
         // A facet takes a pass over the n points, so a block of a large cloud
         // is shared out in parts of a few ms each with a checkpoint between.

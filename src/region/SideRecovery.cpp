@@ -1,5 +1,7 @@
 #include "region/SideRecovery.h"
 
+#include <algorithm>
+
 namespace zregion {
 
 SideRecovery::SideRecovery(const std::vector<double>& points, std::int32_t d, std::int32_t n)
@@ -16,8 +18,15 @@ void SideRecovery::guessInto(const double* normal, const std::int32_t* defset, s
     columns.offsets(packed.data() + std::size_t(defset[0]) * std::size_t(d), normal, along.data());
     constexpr std::size_t width = Bits::bits_per_block;
     std::vector<Bits::block_type> blocks((std::size_t(n) + width - 1) / width, 0);
-    for (std::size_t p = 0; p < std::size_t(n); ++p)
-        if (along[p] > 0) blocks[p / width] |= Bits::block_type(1) << (p % width);
+    // A whole block at a time and without branches, which the compiler runs
+    // on several offsets at once.
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const std::size_t first = b * width;
+        const std::size_t last = std::min(first + width, std::size_t(n));
+        Bits::block_type word = 0;
+        for (std::size_t p = first; p < last; ++p) word |= Bits::block_type(along[p] > 0) << (p - first);
+        blocks[b] = word;
+    }
     guess.resize(std::size_t(n));
     boost::from_block_range(blocks.begin(), blocks.end(), guess);
     for (std::size_t i = 0; i < members; ++i)
