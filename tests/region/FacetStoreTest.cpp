@@ -183,3 +183,90 @@ TYPED_TEST(FacetStoreTest, ServesAsAQueueAcrossChunks) {
 
 } // namespace
 } // namespace zregion
+
+namespace zregion {
+namespace {
+
+// Points on a grid with some of them on the plane x + y = 0.75, where the
+// sign of an offset is at the mercy of rounding.
+std::vector<double> gridPoints(std::int32_t n) {
+    std::vector<double> packed;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const double x = double(i % 7) / 8.0;
+        packed.insert(packed.end(), {x, i % 3 == 0 ? 0.75 - x : double(i % 5) / 4.0, double(i) / double(n)});
+    }
+    return packed;
+}
+
+// A facet through point 0 whose scheme is the sign of the offsets along the
+// normal, then changed as described.
+BasicFacet<double> facetAlong(const std::vector<double>& packed, std::int32_t n, std::vector<double> normal) {
+    BasicFacet<double> f(3);
+    f.normal.coords = normal;
+    f.defset = {0, 5, 9};
+    f.scheme = Bits(std::size_t(n));
+    for (std::int32_t p = 0; p < n; ++p) {
+        double s = 0;
+        for (std::size_t j = 0; j < 3; ++j) s = normal[j] * (packed[std::size_t(p) * 3 + j] - packed[j]) + s;
+        if (s > 0 && p != 5 && p != 9 && p != 0) f.scheme.set(std::size_t(p));
+    }
+    f.addedIndex = 9;
+    f.belowCount = std::int32_t(f.scheme.size() - f.scheme.count()) - 3;
+    return f;
+}
+
+// A store told the points gives every scheme back exactly: schemes that
+// follow their normal, schemes that contradict it anywhere, and facets the
+// points do not fit; one that follows its normal keeps no points at all.
+TEST(FacetStoreSides, GivesBackEverySchemeAndKeepsFewPointsOfThoseThatFollowTheNormal) {
+    const std::int32_t n = 300;
+    const std::vector<double> packed = gridPoints(n);
+    std::vector<BasicFacet<double>> facets;
+    facets.push_back(facetAlong(packed, n, {0.3, -1.0, 0.2}));
+    facets.push_back(facetAlong(packed, n, {1.0, 1.0, 0.0}));
+    BasicFacet<double> contradicted = facetAlong(packed, n, {0.3, -1.0, 0.2});
+    contradicted.scheme.flip(3).flip(200).flip(299);
+    facets.push_back(contradicted);
+    BasicFacet<double> unplaced = facetAlong(packed, n, {0.0, 0.0, 1.0});
+    unplaced.defset.front() = -1;
+    unplaced.scheme.flip(17);
+    facets.push_back(unplaced);
+    BasicFacet<double> shorter = facetAlong(packed, n, {0.0, 1.0, 0.0});
+    shorter.scheme.resize(40);
+    facets.push_back(shorter);
+    for (std::size_t i = 0; i < 5000; ++i) facets.push_back(numbered<double>(i, 3, n));
+
+    FacetStore<double> store;
+    store.push_back(facets[0]);
+    store.recoverSidesFrom(SideRecovery(packed, 3, n));
+    FacetStore<double>::KeptScheme kept;
+    store.keptSchemeInto(facets[0], kept);
+    EXPECT_TRUE(kept.guessed && kept.flips.empty()) << "a scheme that follows its normal";
+    store.keptSchemeInto(contradicted, kept);
+    EXPECT_EQ(kept.flips, (std::vector<std::int32_t>{3, 200, 299})) << "the points that contradict the normal";
+    for (std::size_t i = 1; i < facets.size(); ++i) {
+        if (i % 2 == 0) {
+            store.push_back(facets[i]);
+        } else {
+            store.keptSchemeInto(facets[i], kept);
+            store.push_back(facets[i], kept);
+        }
+    }
+    WorkerPool workers(3);
+    std::vector<BasicFacet<double>> block;
+    std::size_t taken = 0;
+    while (!store.empty()) {
+        if (taken % 2 == 0)
+            store.takeFront(1700, block, workers);
+        else
+            store.takeFront(900, block);
+        for (const BasicFacet<double>& f : block) {
+            ASSERT_EQ(differenceOf(f, facets[taken]), "") << "facet " << taken;
+            ++taken;
+        }
+    }
+    EXPECT_EQ(taken, facets.size());
+}
+
+} // namespace
+} // namespace zregion
