@@ -28,8 +28,8 @@ std::size_t leastFacets(std::int32_t n, std::int32_t d) {
 template <class T>
 FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance)
     : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {
-    // The finished facets are most of the walk's memory; the points are in
-    // their final order now, so their schemes can be told from them.
+    // The facets are most of the walk's memory; the points are in their
+    // final order now, so their schemes can be told from them.
     if constexpr (std::is_same_v<T, double>) state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
     if constexpr (std::is_same_v<T, double>) pendingFacets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
 }
@@ -75,6 +75,14 @@ void FacetExploration<T>::queue(FacetT&& f, FacetT* twin) {
     if (twin) pendingFacets.push_back(*twin);
 }
 
+// The same with the kept schemes found on the workers.
+template <class T>
+void FacetExploration<T>::queueKept(FacetT&& f, const KeptScheme& kept, FacetT* twin, const KeptScheme* twinKept) {
+    if (twin) f.twinSlot = twin->twinSlot = twinSlots++;
+    pendingFacets.push_back(f, kept);
+    if (twin) pendingFacets.push_back(*twin, *twinKept);
+}
+
 // Records f and queues it with its twin, when it has one.
 template <class T>
 void FacetExploration<T>::admit(FacetT f) {
@@ -89,10 +97,12 @@ void FacetExploration<T>::admit(FacetT f) {
 // A facet a thread built is new unless a facet of the batch before it
 // reached the same defining set.
 template <class T>
-void FacetExploration<T>::admitBuilt(std::vector<FacetT>& built, std::int32_t index) {
-    FacetT& f = built[std::size_t(index)];
+void FacetExploration<T>::admitBuilt(RotationScratch<T>& s, std::int32_t index) {
+    const auto i = std::size_t(index);
+    FacetT& f = s.built[i];
     if (!seenFacets.insert(f) || !passesAudit(f)) return;
-    queue(std::move(f), hasTwin(f, state.k, state.n, state.d) ? &built[std::size_t(index) + 1] : nullptr);
+    const bool twin = hasTwin(f, state.k, state.n, state.d);
+    queueKept(std::move(f), s.builtKept[i], twin ? &s.built[i + 1] : nullptr, twin ? &s.builtKept[i + 1] : nullptr);
 }
 
 // The first walk rotates a facet about every ridge but the one opposite the
@@ -165,7 +175,21 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
             }
         });
     }
+    keepBuiltSchemes();
     if (parallel) state.settings.phases.endScan();
+}
+
+// Each worker finds what the queue keeps of the schemes its own turns built,
+// so that admitting them in order takes no pass over the points.
+template <class T>
+void FacetExploration<T>::keepBuiltSchemes() {
+    workers.forEach(scratch.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t w = begin; w < end; ++w) {
+            RotationScratch<T>& s = scratch[w];
+            if (s.builtKept.size() < s.built.size()) s.builtKept.resize(s.built.size());
+            for (std::size_t i = 0; i < s.built.size(); ++i) pendingFacets.keptSchemeInto(s.built[i], s.builtKept[i]);
+        }
+    });
 }
 
 template <class T>
@@ -175,7 +199,7 @@ void FacetExploration<T>::admitTurns(std::size_t index) {
         const RidgeTurn& turn = turns.turns[s];
         if (!turn.turned) continue;
         if (turn.ratioTie) ++state.ratioTies;
-        std::vector<FacetT>& built = scratch[turn.worker].built;
+        RotationScratch<T>& built = scratch[turn.worker];
         if (turn.lowerBuilt >= 0) admitBuilt(built, turn.lowerBuilt);
         if (turn.higherBuilt >= 0) admitBuilt(built, turn.higherBuilt);
     }
@@ -190,7 +214,7 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
     std::vector<FacetT> batch;
     const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
     while (!pendingFacets.empty()) {
-        pendingFacets.takeFront(batchFacets, batch);
+        pendingFacets.takeFront(batchFacets, batch, workers);
         turnBatch(batch.size(), held, walk);
         keepSchemes(batch);
         for (std::size_t i = 0; i < batch.size(); ++i) {

@@ -64,7 +64,10 @@ private:
 
     bool passesAudit(const FacetT& f);
     void queue(FacetT&& f, FacetT* twin);
-    void admitBuilt(std::vector<FacetT>& built, std::int32_t index);
+    using KeptScheme = typename FacetStore<T>::KeptScheme;
+    void queueKept(FacetT&& f, const KeptScheme& kept, FacetT* twin, const KeptScheme* twinKept);
+    void admitBuilt(RotationScratch<T>& s, std::int32_t index);
+    void keepBuiltSchemes();
     void stopAtTie();
     void exploreQueue(Walk walk);
     void keepSchemes(const std::vector<FacetT>& batch);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "region/Facet.h"
+#include "region/FacetStore.h"
 
 #include <array>
 #include <cstddef>
@@ -70,6 +71,8 @@ struct RotationScratch {
     // The new facets this thread built in the current batch, each facet
     // with a twin followed by its twin.
     std::vector<BasicFacet<T>> built;
+    // What the queue keeps of each built facet's scheme, in the same places.
+    std::vector<typename FacetStore<T>::KeptScheme> builtKept;
     // A facet this thread copies out of the store to turn it; one at most.
     std::vector<BasicFacet<T>> spare;
 
