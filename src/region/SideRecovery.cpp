@@ -1,6 +1,6 @@
 #include "region/SideRecovery.h"
 
-#include <algorithm>
+#include <memory>
 
 namespace zregion {
 
@@ -14,19 +14,22 @@ bool SideRecovery::covers(const BasicFacet<double>& facet) const {
 
 void SideRecovery::guessInto(const double* normal, const std::int32_t* defset, std::size_t members,
                              Bits& guess) const {
-    std::vector<double> along(static_cast<std::size_t>(n));
-    columns.offsets(packed.data() + std::size_t(defset[0]) * std::size_t(d), normal, along.data());
+    // Left unset, as the offsets overwrite every entry.
+    const std::unique_ptr<double[]> along(new double[std::size_t(n)]);
+    columns.offsets(packed.data() + std::size_t(defset[0]) * std::size_t(d), normal, along.get());
     constexpr std::size_t width = Bits::bits_per_block;
-    std::vector<Bits::block_type> blocks((std::size_t(n) + width - 1) / width, 0);
-    // A whole block at a time and without branches, which the compiler runs
-    // on several offsets at once.
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const std::size_t first = b * width;
-        const std::size_t last = std::min(first + width, std::size_t(n));
+    const std::size_t whole = std::size_t(n) / width;
+    std::vector<Bits::block_type> blocks(whole + (std::size_t(n) % width != 0));
+    // Whole blocks with a fixed count and no branches, which the compiler
+    // runs on several offsets at once.
+    for (std::size_t b = 0; b < whole; ++b) {
+        const double* x = along.get() + b * width;
         Bits::block_type word = 0;
-        for (std::size_t p = first; p < last; ++p) word |= Bits::block_type(along[p] > 0) << (p - first);
+        for (std::size_t j = 0; j < width; ++j) word |= Bits::block_type(x[j] > 0) << j;
         blocks[b] = word;
     }
+    for (std::size_t p = whole * width; p < std::size_t(n); ++p)
+        blocks[whole] |= Bits::block_type(along[p] > 0) << (p - whole * width);
     guess.resize(std::size_t(n));
     boost::from_block_range(blocks.begin(), blocks.end(), guess);
     for (std::size_t i = 0; i < members; ++i)
