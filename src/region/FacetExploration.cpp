@@ -214,9 +214,10 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
     std::vector<FacetT> batch;
     const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
     while (!pendingFacets.empty()) {
-        pendingFacets.takeFront(batchFacets, batch, workers);
+        // Both lists tell schemes from the same points, so what the queue
+        // kept of a scheme is what the finished list keeps.
+        pendingFacets.takeFront(batchFacets, batch, keptSchemes, workers);
         turnBatch(batch.size(), held, walk);
-        keepSchemes(batch);
         for (std::size_t i = 0; i < batch.size(); ++i) {
             if (turns.crowded[i] && state.status == RegionStatus::Ok) {
                 stopAtTie();
@@ -228,16 +229,6 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
-}
-
-// What the finished list keeps of each scheme takes a pass over the points,
-// so it is found on the workers before the facets are stored in order.
-template <class T>
-void FacetExploration<T>::keepSchemes(const std::vector<FacetT>& batch) {
-    if (keptSchemes.size() < batch.size()) keptSchemes.resize(batch.size());
-    workers.forEach(batch.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
-        for (std::size_t i = begin; i < end; ++i) state.facets.keptSchemeInto(batch[i], keptSchemes[i]);
-    });
 }
 
 // The first walk skips ridges, so facets can go missing. New facets come

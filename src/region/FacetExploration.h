@@ -70,7 +70,6 @@ private:
     void keepBuiltSchemes();
     void stopAtTie();
     void exploreQueue(Walk walk);
-    void keepSchemes(const std::vector<FacetT>& batch);
     void completeSkippedRidges();
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;

@@ -222,6 +222,35 @@ void FacetStore<T>::takeFront(std::size_t wanted, std::vector<FacetT>& out, Work
 }
 
 template <class T>
+void FacetStore<T>::takeFront(std::size_t wanted, std::vector<FacetT>& out, std::vector<KeptScheme>& kept,
+                              WorkerPool& workers) {
+    const std::size_t moving = std::min(wanted, count);
+    if (out.size() > moving) out.erase(out.begin() + std::ptrdiff_t(moving), out.end());
+    while (out.size() < moving) out.emplace_back(0);
+    if (kept.size() < moving) kept.resize(moving);
+    workers.forEach(moving, 256, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t i = begin; i < end; ++i) {
+            copyInto(i, out[i]);
+            keptSchemeAt(i, kept[i]);
+        }
+    });
+    dropTaken(moving);
+}
+
+template <class T>
+void FacetStore<T>::keptSchemeAt(std::size_t place, KeptScheme& kept) const {
+    kept.flips.clear();
+    kept.guessed = false;
+    // A store without the points keeps whole schemes, and so does the one it feeds.
+    if (!recoversSides()) return;
+    const std::size_t index = taken + place;
+    const Chunk& c = chunks[index / chunkFacets];
+    const Record& r = c.records[index % chunkFacets];
+    kept.flips.assign(c.flips.begin() + r.flipsBegin, c.flips.begin() + r.flipsBegin + r.flipCount);
+    kept.guessed = r.guessed;
+}
+
+template <class T>
 void FacetStore<T>::dropTaken(std::size_t moving) {
     taken += moving;
     count -= moving;

@@ -79,6 +79,9 @@ public:
     // The same, with the facets copied on the workers, as telling their
     // schemes takes a pass over the points each.
     void takeFront(std::size_t count, std::vector<FacetT>& out, WorkerPool& workers);
+    // The same, with what the store kept of each scheme, which a store of
+    // the same points takes as it is.
+    void takeFront(std::size_t count, std::vector<FacetT>& out, std::vector<KeptScheme>& kept, WorkerPool& workers);
 
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, count}; }
@@ -127,6 +130,7 @@ private:
     void pack(const FacetT& facet, Chunk& chunk);
     void pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk);
     void dropTaken(std::size_t moving);
+    void keptSchemeAt(std::size_t place, KeptScheme& kept) const;
     bool recoversSides() const;
     // The scheme's points as flips, and whether they apply to the normal's guess.
     bool flipsOf(const FacetT& facet, std::vector<std::int32_t>& flips) const;

@@ -252,20 +252,34 @@ TEST(FacetStoreSides, GivesBackEverySchemeAndKeepsFewPointsOfThoseThatFollowTheN
             store.push_back(facets[i], kept);
         }
     }
+    // Taken on the workers, in place, and with the kept schemes a second
+    // store of the same points takes as they are.
     WorkerPool workers(3);
+    FacetStore<double> second;
+    second.recoverSidesFrom(SideRecovery(packed, 3, n));
+    std::vector<std::size_t> passedOn;
     std::vector<BasicFacet<double>> block;
-    std::size_t taken = 0;
-    while (!store.empty()) {
-        if (taken % 2 == 0)
+    std::vector<FacetStore<double>::KeptScheme> keptOfBlock;
+    for (int round = 0; !store.empty(); ++round) {
+        const std::size_t first = facets.size() - store.size();
+        if (round % 3 == 0) {
             store.takeFront(1700, block, workers);
-        else
+        } else if (round % 3 == 1) {
             store.takeFront(900, block);
-        for (const BasicFacet<double>& f : block) {
-            ASSERT_EQ(differenceOf(f, facets[taken]), "") << "facet " << taken;
-            ++taken;
+        } else {
+            store.takeFront(1300, block, keptOfBlock, workers);
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                second.push_back(block[i], keptOfBlock[i]);
+                passedOn.push_back(first + i);
+            }
         }
+        for (std::size_t i = 0; i < block.size(); ++i)
+            ASSERT_EQ(differenceOf(block[i], facets[first + i]), "") << "round " << round << ", facet " << first + i;
     }
-    EXPECT_EQ(taken, facets.size());
+    ASSERT_EQ(second.size(), passedOn.size());
+    ASSERT_FALSE(passedOn.empty());
+    for (std::size_t i = 0; i < passedOn.size(); ++i)
+        ASSERT_EQ(differenceOf(second.at(i), facets[passedOn[i]]), "") << "facet " << i << " of the second store";
 }
 
 } // namespace
