@@ -30,8 +30,12 @@ FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers
     : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {
     // The facets are most of the walk's memory; the points are in their
     // final order now, so their schemes can be told from them.
-    if constexpr (std::is_same_v<T, double>) state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
-    if constexpr (std::is_same_v<T, double>) pendingFacets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
+    if constexpr (std::is_same_v<T, double>) {
+        if (state.n >= state.settings.compactSchemesFrom) {
+            state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
+            pendingFacets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
+        }
+    }
 }
 
 template <class T>
