@@ -1,3 +1,4 @@
+#include "support/SampleAt.h"
 #include "check/RegionCheck.h"
 #include "depth/FacetMembership.h"
 #include "depth/ZonoidDepth.h"
@@ -66,17 +67,6 @@ CoordsList probesOf(const CoordsList& data, std::uint64_t seed) {
         probes.push_back(z);
     }
     return probes;
-}
-
-Sample sampleOf(const CoordsList& data, double alpha) {
-    Sample s;
-    s.alpha = alpha;
-    s.alphaRaw = float(alpha);
-    s.d = std::int32_t(data.front().size());
-    s.n = std::int32_t(data.size());
-    s.points = data;
-    for (const Coords& x : data) s.rawPoints.emplace_back(x.begin(), x.end());
-    return s;
 }
 
 CoordsList withEveryFourthRepeated(CoordsList data) {
@@ -171,7 +161,7 @@ TEST(RegionAgreementTest, APointIsInTheRegionExactlyWhenItsDepthReachesTheLevel)
         // Below 1/n the region is the hull; 5/n and 0.5 * 14 give whole weight totals.
         for (double alpha : {0.5 / n, 1.0 / n, 0.1, 0.25, 5.0 / n, 0.5, 0.72, 1.0 - 1.5 / n}) {
             const std::string name = std::string(c.name) + ", alpha " + std::to_string(alpha);
-            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{}, workers);
+            const RunResult r = computeRegion(test::sampleAt(c.data, alpha), RunOptions{}, workers);
             ASSERT_EQ(r.status, RegionStatus::Ok) << name;
             expectAgreement(name, c.data, alpha, r.facets, 1e-9, tally);
         }
@@ -202,7 +192,7 @@ TEST(RegionAgreementTest, TiedDataAgreeBeyondTheJoggle) {
     for (const Case& c : cases)
         for (double alpha : {0.1, 0.3, 0.6}) {
             const std::string name = std::string(c.name) + ", alpha " + std::to_string(alpha);
-            const RunResult r = computeRegion(sampleOf(c.data, alpha), RunOptions{}, workers);
+            const RunResult r = computeRegion(test::sampleAt(c.data, alpha), RunOptions{}, workers);
             ASSERT_EQ(r.status, RegionStatus::Ok) << name;
             ASSERT_GT(r.largestJoggle, 0) << name;
             expectAgreementBeyond(name, c.data, alpha, r.facets, 1e-4, tally);

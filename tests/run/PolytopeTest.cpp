@@ -1,3 +1,4 @@
+#include "support/SampleAt.h"
 #include "support/EveryCoreRun.h"
 #include "run/Polytope.h"
 
@@ -29,19 +30,8 @@ CoordsList cloudAt(int d, int n, std::uint64_t seed, double offset) {
     return points;
 }
 
-Sample polytopeSample(const CoordsList& points, double alpha) {
-    Sample s;
-    s.alpha = alpha;
-    s.alphaRaw = float(alpha);
-    s.d = std::int32_t(points.front().size());
-    s.n = std::int32_t(points.size());
-    s.points = points;
-    for (const Coords& x : points) s.rawPoints.emplace_back(x.begin(), x.end());
-    return s;
-}
-
 RunResult regionOf(const CoordsList& points, double alpha) {
-    const RunResult r = test::computeOnEveryCore(polytopeSample(points, alpha), RunOptions{});
+    const RunResult r = test::computeOnEveryCore(test::sampleAt(points, alpha), RunOptions{});
     EXPECT_EQ(r.status, RegionStatus::Ok);
     // The precise run names the points behind every vertex, so merging goes by them.
     const auto unnamed = std::count_if(r.facets.begin(), r.facets.end(),
@@ -157,7 +147,7 @@ TEST(Polytope, IdsAndCoordinatesGiveTheSameVerticesAndIdsServeSinglePrecision) {
 
     RunOptions single;
     single.precise = false;
-    const RunResult r = test::computeOnEveryCore(polytopeSample(points, 0.25), single);
+    const RunResult r = test::computeOnEveryCore(test::sampleAt(points, 0.25), single);
     ASSERT_EQ(r.status, RegionStatus::Ok);
     const Polytope fromFloat = buildPolytope(r);
     EXPECT_EQ(fromFloat.vertices.size(), byIds.vertices.size());

@@ -1,3 +1,4 @@
+#include "support/SampleAt.h"
 #include "run/PrincipalFrame.h"
 
 #include "check/SupportFunction.h"
@@ -14,17 +15,6 @@
 
 namespace zregion::test {
 namespace {
-
-Sample thinSample(const CoordsList& points, double alpha) {
-    Sample s;
-    s.alpha = alpha;
-    s.alphaRaw = float(alpha);
-    s.d = std::int32_t(points.front().size());
-    s.n = std::int32_t(points.size());
-    s.points = points;
-    for (const Coords& x : points) s.rawPoints.emplace_back(x.begin(), x.end());
-    return s;
-}
 
 // Two clusters of spread 1e-3 whose centres lie 1e4 apart along the
 // diagonal: every direction across the diagonal is thin, and none is an axis.
@@ -163,7 +153,7 @@ TEST(PrincipalFrame, ThinDataAreComputedAndFlatDataRefused) {
         {"far clusters on a plane, d 3", farClusters(3, 20, 5, true), RegionStatus::Flat, 2, RegionStatus::Flat, false},
     };
     for (const Case& c : cases) {
-        const Sample sample = thinSample(c.points, 0.3);
+        const Sample sample = test::sampleAt(c.points, 0.3);
         const RunResult result = computeOnEveryCore(sample, RunOptions{});
         ASSERT_EQ(result.status, c.status) << c.name << ": " << statusName(result.status);
         EXPECT_EQ(result.spannedDimension, c.spanned) << c.name;

@@ -1,3 +1,4 @@
+#include "support/SampleAt.h"
 #include "support/DataGenerator.h"
 #include "run/Polytope.h"
 #include "run/RegionRun.h"
@@ -14,17 +15,6 @@ namespace zregion {
 namespace {
 
 using test::CoordsList;
-
-Sample streamedSample(const CoordsList& points, double alpha) {
-    Sample s;
-    s.alpha = alpha;
-    s.alphaRaw = float(alpha);
-    s.d = std::int32_t(points.front().size());
-    s.n = std::int32_t(points.size());
-    s.points = points;
-    for (const auto& x : points) s.rawPoints.emplace_back(x.begin(), x.end());
-    return s;
-}
 
 // Keeps copies of the facets it is handed, with the order of their arrival.
 class CollectingSink : public FacetSink {
@@ -81,7 +71,7 @@ TEST(StreamedRun, TheSinkGetsTheKeptRunsFacetsAndTheSumsMatchThePolytopesMeasure
     WorkerPool workers(3);
     for (const StreamCase& c : streamCases()) {
         SCOPED_TRACE(c.name);
-        const Sample sample = streamedSample(c.points, c.alpha);
+        const Sample sample = test::sampleAt(c.points, c.alpha);
         RunOptions keep;
         const RunResult kept = computeRegion(sample, keep, workers);
         ASSERT_EQ(kept.status, RegionStatus::Ok) << failureText(kept);
@@ -119,7 +109,7 @@ TEST(StreamedRun, TheVertexCounterCountsThePolytopesVertices) {
     WorkerPool workers(2);
     for (const StreamCase& c : streamCases()) {
         SCOPED_TRACE(c.name);
-        const Sample sample = streamedSample(c.points, c.alpha);
+        const Sample sample = test::sampleAt(c.points, c.alpha);
         const RunResult kept = computeRegion(sample, RunOptions{}, workers);
         ASSERT_EQ(kept.status, RegionStatus::Ok);
         const Polytope polytope = buildPolytope(kept);
@@ -132,7 +122,7 @@ TEST(StreamedRun, TheVertexCounterCountsThePolytopesVertices) {
 }
 
 TEST(StreamedRun, SumsAreTheSameForEveryThreadCount) {
-    const Sample sample = streamedSample(test::makeCloud(4, 40, 8, test::Shape::HeavyTails), 0.2);
+    const Sample sample = test::sampleAt(test::makeCloud(4, 40, 8, test::Shape::HeavyTails), 0.2);
     std::vector<PolytopeMeasure> measures;
     for (unsigned threads : {1u, 4u}) {
         WorkerPool workers(threads);
@@ -148,7 +138,7 @@ TEST(StreamedRun, SumsAreTheSameForEveryThreadCount) {
 }
 
 TEST(MemoryGuardRun, ARunOverItsLimitStopsWithASentenceAndFreesItsFacets) {
-    const Sample sample = streamedSample(test::makeCloud(3, 200, 9, test::Shape::CorrelatedGauss), 0.3);
+    const Sample sample = test::sampleAt(test::makeCloud(3, 200, 9, test::Shape::CorrelatedGauss), 0.3);
     WorkerPool workers(2);
     for (const bool streamed : {false, true}) {
         SCOPED_TRACE(streamed ? "streamed" : "kept");
@@ -169,7 +159,7 @@ TEST(MemoryGuardRun, ARunOverItsLimitStopsWithASentenceAndFreesItsFacets) {
 }
 
 TEST(MemoryGuardRun, AmpleLimitsAndTheMachinesOwnLeaveTheRegionAlone) {
-    const Sample sample = streamedSample(test::makeCloud(3, 50, 10, test::Shape::CorrelatedGauss), 0.3);
+    const Sample sample = test::sampleAt(test::makeCloud(3, 50, 10, test::Shape::CorrelatedGauss), 0.3);
     WorkerPool workers(2);
     const RunResult free = computeRegion(sample, RunOptions{}, workers);
     RunOptions ample;
