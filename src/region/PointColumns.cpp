@@ -1,18 +1,19 @@
 #include "region/PointColumns.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+// Wider vector units where the processor has them, chosen at each call;
+// without fused multiply-add, so each operation rounds as written.
+#define ZREGION_WIDE_VECTORS 1
+#endif
+
 namespace zregion {
 
 namespace {
 
-// Wider vector units where the processor has them, chosen at each call;
-// without fused multiply-add, so each operation rounds as written.
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZREGION_WIDE_VECTORS 1
-#endif
-
 template <int D>
-[[gnu::always_inline]] inline double offsetAt(const double* c, std::size_t n, std::size_t j, std::int32_t d, const double* xa,
-                       const double* v) {
+[[gnu::always_inline]] inline double offsetAt(const double* c, std::size_t n, std::size_t j, std::int32_t d,
+                                              const double* xa, const double* v) {
     const std::int32_t dim = D > 0 ? D : d;
     double sum = 0;
     for (std::int32_t i = 0; i < dim; ++i) {
@@ -23,62 +24,141 @@ template <int D>
 }
 
 template <int D>
-[[gnu::always_inline]] inline void offsetsOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
-                             double* out) {
+[[gnu::always_inline]] inline void offsetsOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                                    const double* v, double* out) {
     for (std::size_t j = 0; j < std::size_t(n); ++j) out[j] = offsetAt<D>(c, std::size_t(n), j, d, xa, v);
 }
 
+// A ratio outside [bestNeg, bestPos] cannot change the scan: a positive one
+// above bestPos is neither taken nor a tie, nor is one at or below 0 under
+// bestNeg; neither is a ratio that is not a number.
+[[gnu::always_inline]] inline bool mayChange(const RatioScan<double>& scan, double t) {
+    return t >= scan.bestNeg && t <= scan.bestPos;
+}
+
+// The ratios from first on, one point at a time.
 template <int D>
-[[gnu::always_inline]] inline void ratiosOfColumns(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
-                            const double* along, double* out) {
-    for (std::size_t j = 0; j < std::size_t(n); ++j) {
+[[gnu::always_inline]] inline void scanEach(const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                            const double* rotvec, const double* along, const SkippedPoints& skipped,
+                                            std::int32_t first, RatioScan<double>& scan) {
+    for (std::int32_t j = first; j < n; ++j) {
         const double num = -along[j];
-        out[j] = num / offsetAt<D>(c, std::size_t(n), j, d, xa, rotvec);
+        const double t = num / offsetAt<D>(c, std::size_t(n), std::size_t(j), d, xa, rotvec);
+        if (mayChange(scan, t) && !skipped.contains(j)) scan.offer(t, j);
     }
 }
 
-[[gnu::always_inline]] inline void offsetsByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
-                        double* out) {
-    switch (d) {
-    case 2: offsetsOfColumns<2>(c, n, d, xa, v, out); break;
-    case 3: offsetsOfColumns<3>(c, n, d, xa, v, out); break;
-    case 4: offsetsOfColumns<4>(c, n, d, xa, v, out); break;
-    case 5: offsetsOfColumns<5>(c, n, d, xa, v, out); break;
-    case 6: offsetsOfColumns<6>(c, n, d, xa, v, out); break;
-    default: offsetsOfColumns<0>(c, n, d, xa, v, out); break;
-    }
-}
-
-[[gnu::always_inline]] inline void ratiosByDimension(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
-                       const double* along, double* out) {
-    switch (d) {
-    case 2: ratiosOfColumns<2>(c, n, d, xa, rotvec, along, out); break;
-    case 3: ratiosOfColumns<3>(c, n, d, xa, rotvec, along, out); break;
-    case 4: ratiosOfColumns<4>(c, n, d, xa, rotvec, along, out); break;
-    case 5: ratiosOfColumns<5>(c, n, d, xa, rotvec, along, out); break;
-    case 6: ratiosOfColumns<6>(c, n, d, xa, rotvec, along, out); break;
-    default: ratiosOfColumns<0>(c, n, d, xa, rotvec, along, out); break;
-    }
-}
-
-void offsetsPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v, double* out) {
-    offsetsByDimension(c, n, d, xa, v, out);
-}
-
-void ratiosPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
-                 const double* along, double* out) {
-    ratiosByDimension(c, n, d, xa, rotvec, along, out);
+template <int D>
+RatioScan<double> scanPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
+                            const double* along, const SkippedPoints& skipped) {
+    RatioScan<double> scan;
+    scanEach<D>(c, n, d, xa, rotvec, along, skipped, 0, scan);
+    return scan;
 }
 
 #if ZREGION_WIDE_VECTORS
-__attribute__((target("avx2"))) void offsetsWide(const double* c, std::int32_t n, std::int32_t d, const double* xa,
-                                                 const double* v, double* out) {
-    offsetsByDimension(c, n, d, xa, v, out);
+constexpr std::int32_t wideLanes = 4;
+
+// Four points' offsets along v from xa, the operations of offsetAt lane by
+// lane; the broadcasts of xa and v are made once per scan.
+template <int D>
+__attribute__((target("avx2"))) inline __m256d offsetsOfFour(const double* c, std::size_t n, std::size_t j,
+                                                             std::int32_t d, const __m256d* xa, const __m256d* v) {
+    const std::int32_t dim = D > 0 ? D : d;
+    __m256d sum = _mm256_setzero_pd();
+    for (std::int32_t i = 0; i < dim; ++i) {
+        const __m256d delta = _mm256_sub_pd(_mm256_loadu_pd(c + std::size_t(i) * n + j), xa[i]);
+        sum = _mm256_add_pd(_mm256_mul_pd(v[i], delta), sum);
+    }
+    return sum;
 }
 
-__attribute__((target("avx2"))) void ratiosWide(const double* c, std::int32_t n, std::int32_t d, const double* xa,
-                                                const double* rotvec, const double* along, double* out) {
-    ratiosByDimension(c, n, d, xa, rotvec, along, out);
+template <int D>
+struct Broadcasts {
+    static constexpr std::int32_t held = D > 0 ? D : 16;
+    __m256d xa[held];
+    __m256d v[held];
+};
+
+template <int D>
+__attribute__((target("avx2"))) inline Broadcasts<D> broadcastsOf(std::int32_t d, const double* xa, const double* v) {
+    Broadcasts<D> b;
+    for (std::int32_t i = 0; i < d && i < Broadcasts<D>::held; ++i) {
+        b.xa[i] = _mm256_set1_pd(xa[i]);
+        b.v[i] = _mm256_set1_pd(v[i]);
+    }
+    return b;
+}
+
+// Offers a block's lanes that could change the scan in index order; the
+// bests only tighten, so a lane that could not change them at the block's
+// start cannot later either, and offering one that no longer can is no change.
+inline void offerLanes(int lanes, const double* ratios, std::int32_t j, const SkippedPoints& skipped,
+                       RatioScan<double>& scan) {
+    while (lanes != 0) {
+        const int lane = __builtin_ctz(unsigned(lanes));
+        if (!skipped.contains(j + lane)) scan.offer(ratios[lane], j + lane);
+        lanes &= lanes - 1;
+    }
+}
+
+// The ratios are compared with the bests in registers as they are made, four
+// at a time, and only those that could change the scan leave them: the
+// points that tighten the bests are few, so nearly every block is passed
+// over, and the skipped points are looked up only when offered.
+template <int D>
+__attribute__((target("avx2"))) RatioScan<double> scanWide(const double* c, std::int32_t n, std::int32_t d,
+                                                           const double* xa, const double* rotvec,
+                                                           const double* along, const SkippedPoints& skipped) {
+    const Broadcasts<D> b = broadcastsOf<D>(d, xa, rotvec);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    RatioScan<double> scan;
+    __m256d lowest = _mm256_set1_pd(scan.bestNeg), highest = _mm256_set1_pd(scan.bestPos);
+    std::int32_t j = 0;
+    for (; j + wideLanes <= n; j += wideLanes) {
+        const __m256d across = offsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, b.xa, b.v);
+        const __m256d t = _mm256_div_pd(_mm256_xor_pd(_mm256_loadu_pd(along + j), sign), across);
+        const int lanes = _mm256_movemask_pd(
+            _mm256_and_pd(_mm256_cmp_pd(t, lowest, _CMP_GE_OQ), _mm256_cmp_pd(t, highest, _CMP_LE_OQ)));
+        if (lanes == 0) continue;
+        alignas(32) double ratios[wideLanes];
+        _mm256_store_pd(ratios, t);
+        offerLanes(lanes, ratios, j, skipped, scan);
+        lowest = _mm256_set1_pd(scan.bestNeg);
+        highest = _mm256_set1_pd(scan.bestPos);
+    }
+    scanEach<D>(c, n, d, xa, rotvec, along, skipped, j, scan);
+    return scan;
+}
+
+// The offsets, stored as they are made, and the count within bound of the
+// absolute values in registers.
+template <int D>
+__attribute__((target("avx2"))) std::int32_t offsetsCountingWide(const double* c, std::int32_t n, std::int32_t d,
+                                                                 const double* xa, const double* v, double bound,
+                                                                 double* out) {
+    const Broadcasts<D> b = broadcastsOf<D>(d, xa, v);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    const __m256d limit = _mm256_set1_pd(bound);
+    std::int32_t count = 0;
+    std::int32_t j = 0;
+    for (; j + wideLanes <= n; j += wideLanes) {
+        const __m256d along = offsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, b.xa, b.v);
+        _mm256_storeu_pd(out + j, along);
+        const __m256d within = _mm256_cmp_pd(_mm256_and_pd(along, magnitude), limit, _CMP_LE_OQ);
+        count += __builtin_popcount(unsigned(_mm256_movemask_pd(within)));
+    }
+    for (; j < n; ++j) {
+        out[j] = offsetAt<D>(c, std::size_t(n), std::size_t(j), d, xa, v);
+        count += std::fabs(out[j]) <= bound ? 1 : 0;
+    }
+    return count;
+}
+
+template <int D>
+__attribute__((target("avx2"))) void offsetsWide(const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                                 const double* v, double* out) {
+    offsetsOfColumns<D>(c, n, d, xa, v, out);
 }
 #endif
 
@@ -90,6 +170,58 @@ bool wideVectors() {
 #endif
 }
 
+// Runs the kernel for the point's dimension, with a loop of fixed length up
+// to 6 and one of any length beyond; wide ones take the dimensions their
+// broadcasts hold.
+template <template <int> class Kernel, class... Args>
+auto byDimension(std::int32_t d, Args&&... args) {
+    switch (d) {
+    case 2: return Kernel<2>::run(args...);
+    case 3: return Kernel<3>::run(args...);
+    case 4: return Kernel<4>::run(args...);
+    case 5: return Kernel<5>::run(args...);
+    case 6: return Kernel<6>::run(args...);
+    default: return Kernel<0>::run(args...);
+    }
+}
+
+template <int D>
+struct OffsetsKernel {
+    static void run(bool wide, const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* v,
+                    double* out) {
+#if ZREGION_WIDE_VECTORS
+        if (wide) return offsetsWide<D>(c, n, d, xa, v, out);
+#endif
+        (void)wide;
+        offsetsOfColumns<D>(c, n, d, xa, v, out);
+    }
+};
+
+template <int D>
+struct CountingKernel {
+    static std::int32_t run(bool wide, const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                            const double* v, double bound, double* out) {
+#if ZREGION_WIDE_VECTORS
+        if (wide && d <= Broadcasts<D>::held) return offsetsCountingWide<D>(c, n, d, xa, v, bound, out);
+#endif
+        (void)wide;
+        offsetsOfColumns<D>(c, n, d, xa, v, out);
+        return countWithin(out, n, bound);
+    }
+};
+
+template <int D>
+struct ScanKernel {
+    static RatioScan<double> run(bool wide, const double* c, std::int32_t n, std::int32_t d, const double* xa,
+                                 const double* rotvec, const double* along, const SkippedPoints& skipped) {
+#if ZREGION_WIDE_VECTORS
+        if (wide && d <= Broadcasts<D>::held) return scanWide<D>(c, n, d, xa, rotvec, along, skipped);
+#endif
+        (void)wide;
+        return scanPlain<D>(c, n, d, xa, rotvec, along, skipped);
+    }
+};
+
 } // namespace
 
 PointColumns::PointColumns(const double* packed, std::int32_t d, std::int32_t n)
@@ -99,17 +231,16 @@ PointColumns::PointColumns(const double* packed, std::int32_t d, std::int32_t n)
 }
 
 void PointColumns::offsets(const double* xa, const double* v, double* out) const {
-#if ZREGION_WIDE_VECTORS
-    if (wideVectors()) return offsetsWide(coords.data(), n, d, xa, v, out);
-#endif
-    offsetsPlain(coords.data(), n, d, xa, v, out);
+    byDimension<OffsetsKernel>(d, wideVectors(), coords.data(), n, d, xa, v, out);
 }
 
-void PointColumns::ratios(const double* xa, const double* rotvec, const double* along, double* out) const {
-#if ZREGION_WIDE_VECTORS
-    if (wideVectors()) return ratiosWide(coords.data(), n, d, xa, rotvec, along, out);
-#endif
-    ratiosPlain(coords.data(), n, d, xa, rotvec, along, out);
+std::int32_t PointColumns::offsetsCountingWithin(const double* xa, const double* v, double bound, double* out) const {
+    return byDimension<CountingKernel>(d, wideVectors(), coords.data(), n, d, xa, v, bound, out);
+}
+
+RatioScan<double> PointColumns::scanRatios(const double* xa, const double* rotvec, const double* along,
+                                           const SkippedPoints& skipped) const {
+    return byDimension<ScanKernel>(d, wideVectors(), coords.data(), n, d, xa, rotvec, along, skipped);
 }
 
 } // namespace zregion

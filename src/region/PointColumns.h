@@ -1,5 +1,7 @@
 #pragma once
 
+#include "region/RatioScan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,9 +22,14 @@ public:
     // Every point's offset along v from xa: the sum over the coordinates of
     // v[i] * (x[i] - xa[i]), added in coordinate order.
     void offsets(const double* xa, const double* v, double* out) const;
-    // Every point's ratio in the pencil u + t * rotvec: -along[j] divided by
-    // its offset along rotvec from xa.
-    void ratios(const double* xa, const double* rotvec, const double* along, double* out) const;
+    // The same offsets, and how many of them lie within bound of 0, as
+    // countWithin counts them.
+    std::int32_t offsetsCountingWithin(const double* xa, const double* v, double bound, double* out) const;
+    // The scan of every point's ratio in the pencil u + t * rotvec (-along[j]
+    // divided by its offset along rotvec from xa) but those skipped, as
+    // offerEach takes them with the skipped ratios not numbers.
+    RatioScan<double> scanRatios(const double* xa, const double* rotvec, const double* along,
+                                 const SkippedPoints& skipped) const;
 
 private:
     std::vector<double> coords;

@@ -48,6 +48,22 @@ struct RatioScan {
     }
 };
 
+// The points a turn never takes: the defining set and the point the facet
+// dropped last; few, so a point is looked up only when its ratio could
+// change the scan.
+struct SkippedPoints {
+    const std::int32_t* members = nullptr;
+    std::size_t count = 0;
+    std::int32_t dropped = -1;
+
+    bool contains(std::int32_t j) const {
+        if (j == dropped) return true;
+        for (std::size_t e = 0; e < count; ++e)
+            if (members[e] == j) return true;
+        return false;
+    }
+};
+
 // A point's coordinate along v measured from xa, every stored step rounded
 // as the library rounds it. D > 0 fixes the dimension at compile time so
 // that the loop unrolls.
@@ -119,16 +135,6 @@ RatioScan<T> offerEach(const T* ratios, std::int32_t n) {
     for (std::int32_t j = 0; j < n; ++j) scan.offer(ratios[j], j);
     return scan;
 }
-
-template <class T>
-RatioScan<T> takeRatios(const T* ratios, std::int32_t n) {
-    return offerEach(ratios, n);
-}
-
-// The same scan; where the processor allows, four ratios are compared at a
-// time and only those that could change it are offered.
-template <>
-RatioScan<double> takeRatios<double>(const double* ratios, std::int32_t n);
 
 // The points whose offset lies within bound of 0: those on the hyperplane.
 template <class T>

@@ -55,15 +55,18 @@ RatioScan<T> RidgeRotation<T>::scanRatios(const FacetT& currfacet, std::int32_t 
     if (timeScan) state.settings.phases.startScan();
     const T* along = offsetsFrom(currfacet, a, s);
     const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
-    if constexpr (std::is_same_v<T, double>)
-        state.columns.ratios(xa, s.rotvec.data(), along, s.ratios.data());
-    else
+    const SkippedPoints skipped{currfacet.defset.data(), currfacet.defset.size(), currfacet.droppedIndex};
+    RatioScan<T> scan;
+    if constexpr (std::is_same_v<T, double>) {
+        scan = state.columns.scanRatios(xa, s.rotvec.data(), along, skipped);
+    } else {
         ratiosOf(state.packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
-    const T notCandidate = std::numeric_limits<T>::quiet_NaN();
-    for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
-    if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
-        s.ratios[std::size_t(currfacet.droppedIndex)] = notCandidate;
-    const RatioScan<T> scan = takeRatios(s.ratios.data(), n);
+        const T notCandidate = std::numeric_limits<T>::quiet_NaN();
+        for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
+        if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
+            s.ratios[std::size_t(currfacet.droppedIndex)] = notCandidate;
+        scan = offerEach(s.ratios.data(), n);
+    }
     if (timeScan) state.settings.phases.endScan();
     return scan;
 }
@@ -192,8 +195,19 @@ template <class T>
 bool RidgeRotation<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) const {
     double length = 0;
     for (T c : f.normal.coords) length += double(c) * double(c);
+    const double bound = onPlaneTolerance * std::sqrt(length);
+    if constexpr (std::is_same_v<T, double>) {
+        // The count is taken as the offsets the first ridges need are made.
+        if (s.offsetBase[0] != f.addedIndex) {
+            const double* xa = state.packed.data() + std::size_t(f.addedIndex) * std::size_t(d);
+            const std::int32_t within =
+                state.columns.offsetsCountingWithin(xa, f.normal.coords.data(), bound, s.offsets[0].data());
+            s.offsetBase[0] = f.addedIndex;
+            return within > d;
+        }
+    }
     const T* along = offsetsFrom(f, f.addedIndex, s);
-    return countWithin(along, n, onPlaneTolerance * std::sqrt(length)) > d;
+    return countWithin(along, n, bound) > d;
 }
 
 template class RidgeRotation<float>;
