@@ -39,20 +39,20 @@ template <int D>
 // The ratios from first on, one point at a time.
 template <int D>
 [[gnu::always_inline]] inline void scanEach(const double* c, std::int32_t n, std::int32_t d, const double* xa,
-                                            const double* rotvec, const double* along, const SkippedPoints& skipped,
-                                            std::int32_t first, RatioScan<double>& scan) {
+                                            const double* rotvec, const double* along, std::int32_t first,
+                                            RatioScan<double>& scan) {
     for (std::int32_t j = first; j < n; ++j) {
         const double num = -along[j];
         const double t = num / offsetAt<D>(c, std::size_t(n), std::size_t(j), d, xa, rotvec);
-        if (mayChange(scan, t) && !skipped.contains(j)) scan.offer(t, j);
+        if (mayChange(scan, t)) scan.offer(t, j);
     }
 }
 
 template <int D>
 RatioScan<double> scanPlain(const double* c, std::int32_t n, std::int32_t d, const double* xa, const double* rotvec,
-                            const double* along, const SkippedPoints& skipped) {
+                            const double* along) {
     RatioScan<double> scan;
-    scanEach<D>(c, n, d, xa, rotvec, along, skipped, 0, scan);
+    scanEach<D>(c, n, d, xa, rotvec, along, 0, scan);
     return scan;
 }
 
@@ -93,11 +93,11 @@ __attribute__((target("avx2"))) inline Broadcasts<D> broadcastsOf(std::int32_t d
 // Offers a block's lanes that could change the scan in index order; the
 // bests only tighten, so a lane that could not change them at the block's
 // start cannot later either, and offering one that no longer can is no change.
-inline void offerLanes(int lanes, const double* ratios, std::int32_t j, const SkippedPoints& skipped,
+inline void offerLanes(int lanes, const double* ratios, std::int32_t j,
                        RatioScan<double>& scan) {
     while (lanes != 0) {
         const int lane = __builtin_ctz(unsigned(lanes));
-        if (!skipped.contains(j + lane)) scan.offer(ratios[lane], j + lane);
+        scan.offer(ratios[lane], j + lane);
         lanes &= lanes - 1;
     }
 }
@@ -105,11 +105,11 @@ inline void offerLanes(int lanes, const double* ratios, std::int32_t j, const Sk
 // The ratios are compared with the bests in registers as they are made, four
 // at a time, and only those that could change the scan leave them: the
 // points that tighten the bests are few, so nearly every block is passed
-// over, and the skipped points are looked up only when offered.
+// over.
 template <int D>
 __attribute__((target("avx2"))) RatioScan<double> scanWide(const double* c, std::int32_t n, std::int32_t d,
                                                            const double* xa, const double* rotvec,
-                                                           const double* along, const SkippedPoints& skipped) {
+                                                           const double* along) {
     const Broadcasts<D> b = broadcastsOf<D>(d, xa, rotvec);
     const __m256d sign = _mm256_set1_pd(-0.0);
     RatioScan<double> scan;
@@ -123,11 +123,11 @@ __attribute__((target("avx2"))) RatioScan<double> scanWide(const double* c, std:
         if (lanes == 0) continue;
         alignas(32) double ratios[wideLanes];
         _mm256_store_pd(ratios, t);
-        offerLanes(lanes, ratios, j, skipped, scan);
+        offerLanes(lanes, ratios, j, scan);
         lowest = _mm256_set1_pd(scan.bestNeg);
         highest = _mm256_set1_pd(scan.bestPos);
     }
-    scanEach<D>(c, n, d, xa, rotvec, along, skipped, j, scan);
+    scanEach<D>(c, n, d, xa, rotvec, along, j, scan);
     return scan;
 }
 
@@ -213,12 +213,12 @@ struct CountingKernel {
 template <int D>
 struct ScanKernel {
     static RatioScan<double> run(bool wide, const double* c, std::int32_t n, std::int32_t d, const double* xa,
-                                 const double* rotvec, const double* along, const SkippedPoints& skipped) {
+                                 const double* rotvec, const double* along) {
 #if ZREGION_WIDE_VECTORS
-        if (wide && d <= Broadcasts<D>::held) return scanWide<D>(c, n, d, xa, rotvec, along, skipped);
+        if (wide && d <= Broadcasts<D>::held) return scanWide<D>(c, n, d, xa, rotvec, along);
 #endif
         (void)wide;
-        return scanPlain<D>(c, n, d, xa, rotvec, along, skipped);
+        return scanPlain<D>(c, n, d, xa, rotvec, along);
     }
 };
 
@@ -238,9 +238,8 @@ std::int32_t PointColumns::offsetsCountingWithin(const double* xa, const double*
     return byDimension<CountingKernel>(d, wideVectors(), coords.data(), n, d, xa, v, bound, out);
 }
 
-RatioScan<double> PointColumns::scanRatios(const double* xa, const double* rotvec, const double* along,
-                                           const SkippedPoints& skipped) const {
-    return byDimension<ScanKernel>(d, wideVectors(), coords.data(), n, d, xa, rotvec, along, skipped);
+RatioScan<double> PointColumns::scanRatios(const double* xa, const double* rotvec, const double* along) const {
+    return byDimension<ScanKernel>(d, wideVectors(), coords.data(), n, d, xa, rotvec, along);
 }
 
 } // namespace zregion

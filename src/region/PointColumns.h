@@ -25,11 +25,10 @@ public:
     // The same offsets, and how many of them lie within bound of 0, as
     // countWithin counts them.
     std::int32_t offsetsCountingWithin(const double* xa, const double* v, double bound, double* out) const;
-    // The scan of every point's ratio in the pencil u + t * rotvec (-along[j]
-    // divided by its offset along rotvec from xa) but those skipped, as
-    // offerEach takes them with the skipped ratios not numbers.
-    RatioScan<double> scanRatios(const double* xa, const double* rotvec, const double* along,
-                                 const SkippedPoints& skipped) const;
+    // The scan of every point's ratio in the pencil u + t * rotvec: -along[j]
+    // divided by its offset along rotvec from xa, as offerEach takes them; a
+    // point whose along is not a number is never taken.
+    RatioScan<double> scanRatios(const double* xa, const double* rotvec, const double* along) const;
 
 private:
     std::vector<double> coords;

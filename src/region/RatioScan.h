@@ -48,22 +48,6 @@ struct RatioScan {
     }
 };
 
-// The points a turn never takes: the defining set and the point the facet
-// dropped last; few, so a point is looked up only when its ratio could
-// change the scan.
-struct SkippedPoints {
-    const std::int32_t* members = nullptr;
-    std::size_t count = 0;
-    std::int32_t dropped = -1;
-
-    bool contains(std::int32_t j) const {
-        if (j == dropped) return true;
-        for (std::size_t e = 0; e < count; ++e)
-            if (members[e] == j) return true;
-        return false;
-    }
-};
-
 // A point's coordinate along v measured from xa, every stored step rounded
 // as the library rounds it. D > 0 fixes the dimension at compile time so
 // that the loop unrolls.

@@ -34,7 +34,7 @@ void RidgeRotation<T>::rotationVector(const FacetT& currfacet, std::size_t dropp
 // as its base, so the offsets along the facet's normal are computed at most
 // twice per facet instead of once per ridge.
 template <class T>
-const T* RidgeRotation<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
+T* RidgeRotation<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const {
     const std::size_t slot = a == currfacet.addedIndex ? 0 : 1;
     if (s.offsetBase[slot] != a) {
         const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
@@ -43,28 +43,39 @@ const T* RidgeRotation<T>::offsetsFrom(const FacetT& currfacet, std::int32_t a, 
         else
             offsetsOf(state.packed.data(), d, n, xa, currfacet.normal.coords.data(), s.offsets[slot].data());
         s.offsetBase[slot] = a;
+        s.offsetsMarked[slot] = false;
     }
     return s.offsets[slot].data();
 }
 
-// The ratio of every point but those of the defining set and q, which are
-// never candidates.
+// The points of the defining set and q are never candidates; their ratios
+// are not numbers, which no scan takes. Every ridge of a facet leaves out
+// the same points, so the offsets stay marked for the facet's next ridges.
+template <class T>
+void RidgeRotation<T>::markNotCandidates(const FacetT& currfacet, T* values) const {
+    const T notCandidate = std::numeric_limits<T>::quiet_NaN();
+    for (std::int32_t e : currfacet.defset) values[std::size_t(e)] = notCandidate;
+    if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
+        values[std::size_t(currfacet.droppedIndex)] = notCandidate;
+}
+
+// The ratio of every point but those of the defining set and q. In double
+// precision the offsets along the facet's normal carry the marks, so the
+// scan makes each ratio and compares it with the bests in registers.
 template <class T>
 RatioScan<T> RidgeRotation<T>::scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s,
                                              bool timeScan) const {
     if (timeScan) state.settings.phases.startScan();
-    const T* along = offsetsFrom(currfacet, a, s);
+    T* along = offsetsFrom(currfacet, a, s);
     const T* xa = state.packed.data() + std::size_t(a) * std::size_t(d);
-    const SkippedPoints skipped{currfacet.defset.data(), currfacet.defset.size(), currfacet.droppedIndex};
     RatioScan<T> scan;
     if constexpr (std::is_same_v<T, double>) {
-        scan = state.columns.scanRatios(xa, s.rotvec.data(), along, skipped);
+        markNotCandidates(currfacet, along);
+        s.offsetsMarked[a == currfacet.addedIndex ? 0 : 1] = true;
+        scan = state.columns.scanRatios(xa, s.rotvec.data(), along);
     } else {
         ratiosOf(state.packed.data(), d, n, xa, s.rotvec.data(), along, s.ratios.data());
-        const T notCandidate = std::numeric_limits<T>::quiet_NaN();
-        for (std::int32_t e : currfacet.defset) s.ratios[std::size_t(e)] = notCandidate;
-        if (currfacet.droppedIndex >= 0 && currfacet.droppedIndex < n)
-            s.ratios[std::size_t(currfacet.droppedIndex)] = notCandidate;
+        markNotCandidates(currfacet, s.ratios.data());
         scan = offerEach(s.ratios.data(), n);
     }
     if (timeScan) state.settings.phases.endScan();
@@ -197,12 +208,14 @@ bool RidgeRotation<T>::holdsExtraPoints(const FacetT& f, RotationScratch<T>& s) 
     for (T c : f.normal.coords) length += double(c) * double(c);
     const double bound = onPlaneTolerance * std::sqrt(length);
     if constexpr (std::is_same_v<T, double>) {
-        // The count is taken as the offsets the first ridges need are made.
-        if (s.offsetBase[0] != f.addedIndex) {
+        // The count is taken as the offsets the first ridges need are made;
+        // offsets a scan marked are made afresh.
+        if (s.offsetBase[0] != f.addedIndex || s.offsetsMarked[0]) {
             const double* xa = state.packed.data() + std::size_t(f.addedIndex) * std::size_t(d);
             const std::int32_t within =
                 state.columns.offsetsCountingWithin(xa, f.normal.coords.data(), bound, s.offsets[0].data());
             s.offsetBase[0] = f.addedIndex;
+            s.offsetsMarked[0] = false;
             return within > d;
         }
     }

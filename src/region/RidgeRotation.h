@@ -45,7 +45,8 @@ private:
 
     std::int32_t ridgeBase(const FacetT& currfacet, std::size_t droppedEntry) const;
     void rotationVector(const FacetT& currfacet, std::size_t droppedEntry, RotationScratch<T>& s) const;
-    const T* offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const;
+    T* offsetsFrom(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s) const;
+    void markNotCandidates(const FacetT& currfacet, T* values) const;
     RatioScan<T> scanRatios(const FacetT& currfacet, std::int32_t a, RotationScratch<T>& s, bool timeScan) const;
     void turnNormal(const T* u, const T* rotvec, std::int32_t taken, T ratio, bool positive, T* turned) const;
     bool negativeSideIsLower(std::int32_t a, std::int32_t r, const T* vecn) const;

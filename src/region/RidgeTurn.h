@@ -68,6 +68,9 @@ struct RotationScratch {
     // point of the facet; a facet's ridges use at most two base points.
     std::array<std::vector<T>, 2> offsets;
     std::array<std::int32_t, 2> offsetBase{-1, -1};
+    // Whether a double scan marked the facet's points that are never
+    // candidates in the offsets, which a count of them must not read.
+    std::array<bool, 2> offsetsMarked{false, false};
     // The new facets this thread built in the current batch, each facet
     // with a twin followed by its twin.
     std::vector<BasicFacet<T>> built;

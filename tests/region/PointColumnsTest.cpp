@@ -66,10 +66,9 @@ TEST(PointColumns, OffsetsGiveThePackedFormsBitsAndCount) {
 }
 
 // The scan takes the points, ties and zeros that offering every ratio in
-// turn takes, with the skipped points' ratios not numbers. Points on a small
-// grid give tied ratios and offsets of 0 (ratios 0 / 0 and x / 0), and the
-// offsets along u hold zeros of both signs, infinities and numbers that are
-// not numbers.
+// turn takes. Points on a small grid give tied ratios and offsets of 0
+// (ratios 0 / 0 and x / 0), and the offsets along u hold zeros of both
+// signs, infinities and the marks of points that are never taken.
 TEST(PointColumns, ScanTakesWhatOfferingEachRatioTakes) {
     const double specials[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
@@ -85,17 +84,12 @@ TEST(PointColumns, ScanTakesWhatOfferingEachRatioTakes) {
             for (double& x : rotvec) x = double(random.integer(-3, 3));
             for (double& x : along)
                 x = random.integer(0, 9) == 0 ? specials[random.integer(0, 4)] : double(random.integer(-spread, spread));
-            std::vector<std::int32_t> members(std::size_t(c.d));
-            for (std::int32_t& m : members) m = random.integer(0, n - 1);
-            const SkippedPoints skipped{members.data(), members.size(), random.integer(-1, n - 1)};
-            const double* xa = packed.data() + std::size_t(c.d) * std::size_t(members[0]);
+            const double* xa = packed.data() + std::size_t(c.d) * std::size_t(random.integer(0, n - 1));
 
             std::vector<double> ratios(static_cast<std::size_t>(n));
             ratiosOf(packed.data(), c.d, n, xa, rotvec.data(), along.data(), ratios.data());
-            for (std::int32_t j = 0; j < n; ++j)
-                if (skipped.contains(j)) ratios[std::size_t(j)] = std::numeric_limits<double>::quiet_NaN();
             const RatioScan<double> each = offerEach(ratios.data(), n);
-            const RatioScan<double> scan = PointColumns(packed.data(), c.d, n).scanRatios(xa, rotvec.data(), along.data(), skipped);
+            const RatioScan<double> scan = PointColumns(packed.data(), c.d, n).scanRatios(xa, rotvec.data(), along.data());
             const bool same = sameScan(scan, each);
             EXPECT_TRUE(same) << c.name << ", round " << round;
             differences += same ? 0 : 1;
