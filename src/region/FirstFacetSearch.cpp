@@ -207,6 +207,11 @@ typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findCombination(Combi
     // A combination looks at up to n points and the one that passes sorts
     // them; a few ten thousand points looked at take well under a ms.
     CheckpointCounter check(state.settings.checkpoint, 1 << 15);
+    // A hull's search tries thousands of combinations, each solved in the
+    // same working arrays.
+    RotationScratch<T> solving;
+    solving.reserve(0, std::size_t(d));
+    BasicDirection<T> normal(d);
     while (scanned <= budget) {
         const std::size_t scannedBefore = scanned;
         if (fdefset.front() < 0) {
@@ -221,8 +226,7 @@ typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findCombination(Combi
             cursor.done = true;
             return {};
         }
-        BasicDirection<T> normal(d);
-        normal.coords = normalThrough(state, fdefset);
+        normalInto(state, fdefset.data(), solving, normal.coords.data());
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(normal) && mayAccept(fdefset, normal, scanned)) {
             IndexList order = state.points.orderByDirection(normal);
