@@ -39,11 +39,13 @@ void solveLinearInPlace(T* A, T* y, std::int32_t d, T pivotBound) {
     }
 }
 
-// Near a degenerate position (a joggled grid) a pivot above the fixed bound
-// may still be tiny beside its column, and its error would grow from facet
-// to facet; the largest pivot keeps it small.
-void solveWithLargestPivots(double* A, double* y, std::int32_t dim, double* v) {
-    const std::size_t d = std::size_t(std::max(dim, 0));
+namespace {
+
+// D > 0 fixes the dimension at compile time, so that the loops unroll; the
+// operations and their order are those of any dimension.
+template <int D>
+void eliminateWithLargestPivots(double* A, double* y, std::size_t dim, double* v) {
+    const std::size_t d = D > 0 ? std::size_t(D) : dim;
     auto at = [A, d](std::size_t r, std::size_t c) -> double& { return A[r * d + c]; };
     for (std::size_t i = 0; i < d; ++i) {
         std::size_t best = i;
@@ -61,6 +63,24 @@ void solveWithLargestPivots(double* A, double* y, std::int32_t dim, double* v) {
         double s = y[i];
         for (std::size_t c = i + 1; c < d; ++c) s -= at(i, c) * v[c];
         v[i] = s / at(i, i);
+    }
+}
+
+} // namespace
+
+// Near a degenerate position (a joggled grid) a pivot above the fixed bound
+// may still be tiny beside its column, and its error would grow from facet
+// to facet; the largest pivot keeps it small. Every ridge the walk turns
+// solves one such system, so the common dimensions have loops of their own.
+void solveWithLargestPivots(double* A, double* y, std::int32_t dim, double* v) {
+    const std::size_t d = std::size_t(std::max(dim, 0));
+    switch (d) {
+    case 2: return eliminateWithLargestPivots<2>(A, y, d, v);
+    case 3: return eliminateWithLargestPivots<3>(A, y, d, v);
+    case 4: return eliminateWithLargestPivots<4>(A, y, d, v);
+    case 5: return eliminateWithLargestPivots<5>(A, y, d, v);
+    case 6: return eliminateWithLargestPivots<6>(A, y, d, v);
+    default: return eliminateWithLargestPivots<0>(A, y, d, v);
     }
 }
 
