@@ -73,6 +73,23 @@ __attribute__((target("avx2"))) inline __m256d offsetsOfFour(const double* c, st
     return sum;
 }
 
+// The same offsets negated, -v[i] * (x[i] - xa[i]) summed from the first
+// term on: negation is exact and rounding symmetric, so a nonzero sum is the
+// offset negated bit for bit, and a zero one only divides to an infinity or
+// to a number that is not one, neither of which a scan ever takes.
+template <int D>
+__attribute__((target("avx2"))) inline __m256d negatedOffsetsOfFour(const double* c, std::size_t n, std::size_t j,
+                                                                    std::int32_t d, const __m256d* xa,
+                                                                    const __m256d* negated) {
+    const std::int32_t dim = D > 0 ? D : d;
+    __m256d sum = _mm256_mul_pd(negated[0], _mm256_sub_pd(_mm256_loadu_pd(c + j), xa[0]));
+    for (std::int32_t i = 1; i < dim; ++i) {
+        const __m256d delta = _mm256_sub_pd(_mm256_loadu_pd(c + std::size_t(i) * n + j), xa[i]);
+        sum = _mm256_add_pd(_mm256_mul_pd(negated[i], delta), sum);
+    }
+    return sum;
+}
+
 template <int D>
 struct Broadcasts {
     static constexpr std::int32_t held = D > 0 ? D : 16;
@@ -110,14 +127,14 @@ template <int D>
 __attribute__((target("avx2"))) RatioScan<double> scanWide(const double* c, std::int32_t n, std::int32_t d,
                                                            const double* xa, const double* rotvec,
                                                            const double* along) {
-    const Broadcasts<D> b = broadcastsOf<D>(d, xa, rotvec);
-    const __m256d sign = _mm256_set1_pd(-0.0);
+    Broadcasts<D> b = broadcastsOf<D>(d, xa, rotvec);
+    for (std::int32_t i = 0; i < d && i < Broadcasts<D>::held; ++i) b.v[i] = _mm256_set1_pd(-rotvec[i]);
     RatioScan<double> scan;
     __m256d lowest = _mm256_set1_pd(scan.bestNeg), highest = _mm256_set1_pd(scan.bestPos);
     std::int32_t j = 0;
     for (; j + wideLanes <= n; j += wideLanes) {
-        const __m256d across = offsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, b.xa, b.v);
-        const __m256d t = _mm256_div_pd(_mm256_xor_pd(_mm256_loadu_pd(along + j), sign), across);
+        const __m256d across = negatedOffsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, b.xa, b.v);
+        const __m256d t = _mm256_div_pd(_mm256_loadu_pd(along + j), across);
         const int lanes = _mm256_movemask_pd(
             _mm256_and_pd(_mm256_cmp_pd(t, lowest, _CMP_GE_OQ), _mm256_cmp_pd(t, highest, _CMP_LE_OQ)));
         if (lanes == 0) continue;
