@@ -107,6 +107,16 @@ __attribute__((target("avx2"))) inline Broadcasts<D> broadcastsOf(std::int32_t d
     return b;
 }
 
+// Four points' ratios: -along / offset, as along / -offset is for every
+// offset but 0.
+template <int D>
+__attribute__((target("avx2"))) inline __m256d ratiosOfFour(const double* c, std::int32_t n, std::int32_t j,
+                                                            std::int32_t d, const Broadcasts<D>& negated,
+                                                            const double* along) {
+    const __m256d across = negatedOffsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, negated.xa, negated.v);
+    return _mm256_div_pd(_mm256_loadu_pd(along + j), across);
+}
+
 // Offers a block's lanes that could change the scan in index order; the
 // bests only tighten, so a lane that could not change them at the block's
 // start cannot later either, and offering one that no longer can is no change.
@@ -131,10 +141,14 @@ __attribute__((target("avx2"))) RatioScan<double> scanWide(const double* c, std:
     for (std::int32_t i = 0; i < d && i < Broadcasts<D>::held; ++i) b.v[i] = _mm256_set1_pd(-rotvec[i]);
     RatioScan<double> scan;
     __m256d lowest = _mm256_set1_pd(scan.bestNeg), highest = _mm256_set1_pd(scan.bestPos);
+    const std::int32_t blocks = n / wideLanes;
+    // The next block's ratios are made before this block's test, so a test
+    // that goes the unlikely way does not throw away their division.
+    __m256d next = blocks > 0 ? ratiosOfFour<D>(c, n, 0, d, b, along) : _mm256_setzero_pd();
     std::int32_t j = 0;
-    for (; j + wideLanes <= n; j += wideLanes) {
-        const __m256d across = negatedOffsetsOfFour<D>(c, std::size_t(n), std::size_t(j), d, b.xa, b.v);
-        const __m256d t = _mm256_div_pd(_mm256_loadu_pd(along + j), across);
+    for (std::int32_t block = 0; block < blocks; ++block, j += wideLanes) {
+        const __m256d t = next;
+        if (block + 1 < blocks) next = ratiosOfFour<D>(c, n, j + wideLanes, d, b, along);
         const int lanes = _mm256_movemask_pd(
             _mm256_and_pd(_mm256_cmp_pd(t, lowest, _CMP_GE_OQ), _mm256_cmp_pd(t, highest, _CMP_LE_OQ)));
         if (lanes == 0) continue;
