@@ -1,4 +1,6 @@
 #include "region/Facet.h"
+#include "region/LinearSolver.h"
+#include "support/DataGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,36 @@ TYPED_TEST(LinearSolverTest, PivotSearchSkipsRowsWithAZeroEntry) {
     const std::vector<T> withSecond = facet.solveLinear({A[1], A[0], A[2]}, {y[1], y[0], y[2]}, T(0));
     EXPECT_EQ(facet.solveLinear(A, y), withThird);
     EXPECT_NE(withSecond, withThird);
+}
+
+// The largest-pivot solve has a loop of its own for each common dimension
+// and one for the rest: each solves systems whose leading entries are 0 or
+// tiny, so that every row is exchanged, to a residual near the rounding.
+TEST(LargestPivotSolve, SolvesSystemsNeedingExchangesInEveryDimension) {
+    test::TestRandom random(17);
+    for (std::int32_t d = 1; d <= 8; ++d) {
+        const std::size_t dim = std::size_t(d);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<double> a(dim * dim), y(dim), v(dim);
+            for (double& x : a) x = random.uniform(-2.0, 2.0);
+            for (double& x : y) x = random.uniform(-1.0, 1.0);
+            // Row r's largest entry sits in column d - 1 - r, so elimination
+            // starts from the last rows; the diagonal is 0 or tiny.
+            for (std::size_t r = 0; r < dim; ++r) {
+                a[r * dim + (dim - 1 - r)] = 8.0 + double(r);
+                if (dim > 1 && r != dim - 1 - r) a[r * dim + r] = round % 2 == 0 ? 0.0 : 1e-9;
+            }
+            std::vector<double> work = a, rhs = y;
+            solveWithLargestPivots(work.data(), rhs.data(), d, v.data());
+            double worst = 0;
+            for (std::size_t r = 0; r < dim; ++r) {
+                double sum = 0;
+                for (std::size_t c = 0; c < dim; ++c) sum += a[r * dim + c] * v[c];
+                worst = std::max(worst, std::fabs(sum - y[r]));
+            }
+            EXPECT_LT(worst, 1e-12) << "d = " << d << ", round " << round;
+        }
+    }
 }
 
 } // namespace
