@@ -54,15 +54,15 @@ void TextSource::skipByteOrderMark() {
 
 std::string_view TextSource::head() { return std::string_view(buffer_).substr(pos_); }
 
-int TextSource::peek() {
+int TextSource::peekAtEdge() {
     if (pos_ >= buffer_.size() && !fill()) return -1;
     const unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
     if (!isTextByte(c)) refuseBadByte(c);
     return c;
 }
 
-int TextSource::get() {
-    const int c = peek();
+int TextSource::getAtEdge() {
+    const int c = peekAtEdge();
     if (c < 0) return c;
     ++pos_;
     if (c == '\n') {

@@ -21,9 +21,20 @@ class TextSource {
 public:
     TextSource(std::istream& in, std::string displayName);
 
-    // The next byte, or -1 at the end of the file.
-    int peek();
-    int get();
+    // The next byte, or -1 at the end of the file. Every byte of a file
+    // passes here, so a printable byte in the buffer takes the short way.
+    int peek() {
+        if (pos_ < buffer_.size() && static_cast<unsigned char>(buffer_[pos_]) >= 0x20)
+            return static_cast<unsigned char>(buffer_[pos_]);
+        return peekAtEdge();
+    }
+    int get() {
+        if (pos_ < buffer_.size() && static_cast<unsigned char>(buffer_[pos_]) >= 0x20) {
+            ++place_.column;
+            return static_cast<unsigned char>(buffer_[pos_++]);
+        }
+        return getAtEdge();
+    }
     TextPlace place() const { return place_; }
     const std::string& name() const { return name_; }
 
@@ -36,6 +47,9 @@ public:
     [[noreturn]] void failAt(TextPlace where, const std::string& message) const;
 
 private:
+    // peek and get at the end of the buffer, or at a line end or control byte.
+    int peekAtEdge();
+    int getAtEdge();
     bool fill();
     void refuseBadByte(unsigned char byte) const;
     void skipByteOrderMark();
