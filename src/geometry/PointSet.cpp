@@ -17,13 +17,42 @@ bool keyLess(T a, T b) {
     return a < b;
 }
 
+// dot(toDirection(p), u) of every point, without a copy of each point.
+template <class T>
+std::vector<T> projectionsOnto(const BasicPointSet<T>& points, const BasicDirection<T>& u) {
+    std::vector<T> projection;
+    projection.reserve(points.size());
+    for (const BasicPoint<T>& p : points) {
+        T s = 0;
+        const std::int32_t len = std::min(p.dim, u.dim);
+        for (std::int32_t i = 0; i < len; ++i) s = stored<T>(double(p.coords[i]) * double(u.coords[i]) + double(s));
+        projection.push_back(s);
+    }
+    return projection;
+}
+
 } // namespace
 
 template <class T>
+std::vector<std::int32_t> BasicPointSet<T>::orderBetween(const BasicDirection<T>& u, std::size_t from,
+                                                         std::size_t to) const {
+    const std::vector<T> projection = projectionsOnto(*this, u);
+    std::vector<std::int32_t> order(this->size());
+    std::iota(order.begin(), order.end(), 0);
+    // The stable sort's order is the order of projection, then of position.
+    auto before = [&](std::int32_t a, std::int32_t b) {
+        if (keyLess(projection[a], projection[b])) return true;
+        return !keyLess(projection[b], projection[a]) && a < b;
+    };
+    const auto first = order.begin() + std::ptrdiff_t(from);
+    if (from > 0 && from < order.size()) std::nth_element(order.begin(), first, order.end(), before);
+    std::partial_sort(first, order.begin() + std::ptrdiff_t(to), order.end(), before);
+    return order;
+}
+
+template <class T>
 std::vector<std::int32_t> BasicPointSet<T>::orderByDirection(const BasicDirection<T>& u) const {
-    std::vector<T> projection;
-    projection.reserve(this->size());
-    for (const auto& p : *this) projection.push_back(dot(toDirection(p), u));
+    const std::vector<T> projection = projectionsOnto(*this, u);
 
     std::vector<std::int32_t> order(this->size());
     std::iota(order.begin(), order.end(), 0);

@@ -22,6 +22,10 @@ public:
     // The permutation that sortByDirection would apply: entry i is the
     // previous position of the point that ends up at position i.
     std::vector<std::int32_t> orderByDirection(const BasicDirection<T>& u) const;
+    // The entries at positions from to to - 1 of orderByDirection(u), found
+    // without sorting the rest; the other positions hold the other points in
+    // no particular order. 0 <= from <= to <= size().
+    std::vector<std::int32_t> orderBetween(const BasicDirection<T>& u, std::size_t from, std::size_t to) const;
 };
 
 using PointSet = BasicPointSet<float>;

@@ -47,10 +47,14 @@ bool FirstFacetSearch<T>::holdsExtraPoints(const IndexList& combination, const B
 // and the run of tied neighbours around k is exactly its own d points: a tie
 // among other points would build a "facet" of points off one hyperplane. A
 // longer run that holds the combination is a crowded hyperplane at the depth.
+// Only positions known0 to known1 - 1 of the order are read; a run that would
+// go on beyond them leaves the verdict to the whole order.
 template <class T>
 typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeCombination(const IndexList& order,
                                                                            const IndexList& combination,
-                                                                           const BasicDirection<T>& normal) const {
+                                                                           const BasicDirection<T>& normal,
+                                                                           std::int32_t known0,
+                                                                           std::int32_t known1) const {
     const std::int32_t d = state.d, n = state.n, k = state.k;
     auto at = [&](std::int32_t pos) -> const PointT& { return state.points[order[pos]]; };
     const bool tieAbove = k < n - 1 && ties(at(k), at(k + 1), normal);
@@ -58,9 +62,10 @@ typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeCombination(cons
     if (!tieAbove && !tieBelow) return Verdict::Rejected;
 
     std::int32_t lo = k;
-    while (lo > 0 && ties(at(lo - 1), at(lo), normal)) --lo;
+    while (lo > known0 && ties(at(lo - 1), at(lo), normal)) --lo;
     std::int32_t hi = k;
-    while (hi < n - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
+    while (hi < known1 - 1 && ties(at(hi), at(hi + 1), normal)) ++hi;
+    if ((lo == known0 && lo > 0) || (hi == known1 - 1 && hi < n - 1)) return Verdict::Undecided;
     if (hi - lo + 1 < d || (hi - lo + 1 > d && onPlaneTolerance < 0)) return Verdict::Rejected;
 
     IndexList run(order.begin() + lo, order.begin() + hi + 1);
@@ -71,6 +76,25 @@ typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeCombination(cons
     const bool crowded = std::includes(run.begin(), run.end(), members.begin(), members.end()) &&
                          holdsExtraPoints(combination, normal);
     return crowded ? Verdict::Crowded : Verdict::Rejected;
+}
+
+// Nearly every combination is judged by a few positions around k, so only
+// those are sorted out of the order along the normal; the whole order is
+// made when the run of ties reaches beyond them, and for a facet found,
+// which keeps it.
+template <class T>
+typename FirstFacetSearch<T>::Verdict FirstFacetSearch<T>::judgeAlong(const IndexList& combination,
+                                                                     const BasicDirection<T>& normal,
+                                                                     IndexList& order) const {
+    const std::int32_t n = state.n, k = state.k, reach = state.d + 1;
+    const std::int32_t known0 = std::max(k - reach, 0), known1 = std::min(k + reach + 1, n);
+    order = state.points.orderBetween(normal, std::size_t(known0), std::size_t(known1));
+    Verdict verdict = judgeCombination(order, combination, normal, known0, known1);
+    if (verdict == Verdict::Undecided || verdict == Verdict::Accepted) {
+        order = state.points.orderByDirection(normal);
+        verdict = judgeCombination(order, combination, normal, 0, n);
+    }
+    return verdict;
 }
 
 template <class T>
@@ -166,8 +190,8 @@ typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findDirect() const {
     std::size_t scanned = 0;
     for (int sense = 0; sense < 2; ++sense, normal.negate()) {
         if (!mayAccept(*held, normal, scanned)) continue;
-        IndexList order = state.points.orderByDirection(normal);
-        const Verdict verdict = judgeCombination(order, *held, normal);
+        IndexList order;
+        const Verdict verdict = judgeAlong(*held, normal, order);
         if (verdict == Verdict::Accepted) return {Found{std::move(normal), std::move(order)}, false};
         if (verdict == Verdict::Crowded) return {std::nullopt, true};
     }
@@ -229,9 +253,9 @@ typename FirstFacetSearch<T>::Outcome FirstFacetSearch<T>::findCombination(Combi
         normalInto(state, fdefset.data(), solving, normal.coords.data());
         // No tie can be found along a normal that is not finite, so it is not sorted by.
         if (allFinite(normal) && mayAccept(fdefset, normal, scanned)) {
-            IndexList order = state.points.orderByDirection(normal);
+            IndexList order;
+            const Verdict verdict = judgeAlong(fdefset, normal, order);
             scanned += std::size_t(n);
-            const Verdict verdict = judgeCombination(order, fdefset, normal);
             if (verdict == Verdict::Accepted) return {Found{std::move(normal), std::move(order)}, false};
             if (verdict == Verdict::Crowded) return {std::nullopt, true};
         }

@@ -48,7 +48,8 @@ public:
     FacetT firstFacet(const BasicDirection<T>& normal) const;
 
 private:
-    enum class Verdict { Rejected, Accepted, Crowded };
+    // Undecided: the run of ties reached beyond the positions of the order known.
+    enum class Verdict { Rejected, Accepted, Crowded, Undecided };
 
     const RegionState<T>& state;
     double onPlaneTolerance;
@@ -76,8 +77,9 @@ private:
     CombinationCursor firstCombination() const;
     bool ties(const PointT& p, const PointT& q, const BasicDirection<T>& normal) const;
     bool holdsExtraPoints(const IndexList& combination, const BasicDirection<T>& normal) const;
-    Verdict judgeCombination(const IndexList& order, const IndexList& combination,
-                             const BasicDirection<T>& normal) const;
+    Verdict judgeCombination(const IndexList& order, const IndexList& combination, const BasicDirection<T>& normal,
+                             std::int32_t known0, std::int32_t known1) const;
+    Verdict judgeAlong(const IndexList& combination, const BasicDirection<T>& normal, IndexList& order) const;
 };
 
 extern template class FirstFacetSearch<float>;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zregion {
@@ -99,6 +101,34 @@ TEST(FloatSortTest, NotANumberStaysInBoundsAndKeepsTheNumbersInOrder) {
     for (const Point& p : set)
         if (!std::isnan(p.coords[0])) numbers.push_back(p.coords[0]);
     EXPECT_EQ(numbers, (std::vector<float>{-1, 1, 2}));
+}
+
+// The positions between from and to of the partial order are those of the
+// whole order, for windows at either end, inside and empty, on points with
+// many ties, a zero of each sign and numbers that are not numbers, whose
+// order among themselves is the stable sort's.
+TYPED_TEST(SortTest, APartOfTheOrderIsThatPartOfTheWholeOrder) {
+    using T = TypeParam;
+    std::vector<std::vector<T>> rows;
+    for (int i = 0; i < 90; ++i) rows.push_back({T((i * 7) % 5) - T(2), T(i % 3)});
+    rows[10][0] = -T(0);
+    rows[11][0] = T(0);
+    rows[12][0] = std::numeric_limits<T>::quiet_NaN();
+    rows[40][0] = std::numeric_limits<T>::quiet_NaN();
+    const BasicPointSet<T> set = pointSet<T>(rows);
+    const BasicDirection<T> u = direction<T>({1, 0});
+    const std::vector<std::int32_t> whole = set.orderByDirection(u);
+    const std::size_t windows[][2] = {{0, 6}, {0, 90}, {30, 37}, {84, 90}, {45, 45}, {88, 90}, {0, 1}};
+    for (const auto& w : windows) {
+        const std::vector<std::int32_t> part = set.orderBetween(u, w[0], w[1]);
+        ASSERT_EQ(part.size(), whole.size());
+        for (std::size_t pos = w[0]; pos < w[1]; ++pos)
+            EXPECT_EQ(part[pos], whole[pos]) << "window " << w[0] << " to " << w[1] << ", position " << pos;
+        std::vector<std::int32_t> sorted = part;
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            EXPECT_EQ(sorted[i], std::int32_t(i)) << "window " << w[0] << " to " << w[1] << " is no permutation";
+    }
 }
 
 } // namespace
