@@ -17,15 +17,18 @@ bool keyLess(T a, T b) {
     return a < b;
 }
 
-// dot(toDirection(p), u) of every point, without a copy of each point.
+// dot(toDirection(p), u) of every point, without a copy of each point; a
+// point of invalid input with fewer coordinates than its dimension is
+// projected on those it has.
 template <class T>
 std::vector<T> projectionsOnto(const BasicPointSet<T>& points, const BasicDirection<T>& u) {
     std::vector<T> projection;
     projection.reserve(points.size());
     for (const BasicPoint<T>& p : points) {
         T s = 0;
-        const std::int32_t len = std::min(p.dim, u.dim);
-        for (std::int32_t i = 0; i < len; ++i) s = stored<T>(double(p.coords[i]) * double(u.coords[i]) + double(s));
+        const std::size_t len = std::min({std::size_t(std::max(std::min(p.dim, u.dim), 0)), p.coords.size(),
+                                          u.coords.size()});
+        for (std::size_t i = 0; i < len; ++i) s = stored<T>(double(p.coords[i]) * double(u.coords[i]) + double(s));
         projection.push_back(s);
     }
     return projection;
