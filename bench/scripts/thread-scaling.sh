@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Speed-up of the tool's precise run with the number of threads, for one or
+# two builds run after each other on the same data, so that both see the
+# same load on the machine. Prints wall and user seconds and the speed-up
+# over one thread of the same build, and checks that every thread count
+# wrote the same bytes.
+# Usage: bench/scripts/thread-scaling.sh DATA ALPHA NEW_ZREGION [OLD_ZREGION] [threads ...]
+# e.g.   bench/scripts/thread-scaling.sh /tmp/n1000d3.csv 0.5 build-rel/zregion old/zregion 1 2 4 7 13
+set -uo pipefail
+data=$1 alpha=$2 new=$3
+shift 3
+old=
+if [[ $# -gt 0 && -x $1 ]]; then old=$1; shift; fi
+counts=("${@:-1 2 4 7 13}")
+read -r -a counts <<<"${counts[*]}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Prints "wall user" in seconds of one run, and keeps its output as $3.
+run() {
+    /usr/bin/time -f "%e %U" -o "$work/time" "$1" --threads "$2" -a "$alpha" -o "$3" "$data" >/dev/null 2>&1 || { echo "failed failed"; return; }
+    cat "$work/time"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+echo "data: $data, alpha $alpha, cores: $(nproc), load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "| threads | new: wall s | new: user s | new: speed-up | old: wall s | old: user s | old: speed-up |"
+echo "|---|---|---|---|---|---|---|"
+newOne= oldOne= same=yes
+for t in "${counts[@]}"; do
+    read -r nw nu <<<"$(run "$new" "$t" "$work/new-$t.dat")"
+    ow=- ou=- os=-
+    if [[ -n $old ]]; then
+        read -r ow ou <<<"$(run "$old" "$t" "$work/old-$t.dat")"
+        oldOne=${oldOne:-$ow}
+        os=$(ratio "$oldOne" "$ow")
+        cmp -s "$work/new-$t.dat" "$work/old-$t.dat" || same="no (new and old differ at $t threads)"
+    fi
+    newOne=${newOne:-$nw}
+    cmp -s "$work/new-$t.dat" "$work/new-${counts[0]}.dat" || same="no (new at $t threads differs from ${counts[0]})"
+    echo "| $t | $nw | $nu | $(ratio "$newOne" "$nw") | $ow | $ou | $os |"
+done
+echo "same output at every thread count: $same"
