@@ -3,7 +3,9 @@
 # two builds run after each other on the same data, so that both see the
 # same load on the machine. Prints wall and user seconds and the speed-up
 # over one thread of the same build, and checks that every thread count
-# wrote the same bytes.
+# wrote the same bytes. Each run writes a new file, since replacing a large
+# one costs the file system a flush that is no part of the computation, and
+# only its checksum is kept.
 # Usage: bench/scripts/thread-scaling.sh DATA ALPHA NEW_ZREGION [OLD_ZREGION] [threads ...]
 # e.g.   bench/scripts/thread-scaling.sh /tmp/n1000d3.csv 0.5 build-rel/zregion old/zregion 1 2 4 7 13
 set -uo pipefail
@@ -16,9 +18,13 @@ read -r -a counts <<<"${counts[*]}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints "wall user" in seconds of one run, and keeps its output as $3.
+# Prints "wall user" in seconds of one run, and keeps the checksum of its
+# output as $3.
 run() {
-    /usr/bin/time -f "%e %U" -o "$work/time" "$1" --threads "$2" -a "$alpha" -o "$3" "$data" >/dev/null 2>&1 || { echo "failed failed"; return; }
+    rm -f "$work/out.dat"
+    /usr/bin/time -f "%e %U" -o "$work/time" "$1" --threads "$2" -a "$alpha" -o "$work/out.dat" "$data" >/dev/null 2>&1 || { echo "failed failed"; return; }
+    cksum <"$work/out.dat" >"$3"
+    rm -f "$work/out.dat"
     cat "$work/time"
 }
 
@@ -29,16 +35,16 @@ echo "| threads | new: wall s | new: user s | new: speed-up | old: wall s | old:
 echo "|---|---|---|---|---|---|---|"
 newOne= oldOne= same=yes
 for t in "${counts[@]}"; do
-    read -r nw nu <<<"$(run "$new" "$t" "$work/new-$t.dat")"
+    read -r nw nu <<<"$(run "$new" "$t" "$work/new-$t.sum")"
     ow=- ou=- os=-
     if [[ -n $old ]]; then
-        read -r ow ou <<<"$(run "$old" "$t" "$work/old-$t.dat")"
+        read -r ow ou <<<"$(run "$old" "$t" "$work/old-$t.sum")"
         oldOne=${oldOne:-$ow}
         os=$(ratio "$oldOne" "$ow")
-        cmp -s "$work/new-$t.dat" "$work/old-$t.dat" || same="no (new and old differ at $t threads)"
+        cmp -s "$work/new-$t.sum" "$work/old-$t.sum" || same="no (new and old differ at $t threads)"
     fi
     newOne=${newOne:-$nw}
-    cmp -s "$work/new-$t.dat" "$work/new-${counts[0]}.dat" || same="no (new at $t threads differs from ${counts[0]})"
+    cmp -s "$work/new-$t.sum" "$work/new-${counts[0]}.sum" || same="no (new at $t threads differs from ${counts[0]})"
     echo "| $t | $nw | $nu | $(ratio "$newOne" "$nw") | $ow | $ou | $os |"
 done
 echo "same output at every thread count: $same"
