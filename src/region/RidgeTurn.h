@@ -55,7 +55,7 @@ struct TurnBatch {
 
 // The working arrays of one thread's rotations, allocated once per computation.
 template <class T>
-struct alignas(128) RotationScratch {
+struct RotationScratch {
     std::vector<T> ratios;
     std::vector<T> matrix;
     std::vector<T> rhs;
@@ -77,10 +77,6 @@ struct alignas(128) RotationScratch {
     std::vector<BasicFacet<T>> spare;
 
     void reserve(std::size_t n, std::size_t d) {
-        const std::size_t pad = 128 / sizeof(T);
-        for (std::vector<T>* v : {&ratios, &matrix, &rhs, &rotvec, &vecp, &vecn, &fresh}) v->reserve((v == &ratios ? n : v == &matrix ? d * d : d) + pad);
-        defset.reserve(d + 32);
-        for (std::vector<T>& o : offsets) o.reserve(n + pad);
         ratios.resize(n);
         matrix.resize(d * d);
         rhs.resize(d);
