@@ -35,8 +35,8 @@ RegionState<T>::RegionState(T alpha, std::int32_t d, std::int32_t n, std::vector
     for (PointT& p : input)
         for (std::int32_t i = 0; i < d && i < std::int32_t(p.coords.size()); ++i)
             p[i] = stored<T>(double(p[i]) - double(centre[i]));
-    points.assign(input.begin(), input.end());
-    points.sortByDirection(BasicDirection<T>(d));
+    inputPlaces = BasicPointSet<T>(input.begin(), input.end()).orderByDirection(BasicDirection<T>(d));
+    for (std::int32_t i : inputPlaces) points.push_back(std::move(input[std::size_t(i)]));
     k = truncatedProduct(n, double(alpha));
 }
 
@@ -79,8 +79,14 @@ template <class T>
 void RegionState<T>::reorder(const IndexList& order) {
     BasicPointSet<T> reordered;
     reordered.reserve(order.size());
-    for (std::int32_t i : order) reordered.push_back(points[i]);
+    std::vector<std::int32_t> places;
+    places.reserve(order.size());
+    for (std::int32_t i : order) {
+        reordered.push_back(points[i]);
+        places.push_back(inputPlaceOf(i));
+    }
     points = std::move(reordered);
+    inputPlaces = std::move(places);
     packPoints();
 }
 

@@ -67,11 +67,11 @@ TEST(ProjectionSelection, MatchesTheFullSelection) {
         std::vector<std::vector<double>> points(c.n, std::vector<double>(c.d));
         for (auto& x : points)
             for (double& v : x) v = c.grid > 0 ? c.grid * std::round(2 * random.normal() / c.grid) : random.normal();
-        const std::vector<double> coords = packed(points);
+        const CoordinateColumns columns(packed(points), c.d);
         const auto normals = walkOfNormals(c.d, 150, random);
         const double n = double(c.n);
         for (const double w : {0.4, 1.0, 2.5, n / 3, n / 2, n / 2 + 0.5, n - 1.25, n - 1, n, n + 2}) {
-            ProjectionSelection selection(coords, c.d, w);
+            ProjectionSelection selection(columns, w);
             const std::string label = std::string(c.name) + ", w = " + std::to_string(w);
             for (const auto& u : normals) {
                 ASSERT_NEAR(selection.support(u), referenceSupport(points, u, w), 1e-12) << label;
@@ -92,23 +92,23 @@ TEST(ProjectionSelection, ForgetStartsAfresh) {
     std::vector<std::vector<double>> points(100, std::vector<double>(3));
     for (auto& x : points)
         for (double& v : x) v = random.normal();
-    const std::vector<double> coords = packed(points);
+    const CoordinateColumns columns(packed(points), 3);
     const auto first = walkOfNormals(3, 40, random), second = walkOfNormals(3, 40, random);
-    ProjectionSelection used(coords, 3, 37.5), fresh(coords, 3, 37.5);
+    ProjectionSelection used(columns, 37.5), fresh(columns, 37.5);
     for (const auto& u : first) used.support(u);
     used.forget();
     for (const auto& u : second) ASSERT_EQ(used.support(u), fresh.support(u));
 }
 
 TEST(ProjectionSelection, NothingToSelect) {
-    const std::vector<double> none;
-    EXPECT_TRUE(std::isnan(ProjectionSelection(none, 2, 1.0).support({1.0, 0.0})));
-    const std::vector<double> two{0.0, 0.0, 1.0, 2.0};
-    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 0.0).support({1.0, 0.0})));
-    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 1.0).support({1.0})));
-    EXPECT_DOUBLE_EQ(ProjectionSelection(two, 2, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
+    const CoordinateColumns none({}, 2);
+    EXPECT_TRUE(std::isnan(ProjectionSelection(none, 1.0).support({1.0, 0.0})));
+    const CoordinateColumns two({0.0, 0.0, 1.0, 2.0}, 2);
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 0.0).support({1.0, 0.0})));
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 1.0).support({1.0})));
+    EXPECT_DOUBLE_EQ(ProjectionSelection(two, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
     // A normal that is not a number, after one that is, gives no number.
-    ProjectionSelection selection(two, 2, 1.5);
+    ProjectionSelection selection(two, 1.5);
     selection.support({0.0, 1.0});
     EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0})));
 }
