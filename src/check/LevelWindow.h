@@ -10,7 +10,7 @@ namespace zregion {
 
 // The support value of a weight total w at a normal, from one pass over the
 // points about a point expected on the level that takes the fractional
-// weight, as a point on a facet's hyperplane is. The pass counts and sums
+// weight, as a facet's defining points are. The pass counts and sums
 // the projections above a narrow window about that point's projection and
 // keeps the few inside; when no more than floor(w) lie above and enough lie
 // above or inside, those few settle the value. A facet's twin, the same

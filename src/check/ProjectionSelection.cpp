@@ -35,6 +35,8 @@ void ProjectionSelection::project(const std::vector<double>& normal) { projectCo
 
 double ProjectionSelection::support(const std::vector<double>& normal, std::int64_t levelHint) {
     if (n == 0 || !(w > 0) || normal.size() < d) return std::nan("");
+    if (!std::all_of(normal.begin(), normal.begin() + std::ptrdiff_t(d), [](double c) { return std::isfinite(c); }))
+        return std::nan("");
     // As the full selection forms it: the fractional weight w on the largest.
     if (whole == 0) return w * largestProjectionOf(points, normal.data()) / w;
     double value = 0;

@@ -13,8 +13,8 @@ namespace zregion {
 // The support value of a weight total w over fixed points, normal after
 // normal: the weighted mean of the largest projections of total weight w, as
 // supportOfProjections gives it. Most normals need no selection over all the
-// points. A point on the facet's hyperplane, when the caller knows one, lies
-// at the level that takes the fractional weight, and one pass about it
+// points. A facet's defining point, when the caller knows one, lies at the
+// level that takes the fractional weight, and one pass about it
 // settles the value (LevelWindow). Without it, or when that pass misses the
 // level, the point at the level of a recent, similar normal splits the
 // stored projections, and only the few that cross that split are ranked.
@@ -25,7 +25,8 @@ public:
     // The points must outlive the selection.
     ProjectionSelection(const CoordinateColumns& points, double w);
 
-    // Not a number when there are no points or w is not positive. levelHint:
+    // Not a number when there are no points, w is not positive or the
+    // normal has a coordinate that is not finite. levelHint:
     // the place of a point expected on the level of the fractional weight, or
     // -1 (any place outside the points counts as none).
     double support(const std::vector<double>& normal, std::int64_t levelHint = -1);

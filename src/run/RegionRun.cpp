@@ -262,7 +262,7 @@ std::size_t runMapped(RunResult& result, const PointList& data, const Standardis
     };
     take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
         fillAbsoluteFacet(absolute[place - blockFirst], facet, vertices, source->centre, map);
-        // A defining point lies on the facet's hyperplane, where the check starts its selection.
+        // A defining point lies at the level where the weights split, where the check starts its selection.
         absolute[place - blockFirst].levelPoint = facet.defset.empty() ? -1 : source->inputPlaceOf(facet.defset.front());
         if (options.measure) ConeSums<T>::coneOf(*source, facet, vertices, cones[place - blockStart]);
     };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,19 @@ double referenceSupport(const std::vector<std::vector<double>>& points, const st
         projection.push_back(s);
     }
     return supportOfProjections(projection, w);
+}
+
+// Weight 1 down the sorted projections until w is spent.
+double sortedSupport(const std::vector<std::vector<double>>& points, const std::vector<double>& u, double w) {
+    std::vector<double> p;
+    for (const auto& x : points) p.push_back(referenceSupport({x}, u, 1.0));
+    std::sort(p.begin(), p.end(), std::greater<>());
+    double sum = 0, left = w;
+    for (std::size_t i = 0; i < p.size() && left > 0; ++i) {
+        sum += std::min(1.0, left) * p[i];
+        left -= 1.0;
+    }
+    return sum / w;
 }
 
 // Every weight total, from below one point to all of them, on data with and
@@ -98,6 +114,49 @@ TEST(ProjectionSelection, ForgetStartsAfresh) {
     for (const auto& u : first) used.support(u);
     used.forget();
     for (const auto& u : second) ASSERT_EQ(used.support(u), fresh.support(u));
+}
+
+// Whatever point the caller names, the value is the sorted mean's: a hint
+// at the level is settled by its window without the full selection; one far
+// off, or outside the points, falls back to it; below one point's weight and
+// at all of them the hint is not needed. All projections are negative, so
+// that the padding of the columns would show in a largest or a sum.
+TEST(ProjectionSelection, HintsChangeNoValue) {
+    TestRandom random(23);
+    std::vector<std::vector<double>> points(45, std::vector<double>(3));
+    for (auto& x : points)
+        for (double& v : x) v = random.uniform(1.0, 2.0);
+    const std::vector<double> u{-0.3, -0.5, -0.8};
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return referenceSupport({points[a]}, u, 1.0) > referenceSupport({points[b]}, u, 1.0);
+    });
+    const CoordinateColumns columns(packed(points), 3);
+    struct Case {
+        const char* name;
+        double w;
+        std::int64_t hint;
+        bool fullSelection;
+    };
+    const std::int64_t n = std::int64_t(points.size());
+    const Case cases[] = {
+        {"hint at the level", 20.5, std::int64_t(order[20]), false},
+        {"hint at the last whole weight", 21.0, std::int64_t(order[20]), false},
+        {"hint far off", 20.5, std::int64_t(order[0]), true},
+        {"no hint", 20.5, -1, true},
+        {"hint past the points", 20.5, n, true},
+        {"hint far past the points", 20.5, std::int64_t(1) << 40, true},
+        {"below one point's weight", 0.75, std::int64_t(order[20]), false},
+        {"all the points", double(n), std::int64_t(order[20]), false},
+        {"more than all the points", double(n) + 1.5, std::int64_t(order[20]), false},
+    };
+    for (const Case& c : cases) {
+        ProjectionSelection selection(columns, c.w);
+        EXPECT_NEAR(selection.support(u, c.hint), sortedSupport(points, u, c.w), 1e-13) << c.name;
+        EXPECT_EQ(selection.fullSelections(), c.fullSelection ? 1u : 0u) << c.name;
+        EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0, 0.0}, c.hint))) << c.name;
+    }
 }
 
 TEST(ProjectionSelection, NothingToSelect) {
