@@ -19,7 +19,7 @@ constexpr std::size_t lanes = 4;
 // One block of points; the compiler maps its lanes on the vector registers there are.
 using Lanes = double __attribute__((vector_size(lanes * sizeof(double))));
 using LaneMask = std::int64_t __attribute__((vector_size(lanes * sizeof(double))));
-// The blocks of a group keep sums of their own, which do not wait on one another.
+// A group of blocks, one bit for each of its points, fills one column block.
 constexpr std::size_t groupBlocks = CoordinateColumns::block / lanes;
 static_assert(groupBlocks * lanes == CoordinateColumns::block);
 
@@ -115,6 +115,7 @@ struct Tallying {
     [[gnu::always_inline]] void over() const {
         const HeldNormal<D> v(u);
         const double low = lo, high = hi;
+        // Sums of their own for neighbouring blocks, which then do not wait on one another.
         constexpr std::size_t chains = 4;
         Lanes sums[chains] = {};
         LaneMask count = {};
@@ -130,13 +131,13 @@ struct Tallying {
                 sums[b % chains] += Lanes(LaneMask(p[b]) & up);
                 const LaneMask bits = {std::int64_t(1) << (b * lanes), std::int64_t(2) << (b * lanes),
                                        std::int64_t(4) << (b * lanes), std::int64_t(8) << (b * lanes)};
-                near |= (p[b] > low) & ~up & bits;
+                // Above the window is above its bottom too, so the exclusive or keeps the window alone.
+                near |= ((p[b] > low) ^ up) & bits;
             }
             if (std::uint64_t found = everyLaneOr(near)) [[unlikely]]
                 for (; found != 0; found &= found - 1) {
                     const std::size_t k = std::size_t(__builtin_ctzll(found));
-                    const double value = p[k / lanes][k % lanes];
-                    if (value <= high) tally.within.push_back({value, i + k});
+                    tally.within.push_back({p[k / lanes][k % lanes], i + k});
                 }
         }
         const Lanes sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
