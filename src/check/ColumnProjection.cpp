@@ -15,13 +15,13 @@ namespace {
 #define ZREGION_CHECK_WIDE_VECTORS 1
 #endif
 
-constexpr std::size_t lanes = 4;
+constexpr std::size_t blockLanes = 4;
 // One block of points; the compiler maps its lanes on the vector registers there are.
-using Lanes = double __attribute__((vector_size(lanes * sizeof(double))));
-using LaneMask = std::int64_t __attribute__((vector_size(lanes * sizeof(double))));
+using Lanes = double __attribute__((vector_size(blockLanes * sizeof(double))));
+using LaneMask = std::int64_t __attribute__((vector_size(blockLanes * sizeof(double))));
 // A group of blocks, one bit for each of its points, fills one column block.
-constexpr std::size_t groupBlocks = CoordinateColumns::block / lanes;
-static_assert(groupBlocks * lanes == CoordinateColumns::block);
+constexpr std::size_t groupBlocks = CoordinateColumns::block / blockLanes;
+static_assert(groupBlocks * blockLanes == CoordinateColumns::block);
 
 // The normal's coordinates in registers: a fixed dimension keeps them there
 // and lets the compiler unroll the sum over the coordinates.
@@ -65,7 +65,7 @@ struct Projecting {
     template <std::size_t D>
     [[gnu::always_inline]] void over() const {
         const HeldNormal<D> v(u);
-        for (std::size_t i = 0; i < points.columnLength(); i += lanes) {
+        for (std::size_t i = 0; i < points.columnLength(); i += blockLanes) {
             Lanes p;
             blockProjection<D>(points, v, i, p);
             std::memcpy(out + i, &p, sizeof p);
@@ -73,7 +73,7 @@ struct Projecting {
     }
 };
 
-struct Largest {
+struct FindingLargest {
     const CoordinateColumns& points;
     const double* u;
     double& largest;
@@ -83,7 +83,7 @@ struct Largest {
         const HeldNormal<D> v(u);
         Lanes top = {};
         top -= std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < points.columnLength(); i += lanes) {
+        for (std::size_t i = 0; i < points.columnLength(); i += blockLanes) {
             Lanes p;
             blockProjection<D>(points, v, i, p);
             const LaneMask up = p > top;
@@ -125,19 +125,19 @@ struct Tallying {
             LaneMask near = {};
 #pragma GCC unroll 8
             for (std::size_t b = 0; b < groupBlocks; ++b) {
-                blockProjection<D>(points, v, i + b * lanes, p[b]);
+                blockProjection<D>(points, v, i + b * blockLanes, p[b]);
                 const LaneMask up = p[b] > high;
                 count -= up;
                 sums[b % chains] += Lanes(LaneMask(p[b]) & up);
-                const LaneMask bits = {std::int64_t(1) << (b * lanes), std::int64_t(2) << (b * lanes),
-                                       std::int64_t(4) << (b * lanes), std::int64_t(8) << (b * lanes)};
+                const LaneMask bits = {std::int64_t(1) << (b * blockLanes), std::int64_t(2) << (b * blockLanes),
+                                       std::int64_t(4) << (b * blockLanes), std::int64_t(8) << (b * blockLanes)};
                 // Above the window is above its bottom too, so the exclusive or keeps the window alone.
                 near |= ((p[b] > low) ^ up) & bits;
             }
             if (std::uint64_t found = everyLaneOr(near)) [[unlikely]]
                 for (; found != 0; found &= found - 1) {
                     const std::size_t k = std::size_t(__builtin_ctzll(found));
-                    tally.within.push_back({p[k / lanes][k % lanes], i + k});
+                    tally.within.push_back({p[k / blockLanes][k % blockLanes], i + k});
                 }
         }
         const Lanes sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
@@ -147,7 +147,7 @@ struct Tallying {
 };
 
 template <class Kernel>
-[[gnu::always_inline]] inline void byDimension(const Kernel& kernel) {
+[[gnu::always_inline]] inline void overFixedDimension(const Kernel& kernel) {
     switch (kernel.points.dimension()) {
     case 2: return kernel.template over<2>();
     case 3: return kernel.template over<3>();
@@ -159,41 +159,41 @@ template <class Kernel>
 }
 
 template <class Kernel>
-void runPlain(const Kernel& kernel) {
-    byDimension(kernel);
+void overColumnsPlain(const Kernel& kernel) {
+    overFixedDimension(kernel);
 }
 
 #if ZREGION_CHECK_WIDE_VECTORS
 template <class Kernel>
-__attribute__((target("avx2"))) void runWide(const Kernel& kernel) {
-    byDimension(kernel);
+__attribute__((target("avx2"))) void overColumnsWide(const Kernel& kernel) {
+    overFixedDimension(kernel);
 }
 #endif
 
 template <class Kernel>
-void run(const Kernel& kernel) {
+void overColumns(const Kernel& kernel) {
 #if ZREGION_CHECK_WIDE_VECTORS
-    if (__builtin_cpu_supports("avx2")) return runWide(kernel);
+    if (__builtin_cpu_supports("avx2")) return overColumnsWide(kernel);
 #endif
-    runPlain(kernel);
+    overColumnsPlain(kernel);
 }
 
 } // namespace
 
 void projectColumns(const CoordinateColumns& points, const double* u, std::vector<double>& out) {
     out.resize(points.columnLength());
-    run(Projecting{points, u, out.data()});
+    overColumns(Projecting{points, u, out.data()});
     out.resize(points.size());
 }
 
 double largestProjectionOf(const CoordinateColumns& points, const double* u) {
     double largest = -std::numeric_limits<double>::infinity();
-    run(Largest{points, u, largest});
+    overColumns(FindingLargest{points, u, largest});
     return largest;
 }
 
 void tallySplit(const CoordinateColumns& points, const double* u, double lo, double hi, SplitTally& tally) {
-    run(Tallying{points, u, lo, hi, tally});
+    overColumns(Tallying{points, u, lo, hi, tally});
 }
 
 } // namespace zregion

@@ -15,16 +15,16 @@ namespace {
 using test::TestRandom;
 using Coords = std::vector<double>;
 
-double projectionOf(const Coords& x, const Coords& u) {
+double heightAlong(const Coords& x, const Coords& u) {
     double s = 0;
     for (std::size_t j = 0; j < u.size(); ++j) s += u[j] * x[j];
     return s;
 }
 
 // Weight 1 down the sorted projections until w is spent: what the window must give.
-double sortedSupport(const std::vector<Coords>& points, const Coords& u, double w) {
+double sortedMeanOf(const std::vector<Coords>& points, const Coords& u, double w) {
     std::vector<double> p;
-    for (const Coords& x : points) p.push_back(projectionOf(x, u));
+    for (const Coords& x : points) p.push_back(heightAlong(x, u));
     std::sort(p.begin(), p.end(), std::greater<>());
     double sum = 0, left = w;
     for (std::size_t i = 0; i < p.size() && left > 0; ++i) {
@@ -34,10 +34,10 @@ double sortedSupport(const std::vector<Coords>& points, const Coords& u, double 
     return sum / w;
 }
 
-std::vector<double> packed(const std::vector<Coords>& points) {
+CoordinateColumns columnsOf(const std::vector<Coords>& points) {
     std::vector<double> coords;
     for (const Coords& x : points) coords.insert(coords.end(), x.begin(), x.end());
-    return coords;
+    return CoordinateColumns(coords, points.front().size());
 }
 
 // 2 * above + onPlane points with onPlane of them moved onto a hyperplane
@@ -60,12 +60,12 @@ Hyperplane hyperplaneThrough(std::size_t d, std::size_t above, std::size_t onPla
     std::vector<std::size_t> order(h.points.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return projectionOf(h.points[a], h.u) > projectionOf(h.points[b], h.u); });
-    const double level = projectionOf(h.points[order[above]], h.u);
-    const double squares = projectionOf(h.u, h.u);
+              [&](std::size_t a, std::size_t b) { return heightAlong(h.points[a], h.u) > heightAlong(h.points[b], h.u); });
+    const double level = heightAlong(h.points[order[above]], h.u);
+    const double squares = heightAlong(h.u, h.u);
     for (std::size_t r = above; r < above + onPlane; ++r) {
         Coords& x = h.points[order[r]];
-        const double off = (level - projectionOf(x, h.u)) / squares;
+        const double off = (level - heightAlong(x, h.u)) / squares;
         for (std::size_t j = 0; j < d; ++j) x[j] += off * h.u[j];
     }
     h.onPlaneFirst = order[above];
@@ -103,7 +103,7 @@ TEST(LevelWindow, SettlesTheLevelAmongTheHyperplanesPoints) {
     int ran = 0;
     for (const Case& c : cases) {
         const Hyperplane h = hyperplaneThrough(c.d, 60, c.onPlane, 40 + std::uint64_t(ran));
-        const CoordinateColumns columns(packed(h.points), c.d);
+        const CoordinateColumns columns = columnsOf(h.points);
         const double w = 60 + c.beyondAbove;
         LevelWindow window(columns, w);
         const std::size_t hint = c.fromTop ? h.top : h.onPlaneFirst;
@@ -115,7 +115,7 @@ TEST(LevelWindow, SettlesTheLevelAmongTheHyperplanesPoints) {
             std::size_t level = 0;
             ASSERT_EQ(window.settle(u, hint, support, level), c.settles) << label;
             if (!c.settles) continue;
-            const double expected = sortedSupport(h.points, u, w);
+            const double expected = sortedMeanOf(h.points, u, w);
             EXPECT_NEAR(support, expected, 1e-14 * (1 + std::fabs(expected))) << label;
             EXPECT_LT(level, h.points.size()) << label;
         }
@@ -139,7 +139,7 @@ TEST(LevelWindow, GridTiesAtTheLevel) {
     }
     while (points[hint][0] != 0) ++hint;
     const std::size_t negative = points.size() - positive - zero;
-    const CoordinateColumns columns(packed(points), 3);
+    const CoordinateColumns columns = columnsOf(points);
     struct Case {
         const char* name;
         double w;
@@ -162,7 +162,7 @@ TEST(LevelWindow, GridTiesAtTheLevel) {
             std::size_t level = 0;
             ASSERT_EQ(window.settle(u, hint, support, level), inside) << label;
             if (!inside) continue;
-            EXPECT_NEAR(support, sortedSupport(points, u, c.w), 1e-14) << label;
+            EXPECT_NEAR(support, sortedMeanOf(points, u, c.w), 1e-14) << label;
             EXPECT_EQ(points[level][0], 0.0) << label;
         }
     }
