@@ -760,7 +760,8 @@ TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
 // settles in the pass about that point, with the full selection never
 // needed, whether the data were standardised, joggled or computed at another
 // power of two. The naming only speeds the check: without it, or with a
-// wrong point, the report is the same up to the rounding of its sums.
+// wrong point, the report is the same up to the rounding of its sums, and
+// with it the same on any number of threads.
 TEST(RegionRun, FacetsNameAPointOfTheirLevel) {
     CoordsList rounded = test::makeCloud(3, 50, 6, test::Shape::CorrelatedGauss);
     for (Coords& x : rounded)
@@ -793,9 +794,11 @@ TEST(RegionRun, FacetsNameAPointOfTheirLevel) {
             unnamed[i].levelPoint = -1;
             misnamed[i].levelPoint = std::int32_t((i * 7) % c.points.size());
         }
-        WorkerPool one(1);
+        WorkerPool one(1), three(3);
         const FacetOffsetReport named = checkFacetOffsets(c.points, c.alpha, r.facets, doubleCheckBound, one);
         EXPECT_EQ(named.fullSelections, 0u) << c.name;
+        EXPECT_EQ(checkFacetOffsets(c.points, c.alpha, r.facets, doubleCheckBound, three).worstDeviation,
+                  named.worstDeviation) << c.name;
         for (const auto* facets : {&unnamed, &misnamed}) {
             const FacetOffsetReport other = checkFacetOffsets(c.points, c.alpha, *facets, doubleCheckBound, one);
             EXPECT_EQ(other.passed, named.passed) << c.name;
