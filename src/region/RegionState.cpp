@@ -35,8 +35,8 @@ RegionState<T>::RegionState(T alpha, std::int32_t d, std::int32_t n, std::vector
     for (PointT& p : input)
         for (std::int32_t i = 0; i < d && i < std::int32_t(p.coords.size()); ++i)
             p[i] = stored<T>(double(p[i]) - double(centre[i]));
-    inputPlaces = BasicPointSet<T>(input.begin(), input.end()).orderByDirection(BasicDirection<T>(d));
-    for (std::int32_t i : inputPlaces) points.push_back(std::move(input[std::size_t(i)]));
+    points.assign(input.begin(), input.end());
+    inputPlaces = points.sortByDirection(BasicDirection<T>(d));
     k = truncatedProduct(n, double(alpha));
 }
 
