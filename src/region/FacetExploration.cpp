@@ -60,7 +60,7 @@ bool FacetExploration<T>::passesAudit(const FacetT& f) {
 
 template <class T>
 void FacetExploration<T>::reportProgress(std::size_t queued) const {
-    if (state.settings.progress) state.settings.progress(state.facets.size(), queued);
+    if (state.settings.progress) state.settings.progress(finishedCount, queued);
 }
 
 // Nothing more is admitted and the queue is emptied, so the exploration
@@ -230,6 +230,7 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
             admitTurns(i);
             if (!batch[i].mirrored) ++finishedOriginals;
             state.facets.push_back(batch[i], keptSchemes[i]);
+            ++finishedCount;
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
@@ -264,6 +265,67 @@ void FacetExploration<T>::completeSkippedRidges() {
     }
     keptScans.clear();
     exploreQueue(Walk::All);
+}
+
+// A twin waits right after its original, and turns with the scans its
+// original keeps in the same batch, so a batch never ends between the two.
+template <class T>
+std::size_t FacetExploration<T>::pairedBatchSize() const {
+    const std::size_t take = std::min(batchFacets, pendingFacets.size());
+    if (take == 0 || take == pendingFacets.size()) return take;
+    const FacetT last = pendingFacets.at(take - 1);
+    return !last.mirrored && last.twinSlot >= 0 ? take + 1 : take;
+}
+
+// The admissions of a batch's first turns, in the batch's order, up to the
+// first facet whose hyperplane holds more than its points; false at it.
+template <class T>
+bool FacetExploration<T>::admitFirstTurns(const std::vector<FacetT>& batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (turns.crowded[i] && state.status == RegionStatus::Ok) {
+            stopAtTie();
+            return false;
+        }
+        admitTurns(i);
+        if (!batch[i].mirrored) ++finishedOriginals;
+    }
+    return true;
+}
+
+// Every twin slot of the batch is done with, and the facets still queued
+// have later slots.
+template <class T>
+void FacetExploration<T>::dropKeptScansOf(const std::vector<FacetT>& batch) {
+    std::int32_t last = -1;
+    for (const FacetT& f : batch) last = std::max(last, f.twinSlot);
+    if (last >= 0) keptScans.dropThrough(std::size_t(last));
+}
+
+// Each batch takes two rounds of turns and admissions: first the ridges the
+// two-phase walk turns at once, then those it leaves to its completion walk,
+// so the twins find their originals' scans kept and every facet does the
+// same work as there. The facets come in another order, the same for any
+// number of threads.
+template <class T>
+void FacetExploration<T>::exploreStreaming(const FinishedBatch& finished) {
+    std::vector<FacetT> batch;
+    const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
+    while (!pendingFacets.empty()) {
+        pendingFacets.takeFront(pairedBatchSize(), batch, workers);
+        turnBatch(batch.size(), held, Walk::First);
+        if (!admitFirstTurns(batch)) break;
+        turnBatch(batch.size(), held, Walk::Skipped);
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            admitTurns(i);
+            ++finishedCount;
+            reportProgress(pendingFacets.size() + batch.size() - i - 1);
+        }
+        dropKeptScansOf(batch);
+        // A walk that failed hands on nothing more: its facets are not to be used.
+        if (state.status != RegionStatus::Ok) break;
+        finished(batch);
+    }
+    keptScans.clear();
 }
 
 template class FacetExploration<float>;

@@ -19,8 +19,9 @@ namespace zregion {
 
 // The walk from facet to neighbouring facet, breadth-first in batches that
 // the threads turn together: it admits the facets found, each once, and
-// moves the facets it has turned to the state's finished facets in a fixed
-// order. It also sets the state's status and tie counts.
+// either moves the facets it has turned to the state's finished facets or
+// hands each finished batch on, in a fixed order. It also sets the state's
+// status and tie counts.
 template <class T>
 class FacetExploration {
 public:
@@ -35,6 +36,13 @@ public:
     // Turns the queued facets and every facet they lead to; the first walk
     // skips ridges, which a completion walk then turns.
     void explore();
+    // Told of each batch once all its facets are finished, in the walk's
+    // order; it may change or empty the batch.
+    using FinishedBatch = std::function<void(std::vector<FacetT>& batch)>;
+    // The same walk, but every ridge of a batch is turned in the batch's own
+    // round, so that each batch is finished when it is done and goes to
+    // finished instead of to the state's facets.
+    void exploreStreaming(const FinishedBatch& finished);
 
 private:
     // Which ridges of a facet a walk turns about.
@@ -61,6 +69,8 @@ private:
     std::int32_t twinSlots = 0;
     // Facets moved to the finished list that are not twins.
     std::size_t finishedOriginals = 0;
+    // Facets finished in all, whether stored or handed on.
+    std::size_t finishedCount = 0;
 
     bool passesAudit(const FacetT& f);
     void queue(FacetT&& f, FacetT* twin);
@@ -71,6 +81,9 @@ private:
     void stopAtTie();
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
+    std::size_t pairedBatchSize() const;
+    bool admitFirstTurns(const std::vector<FacetT>& batch);
+    void dropKeptScansOf(const std::vector<FacetT>& batch);
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
     void turnBatch(std::size_t count, const BatchSource& source, Walk walk);

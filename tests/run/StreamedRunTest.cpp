@@ -19,13 +19,18 @@ using test::CoordsList;
 // Keeps copies of the facets it is handed, with the order of their arrival.
 class CollectingSink : public FacetSink {
 public:
-    void start(std::size_t count) override {
+    void start() override {
         ++starts;
-        announced = count;
+        facets.clear();
     }
     void take(std::vector<PolytopeFacet>& block) override { facets.insert(facets.end(), block.begin(), block.end()); }
+    void end(std::size_t count) override {
+        ++ends;
+        announced = count;
+    }
 
     int starts = 0;
+    int ends = 0;
     std::size_t announced = 0;
     std::vector<PolytopeFacet> facets;
 };
@@ -86,6 +91,7 @@ TEST(StreamedRun, TheSinkGetsTheKeptRunsFacetsAndTheSumsMatchThePolytopesMeasure
         ASSERT_EQ(streamed.status, RegionStatus::Ok) << failureText(streamed);
         EXPECT_TRUE(streamed.facets.empty());
         EXPECT_EQ(sink.starts, 1);
+        EXPECT_EQ(sink.ends, 1);
         EXPECT_EQ(sink.announced, kept.facets.size());
         EXPECT_EQ(streamed.facetCount, kept.facetCount);
         EXPECT_EQ(streamed.onePointCount, kept.onePointCount);
@@ -150,7 +156,7 @@ TEST(MemoryGuardRun, ARunOverItsLimitStopsWithASentenceAndFreesItsFacets) {
         EXPECT_EQ(r.status, RegionStatus::OutOfMemory);
         EXPECT_TRUE(r.memory.met);
         EXPECT_TRUE(r.facets.empty());
-        EXPECT_TRUE(sink.facets.empty());
+        EXPECT_EQ(sink.ends, 0);
         const std::string text = failureText(r);
         EXPECT_NE(text.find("does not fit in memory"), std::string::npos) << text;
         EXPECT_NE(text.find(std::to_string(r.memory.facets) + " facet"), std::string::npos) << text;
