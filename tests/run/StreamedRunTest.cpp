@@ -21,6 +21,7 @@ class CollectingSink : public FacetSink {
 public:
     void start() override {
         ++starts;
+        dropped += facets.size();
         facets.clear();
     }
     void take(std::vector<PolytopeFacet>& block) override { facets.insert(facets.end(), block.begin(), block.end()); }
@@ -32,6 +33,8 @@ public:
     int starts = 0;
     int ends = 0;
     std::size_t announced = 0;
+    // Facets a later start dropped.
+    std::size_t dropped = 0;
     std::vector<PolytopeFacet> facets;
 };
 
@@ -125,6 +128,40 @@ TEST(StreamedRun, TheVertexCounterCountsThePolytopesVertices) {
         ASSERT_EQ(computeRegion(sample, stream, workers).status, RegionStatus::Ok);
         EXPECT_EQ(counter.vertices(), polytope.vertices.size());
     }
+}
+
+// The walk streams before it knows that it will meet a tie; the run then
+// starts it again on joggled data, and the sink keeps only the second walk's
+// facets, which are the kept run's, and is ended once.
+TEST(StreamedRun, AWalkRestartedAtATieLeavesTheSinkOnlyTheLastWalksFacets) {
+    CoordsList points = test::mixedGaussian(3, 30, 41);
+    for (std::size_t c = 0; c < 3; ++c) points.back()[c] = (points[0][c] + points[1][c] + points[2][c]) / 3;
+    const Sample sample = test::sampleAt(points, 0.3);
+    WorkerPool workers(3);
+    const RunResult kept = computeRegion(sample, RunOptions{}, workers);
+    ASSERT_EQ(kept.status, RegionStatus::Ok) << failureText(kept);
+    ASSERT_EQ(kept.joggleCause, JoggleCause::TieMet);
+    ASSERT_GT(kept.facetsBeforeTie, 0u);
+
+    CollectingSink sink;
+    RunOptions stream;
+    stream.sink = &sink;
+    const RunResult streamed = computeRegion(sample, stream, workers);
+    ASSERT_EQ(streamed.status, RegionStatus::Ok) << failureText(streamed);
+    EXPECT_EQ(sink.starts, 2);
+    EXPECT_GT(sink.dropped, 0u);
+    EXPECT_EQ(sink.ends, 1);
+    EXPECT_EQ(sink.announced, kept.facets.size());
+    EXPECT_EQ(streamed.facetCount, kept.facetCount);
+    expectSameFacets(sink.facets, kept.facets);
+
+    // Refused instead, the tie leaves the sink unended.
+    CollectingSink refusing;
+    RunOptions refuse = stream;
+    refuse.sink = &refusing;
+    refuse.joggleTies = false;
+    EXPECT_EQ(computeRegion(sample, refuse, workers).status, RegionStatus::TiesMet);
+    EXPECT_EQ(refusing.ends, 0);
 }
 
 TEST(StreamedRun, SumsAreTheSameForEveryThreadCount) {
