@@ -64,6 +64,8 @@ private:
     std::optional<FacetAudit<T>> audit;
     std::vector<RotationScratch<T>> scratch;
     TurnBatch<T> turns;
+    // Each worker's built facets whose kept schemes are found.
+    std::vector<std::size_t> schemesKept;
     // The first walk's scans of the facets that have twins, for their twins.
     KeptScans<T> keptScans;
     std::int32_t twinSlots = 0;
@@ -82,11 +84,12 @@ private:
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
     std::size_t pairedBatchSize() const;
-    bool admitFirstTurns(const std::vector<FacetT>& batch);
+    bool admitBatch(const std::vector<FacetT>& batch);
     void dropKeptScansOf(const std::vector<FacetT>& batch);
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
-    void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
+    // fresh unset: the turns join those of the batch's round before, which are kept.
+    void turnBatch(std::size_t count, const BatchSource& source, Walk walk, bool fresh = true);
     void admitTurns(std::size_t index);
     void reportProgress(std::size_t queued) const;
 };
