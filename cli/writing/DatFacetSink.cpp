@@ -10,7 +10,7 @@ void DatFacetSink::take(std::vector<PolytopeFacet>& block) { DatWriter::writeFac
 
 void DatFacetSink::end(std::size_t facetCount) {
     DatWriter::writeTitle(facetCount, os_);
-    body_.copyTo(os_);
+    body_.moveTo(os_);
 }
 
 } // namespace zregion::cli

@@ -162,7 +162,7 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
         p.vertices = outputVertices();
     }
     openRegion(os_, alpha_);
-    faces_.copyTo(os_);
+    faces_.moveTo(os_);
     os_ << (written_ == 0 ? "]" : "\n   ]");
     writeVertices(p.vertices);
     vertexCount_ = p.vertices.size();

@@ -1,6 +1,7 @@
 #include "data/SpoolFile.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,7 +84,7 @@ void SpoolFile::clear() {
     error_ = 0;
 }
 
-void SpoolFile::copyTo(std::ostream& os) {
+void SpoolFile::moveTo(std::ostream& os) {
     if (fd_ < 0) return;
     if (!stream_->finish()) spoolFailure("could not be written", error_ ? error_ : EIO);
     const off_t end = ::lseek(fd_, 0, SEEK_CUR);
@@ -93,8 +94,11 @@ void SpoolFile::copyTo(std::ostream& os) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) spoolFailure("could not be read back", got < 0 ? errno : EIO);
         os.write(buffer.data(), got);
+        // A file system that cannot free part of a file keeps it until the end.
+        ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, at, got);
         at += got;
     }
+    clear();
 }
 
 } // namespace zregion

@@ -23,9 +23,11 @@ public:
     std::ostream& stream();
     // Drops the text held so far.
     void clear();
-    // Writes the text held to os, and keeps it; throws std::ios_base::failure
-    // when the file could not take or give it back.
-    void copyTo(std::ostream& os);
+    // Writes the text held to os and frees the disk it took as it goes, so
+    // that the text is on disk about once, not twice; the spool is then
+    // empty. Throws std::ios_base::failure when the file could not take or
+    // give back the text.
+    void moveTo(std::ostream& os);
 
 private:
     void open();

@@ -10,8 +10,8 @@
 namespace zregion {
 namespace {
 
-// Text of several blocks comes back whole and stays for a second copy; a
-// cleared spool gives back only what came after.
+// Text of several blocks comes back whole, and only what came after the
+// last clear; a moved spool is empty, and takes new text.
 TEST(SpoolFile, GivesBackWhatWasWrittenSinceItWasLastCleared) {
     const std::string dropped(3u << 20, 'x');
     std::string kept = "head ";
@@ -21,14 +21,18 @@ TEST(SpoolFile, GivesBackWhatWasWrittenSinceItWasLastCleared) {
     spool.clear();
     spool.stream() << kept;
     std::ostringstream once, twice;
-    spool.copyTo(once);
-    spool.copyTo(twice);
+    spool.moveTo(once);
     EXPECT_TRUE(once.str() == kept);
-    EXPECT_TRUE(twice.str() == kept);
+    spool.moveTo(twice);
+    EXPECT_TRUE(twice.str().empty());
+    spool.stream() << "tail";
+    std::ostringstream again;
+    spool.moveTo(again);
+    EXPECT_EQ(again.str(), "tail");
 
     SpoolFile empty;
     std::ostringstream nothing;
-    empty.copyTo(nothing);
+    empty.moveTo(nothing);
     EXPECT_TRUE(nothing.str().empty());
 }
 
