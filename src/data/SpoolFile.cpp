@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ std::string temporaryDirectory() {
 }
 
 [[noreturn]] void spoolFailure(const std::string& what, int error) {
-    throw std::ios_base::failure("the text held aside in " + temporaryDirectory() + " " + what + ": " +
+    throw std::runtime_error("the text held aside in " + temporaryDirectory() + " " + what + ": " +
                                  std::strerror(error));
 }
 

@@ -19,13 +19,13 @@ public:
     ~SpoolFile();
 
     // Where the text goes; the file is made at the first call. Throws
-    // std::ios_base::failure when no temporary file can be made.
+    // std::runtime_error when no temporary file can be made.
     std::ostream& stream();
     // Drops the text held so far.
     void clear();
     // Writes the text held to os and frees the disk it took as it goes, so
     // that the text is on disk about once, not twice; the spool is then
-    // empty. Throws std::ios_base::failure when the file could not take or
+    // empty. Throws std::runtime_error when the file could not take or
     // give back the text.
     void moveTo(std::ostream& os);
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <ios>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
@@ -44,7 +44,7 @@ TEST(SpoolFile, ATemporaryDirectoryThatIsNoneFailsWithItsName) {
     try {
         spool.stream() << "text";
         ADD_FAILURE() << "no failure";
-    } catch (const std::ios_base::failure& e) {
+    } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/zregion-spool"), std::string::npos) << e.what();
     }
     if (before)
