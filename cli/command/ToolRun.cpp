@@ -312,7 +312,6 @@ void computeIntoDat(const std::vector<DepthLevel>& levels, LevelRunner& runner, 
         files[i].writeFormed([&](std::ostream& os) {
             DatFacetSink sink(os, workers);
             reports.push_back(runner.compute(levels[i], &sink));
-            if (!sink.started()) sink.start(0);
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SpoolFile.h"
 #include "geometry/WorkerPool.h"
 #include "run/FacetSink.h"
 
@@ -9,17 +10,20 @@ namespace zregion::cli {
 
 // Writes a precise region's dat text as its facets arrive, so that neither
 // the facets nor the text are ever held whole; the bytes are DatWriter's.
+// The title line counts the facets, which only the end of the run tells, so
+// the facets' text is held aside until then and reaches the output only for
+// a region the run kept.
 class DatFacetSink : public FacetSink {
 public:
     DatFacetSink(std::ostream& os, WorkerPool& workers) : os_(os), workers_(workers) {}
-    void start(std::size_t facetCount) override;
+    void start() override;
     void take(std::vector<PolytopeFacet>& block) override;
-    bool started() const { return started_; }
+    void end(std::size_t facetCount) override;
 
 private:
     std::ostream& os_;
     WorkerPool& workers_;
-    bool started_ = false;
+    SpoolFile body_;
 };
 
 } // namespace zregion::cli

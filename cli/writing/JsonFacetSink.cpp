@@ -22,10 +22,19 @@ void openRegion(std::ostream& os, double alpha) { os << "{\"alpha\":" << jsonNum
 
 } // namespace
 
-void JsonFacetSink::start(std::size_t) {
-    if (started_) return;
-    openRegion(os_, alpha_);
-    started_ = true;
+// The faces' text waits aside for the region's head, which is written only
+// for a region the run kept, after the walk that gave it.
+void JsonFacetSink::start() {
+    keeping_ = decided_ = false;
+    written_ = vertexCount_ = 0;
+    table_ = VertexTable{};
+    coordinates_.clear();
+    outputNumber_.clear();
+    byOutput_.clear();
+    faceSets_.clear();
+    faceSetCount_ = 0;
+    kept_.clear();
+    faces_.clear();
 }
 
 // A face of the polytope: d distinct vertices at least, listed once each in
@@ -102,12 +111,12 @@ void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
         for (std::size_t i = begin; i < end; ++i)
             lines[i] = (written_ + i ? ",\n   " : "\n   ") + jsonFaceText(faces[i]);
     });
-    for (const std::string& line : lines) os_.write(line.data(), std::streamsize(line.size()));
+    std::ostream& os = faces_.stream();
+    for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
     written_ += faces.size();
 }
 
 void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
-    start(0);
     for (const PolytopeFacet& f : block) {
         if (decided_ || f.onePoint) continue;
         keeping_ = f.vertexIds.size() != f.vertices.size();
@@ -141,7 +150,6 @@ void JsonFacetSink::writeVertices(const std::vector<std::vector<double>>& vertic
 }
 
 void JsonFacetSink::finish(const PolytopeMeasure& measure) {
-    start(0);
     Polytope p;
     p.d = d_;
     if (keeping_) {
@@ -153,6 +161,8 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
     } else {
         p.vertices = outputVertices();
     }
+    openRegion(os_, alpha_);
+    faces_.moveTo(os_);
     os_ << (written_ == 0 ? "]" : "\n   ]");
     writeVertices(p.vertices);
     vertexCount_ = p.vertices.size();

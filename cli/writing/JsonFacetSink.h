@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/SpoolFile.h"
 #include "geometry/VertexId.h"
 #include "geometry/WorkerPool.h"
 #include "run/FacetSink.h"
@@ -18,13 +19,16 @@ namespace zregion::cli {
 // all it keeps: the distinct vertices and, to leave out a face met twice, a
 // hash of each face's vertex set. Faces, their vertex numbers and order are
 // those of buildPolytope. Facets without vertex ids cannot be merged on the
-// way, so they are kept and the polytope is built at the end.
+// way, so they are kept and the polytope is built at the end. The faces'
+// text is held aside (SpoolFile) until finish, so a walk started again
+// leaves none of it in the document.
 class JsonFacetSink : public FacetSink {
 public:
     JsonFacetSink(std::ostream& os, WorkerPool& workers, std::int32_t d, double alpha)
         : os_(os), workers_(workers), d_(d), alpha_(alpha) {}
-    void start(std::size_t facetCount) override;
+    void start() override;
     void take(std::vector<PolytopeFacet>& block) override;
+    void end(std::size_t) override {}
     // After the run: the vertices, the volume and barycentre and, in the plane, the polygon.
     void finish(const PolytopeMeasure& measure);
     // The vertices written, once finished.
@@ -47,7 +51,6 @@ private:
     WorkerPool& workers_;
     std::int32_t d_;
     double alpha_;
-    bool started_ = false;
     bool keeping_ = false;
     bool decided_ = false;
     std::size_t written_ = 0;
@@ -61,6 +64,7 @@ private:
     std::vector<SetHash> faceSets_;
     std::size_t faceSetCount_ = 0;
     std::vector<PolytopeFacet> kept_;
+    SpoolFile faces_;
 };
 
 } // namespace zregion::cli

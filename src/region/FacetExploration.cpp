@@ -60,7 +60,7 @@ bool FacetExploration<T>::passesAudit(const FacetT& f) {
 
 template <class T>
 void FacetExploration<T>::reportProgress(std::size_t queued) const {
-    if (state.settings.progress) state.settings.progress(state.facets.size(), queued);
+    if (state.settings.progress) state.settings.progress(finishedCount, queued);
 }
 
 // Nothing more is admitted and the queue is emptied, so the exploration
@@ -140,7 +140,7 @@ KeptScan<T>* FacetExploration<T>::keptScanOf(const FacetT& f, std::size_t entry)
 // offsets its first ridges need anyway; twins share their original's
 // hyperplane and the completion walk's facets were tested when first turned.
 template <class T>
-void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk) {
+void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source, Walk walk, bool fresh) {
     pass(state.settings.checkpoint);
     const std::int32_t n = state.n, d = state.d;
     // The working arrays are made once per walk, when first needed.
@@ -148,11 +148,14 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
         scratch.resize(workers.size());
         for (RotationScratch<T>& s : scratch) s.reserve(std::size_t(n), std::size_t(d));
     }
-    turns.reset(count, std::size_t(d));
+    if (fresh) {
+        turns.reset(count, std::size_t(d));
+        for (RotationScratch<T>& s : scratch) s.built.clear();
+        schemesKept.assign(scratch.size(), 0);
+    }
     const bool parallel = workers.size() > 1;
     const bool testTies = onPlaneTolerance >= 0 && walk != Walk::Skipped;
     if (walk == Walk::First) keptScans.reserve(std::size_t(twinSlots), std::size_t(d - 1));
-    for (RotationScratch<T>& s : scratch) s.built.clear();
     const RidgeRotation<T> rotation(state, seenFacets, onPlaneTolerance);
     if (parallel) state.settings.phases.startScan();
     // A turn takes a pass over the n points, so a large cloud's batch is
@@ -191,7 +194,9 @@ void FacetExploration<T>::keepBuiltSchemes() {
         for (std::size_t w = begin; w < end; ++w) {
             RotationScratch<T>& s = scratch[w];
             if (s.builtKept.size() < s.built.size()) s.builtKept.resize(s.built.size());
-            for (std::size_t i = 0; i < s.built.size(); ++i) pendingFacets.keptSchemeInto(s.built[i], s.builtKept[i]);
+            for (std::size_t i = schemesKept[w]; i < s.built.size(); ++i)
+                pendingFacets.keptSchemeInto(s.built[i], s.builtKept[i]);
+            schemesKept[w] = s.built.size();
         }
     });
 }
@@ -230,6 +235,7 @@ void FacetExploration<T>::exploreQueue(Walk walk) {
             admitTurns(i);
             if (!batch[i].mirrored) ++finishedOriginals;
             state.facets.push_back(batch[i], keptSchemes[i]);
+            ++finishedCount;
             reportProgress(pendingFacets.size() + batch.size() - i - 1);
         }
     }
@@ -264,6 +270,67 @@ void FacetExploration<T>::completeSkippedRidges() {
     }
     keptScans.clear();
     exploreQueue(Walk::All);
+}
+
+// A twin waits right after its original, and turns with the scans its
+// original keeps in the same batch, so a batch never ends between the two.
+template <class T>
+std::size_t FacetExploration<T>::pairedBatchSize() const {
+    const std::size_t take = std::min(batchFacets, pendingFacets.size());
+    if (take == 0 || take == pendingFacets.size()) return take;
+    const FacetT last = pendingFacets.at(take - 1);
+    return !last.mirrored && last.twinSlot >= 0 ? take + 1 : take;
+}
+
+// The admissions of a batch's turns, facet by facet in the batch's order, up
+// to the first facet whose hyperplane holds more than its points; false at it.
+template <class T>
+bool FacetExploration<T>::admitBatch(const std::vector<FacetT>& batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (turns.crowded[i] && state.status == RegionStatus::Ok) {
+            stopAtTie();
+            return false;
+        }
+        admitTurns(i);
+        if (!batch[i].mirrored) ++finishedOriginals;
+        ++finishedCount;
+        reportProgress(pendingFacets.size() + batch.size() - i - 1);
+    }
+    return true;
+}
+
+// Every twin slot of the batch is done with, and the facets still queued
+// have later slots.
+template <class T>
+void FacetExploration<T>::dropKeptScansOf(const std::vector<FacetT>& batch) {
+    std::int32_t last = -1;
+    for (const FacetT& f : batch) last = std::max(last, f.twinSlot);
+    if (last >= 0) keptScans.dropThrough(std::size_t(last));
+}
+
+// Each batch takes two rounds of turns: first the ridges the two-phase walk
+// turns at once, then those it leaves to its completion walk, so the twins
+// find their originals' scans kept and every facet does the same work as
+// there. Each facet's new neighbours from both rounds are then admitted
+// together, so that they follow one another in the queue, as the facets of
+// one region of the surface do in the two-phase walk's first pass: the
+// region check that follows the walk draws on that nearness. The facets come
+// in another order than there, the same for any number of threads.
+template <class T>
+void FacetExploration<T>::exploreStreaming(const FinishedBatch& finished) {
+    std::vector<FacetT> batch;
+    const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
+    while (!pendingFacets.empty()) {
+        pendingFacets.takeFront(pairedBatchSize(), batch, workers);
+        turnBatch(batch.size(), held, Walk::First);
+        turnBatch(batch.size(), held, Walk::Skipped, false);
+        if (!admitBatch(batch)) break;
+        dropKeptScansOf(batch);
+        // A walk that failed hands on nothing more: its facets are not to be used.
+        if (state.status != RegionStatus::Ok) break;
+        finished(batch);
+    }
+    keptScans.clear();
 }
 
 template class FacetExploration<float>;

@@ -19,8 +19,9 @@ namespace zregion {
 
 // The walk from facet to neighbouring facet, breadth-first in batches that
 // the threads turn together: it admits the facets found, each once, and
-// moves the facets it has turned to the state's finished facets in a fixed
-// order. It also sets the state's status and tie counts.
+// either moves the facets it has turned to the state's finished facets or
+// hands each finished batch on, in a fixed order. It also sets the state's
+// status and tie counts.
 template <class T>
 class FacetExploration {
 public:
@@ -35,6 +36,13 @@ public:
     // Turns the queued facets and every facet they lead to; the first walk
     // skips ridges, which a completion walk then turns.
     void explore();
+    // Told of each batch once all its facets are finished, in the walk's
+    // order; it may change or empty the batch.
+    using FinishedBatch = std::function<void(std::vector<FacetT>& batch)>;
+    // The same walk, but every ridge of a batch is turned in the batch's own
+    // round, so that each batch is finished when it is done and goes to
+    // finished instead of to the state's facets.
+    void exploreStreaming(const FinishedBatch& finished);
 
 private:
     // Which ridges of a facet a walk turns about.
@@ -56,11 +64,15 @@ private:
     std::optional<FacetAudit<T>> audit;
     std::vector<RotationScratch<T>> scratch;
     TurnBatch<T> turns;
+    // Each worker's built facets whose kept schemes are found.
+    std::vector<std::size_t> schemesKept;
     // The first walk's scans of the facets that have twins, for their twins.
     KeptScans<T> keptScans;
     std::int32_t twinSlots = 0;
     // Facets moved to the finished list that are not twins.
     std::size_t finishedOriginals = 0;
+    // Facets finished in all, whether stored or handed on.
+    std::size_t finishedCount = 0;
 
     bool passesAudit(const FacetT& f);
     void queue(FacetT&& f, FacetT* twin);
@@ -71,9 +83,13 @@ private:
     void stopAtTie();
     void exploreQueue(Walk walk);
     void completeSkippedRidges();
+    std::size_t pairedBatchSize() const;
+    bool admitBatch(const std::vector<FacetT>& batch);
+    void dropKeptScansOf(const std::vector<FacetT>& batch);
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
-    void turnBatch(std::size_t count, const BatchSource& source, Walk walk);
+    // fresh unset: the turns join those of the batch's round before, which are kept.
+    void turnBatch(std::size_t count, const BatchSource& source, Walk walk, bool fresh = true);
     void admitTurns(std::size_t index);
     void reportProgress(std::size_t queued) const;
 };

@@ -36,6 +36,24 @@ RegionCalculator<T>::RegionCalculator(T alpha, std::int32_t d, std::int32_t n, s
 
 template <class T>
 void RegionCalculator<T>::enumerateFacets() {
+    enumerate(nullptr);
+    finished = facets.size();
+}
+
+template <class T>
+void RegionCalculator<T>::streamFacets(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
+    std::vector<FacetVertices<T>> scratch;
+    const FinishedBatch assemble = [&](std::vector<FacetT>& batch) {
+        if (scratch.empty()) scratch.resize(pool().size());
+        assembleBlock(batch, finished, before, sink, after, scratch);
+        finished += batch.size();
+    };
+    enumerate(&assemble);
+}
+
+// streamed unset: the facets go to facets, in the two-phase walk's order.
+template <class T>
+void RegionCalculator<T>::enumerate(const FinishedBatch* streamed) {
     status = preconditionStatus();
     if (status == RegionStatus::Ok) {
         this->packPoints();
@@ -47,7 +65,10 @@ void RegionCalculator<T>::enumerateFacets() {
             FacetExploration<T> exploration(*this, pool(), onPlaneTolerance);
             exploration.admit(search.firstFacet(found->normal));
             settings.phases.endPhase();
-            exploration.explore();
+            if (streamed)
+                exploration.exploreStreaming(*streamed);
+            else
+                exploration.explore();
             if (status != RegionStatus::Ok) facets.clear();
             return;
         }
@@ -113,8 +134,6 @@ template <class T>
 void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after) {
     if (facets.empty()) return;
     WorkerPool& workers = pool();
-    const FacetAssembly<T> assembly(*this);
-    const FacetVertexIds<T> ids(*this);
     std::vector<FacetVertices<T>> scratch(workers.size());
     std::vector<FacetT> block;
     const std::size_t blockSize = assemblyBlockFor(n);
@@ -122,26 +141,36 @@ void RegionCalculator<T>::assembleInBlocks(const BlockHook& before, const Vertex
     while (!facets.empty()) {
         pass(settings.checkpoint);
         facets.takeFront(blockSize, block, workers);
-        if (before) before(block, first);
-        // A facet takes a pass over the n points, so a block of a large cloud
-        // is shared out in parts of a few ms each with a checkpoint between.
-        const std::size_t part = std::max<std::size_t>(1, (std::size_t(1) << 20) * workers.size() / std::size_t(n));
-        for (std::size_t from = 0; from < block.size(); from += part) {
-            if (from > 0) pass(settings.checkpoint);
-            const std::size_t count = std::min(part, block.size() - from);
-            // As in the walk: fine enough to share a small block, but not a small cloud's.
-            workers.forEach(count, workers.blockFor(count, 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
-                FacetVertices<T>& s = scratch[worker];
-                for (std::size_t i = from + begin; i < from + end; ++i) {
-                    assembly.assembleInto(block[i], s);
-                    ids.vertexIdsInto(block[i], s);
-                    sink(block[i], first + i, s);
-                }
-            });
-        }
-        if (after) after(block, first);
+        assembleBlock(block, first, before, sink, after, scratch);
         first += block.size();
     }
+}
+
+template <class T>
+void RegionCalculator<T>::assembleBlock(std::vector<FacetT>& block, std::size_t first, const BlockHook& before,
+                                        const VertexSink& sink, const BlockHook& after,
+                                        std::vector<FacetVertices<T>>& scratch) {
+    WorkerPool& workers = pool();
+    const FacetAssembly<T> assembly(*this);
+    const FacetVertexIds<T> ids(*this);
+    if (before) before(block, first);
+    // A facet takes a pass over the n points, so a block of a large cloud
+    // is shared out in parts of a few ms each with a checkpoint between.
+    const std::size_t part = std::max<std::size_t>(1, (std::size_t(1) << 20) * workers.size() / std::size_t(n));
+    for (std::size_t from = 0; from < block.size(); from += part) {
+        if (from > 0) pass(settings.checkpoint);
+        const std::size_t count = std::min(part, block.size() - from);
+        // As in the walk: fine enough to share a small block, but not a small cloud's.
+        workers.forEach(count, workers.blockFor(count, 4096 / std::size_t(n), 256), [&](std::size_t begin, std::size_t end, unsigned worker) {
+            FacetVertices<T>& s = scratch[worker];
+            for (std::size_t i = from + begin; i < from + end; ++i) {
+                assembly.assembleInto(block[i], s);
+                ids.vertexIdsInto(block[i], s);
+                sink(block[i], first + i, s);
+            }
+        });
+    }
+    if (after) after(block, first);
 }
 
 template <class T>

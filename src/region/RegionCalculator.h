@@ -58,6 +58,14 @@ public:
     // (when set), and it is dropped, so that the facets never hold all their
     // vertices at once. The list is left empty.
     void assembleInBlocks(const BlockHook& before, const VertexSink& sink, const BlockHook& after);
+    // Walks and assembles at once: each batch of facets the walk finishes is
+    // assembled and told as assembleInBlocks tells a block, so that no list
+    // of the finished facets is ever held. The facets come in the order of
+    // FacetExploration::exploreStreaming. A walk that fails stops telling
+    // blocks; its status says that those told are not the region's.
+    void streamFacets(const BlockHook& before, const VertexSink& sink, const BlockHook& after);
+    // The facets the walk finished, whether kept or streamed.
+    std::size_t finishedFacets() const { return finished; }
     // How many vertices the assembly gives the facet.
     std::size_t vertexCount(const FacetT& facet) const;
     // Whether all the facet's vertices average the same points, as the assembly will find.
@@ -69,12 +77,17 @@ public:
     std::vector<VertexId> vertexIds(const FacetT& facet) const;
 
 private:
+    using FinishedBatch = std::function<void(std::vector<FacetT>& batch)>;
+    void enumerate(const FinishedBatch* streamed);
+    void assembleBlock(std::vector<FacetT>& block, std::size_t first, const BlockHook& before, const VertexSink& sink,
+                       const BlockHook& after, std::vector<FacetVertices<T>>& scratch);
     RegionStatus preconditionStatus();
     WorkerPool& pool();
     void assembleAll(const std::vector<FacetT*>& all);
 
     std::unique_ptr<WorkerPool> ownWorkers;
     WorkerPool* workers = nullptr;
+    std::size_t finished = 0;
 };
 
 extern template class RegionCalculator<float>;

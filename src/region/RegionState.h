@@ -34,7 +34,8 @@ struct RegionState {
     std::int32_t k = 0;
     RegionSettings<T> settings;
 
-    // The finished facets, in the order of the walk.
+    // The finished facets, in the order of the walk; a streamed walk hands
+    // them on instead and keeps none here.
     FacetStore<T> facets;
     RegionStatus status = RegionStatus::Ok;
     // Rotations in which two candidates met the turning hyperplane at exactly

@@ -2,6 +2,8 @@
 
 #include "run/CrowdedFacets.h"
 
+#include <type_traits>
+
 namespace zregion {
 
 template <class T>
@@ -36,25 +38,31 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
     RegionCalculator<T> calculator(alpha, d, n, std::move(points), settings);
     CalculatorRun<T> run;
     run.centre = calculator.centre;
+    // A walk that stops at ties has tested every facet it admitted (a twin
+    // shares its original's hyperplane), so none of its facets is crowded.
+    const bool countCrowding = factsAndIds && !stopAtTies;
+    const typename RegionCalculator<T>::BlockHook after = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
+        if (countCrowding) run.crowdedFacets += countCrowdedFacets(calculator.points, block, pool);
+        if (take.finish) take.finish(block, first);
+    };
+    const bool streams = std::is_same_v<T, double> && take.take;
+    if (streams && take.start) take.start(calculator);
     phases.startPhase();
-    calculator.enumerateFacets();
+    if (streams)
+        calculator.streamFacets(take.prepare, take.take, after);
+    else
+        calculator.enumerateFacets();
     phases.endPhase();
     run.status = calculator.status;
     run.ratioTies = calculator.ratioTies;
     run.spannedDimension = calculator.spannedDimension;
     run.facetsBeforeTie = calculator.facetsBeforeTie;
     run.tieBeforeFirstFacet = calculator.tieBeforeFirstFacet;
-    run.finishedFacets = calculator.facets.size();
-    // A walk that stops at ties has tested every facet it admitted (a twin
-    // shares its original's hyperplane), so none of its facets is crowded.
-    const bool countCrowding = factsAndIds && run.status == RegionStatus::Ok && !stopAtTies;
+    run.finishedFacets = calculator.finishedFacets();
+    if (streams) return run;
     if (take.take) {
-        if (take.accept && !take.accept(run)) return run;
-        if (take.start) take.start(calculator.facets.size(), calculator);
-        const typename RegionCalculator<T>::BlockHook after = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
-            if (countCrowding) run.crowdedFacets += countCrowdedFacets(calculator.points, block, pool);
-            if (take.finish) take.finish(block, first);
-        };
+        if (run.status != RegionStatus::Ok || (take.accept && !take.accept(run))) return run;
+        if (take.start) take.start(calculator);
         calculator.assembleInBlocks(take.prepare, take.take, after);
         return run;
     }
@@ -64,7 +72,8 @@ CalculatorRun<T> runCalculator(T alpha, std::int32_t d, std::int32_t n, std::vec
         run.vertexIds.reserve(run.facets.size());
         for (const auto& f : run.facets) run.vertexIds.push_back(calculator.vertexIds(f));
     }
-    if (countCrowding) run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, pool);
+    if (countCrowding && run.status == RegionStatus::Ok)
+        run.crowdedFacets = countCrowdedFacets(calculator.points, run.facets, pool);
     return run;
 }
 

@@ -34,17 +34,20 @@ struct CalculatorRun {
 };
 
 // Takes the assembled facets one by one on the calculator's threads, each at
-// its place in the list; start is told first how many there are and the
-// calculator whose centre they refer to. The run then keeps no facets of its own.
+// its place in the walk's order; start is told first of the calculator whose
+// centre they refer to. The run then keeps no facets of its own. A double
+// run assembles each batch of facets as its walk finishes it, so the blocks
+// come while the walk runs, and a walk that ends with another status than Ok
+// has told blocks that are not the region's; a float run walks first.
 template <class T>
 struct AssembledFacets {
-    std::function<void(std::size_t count, const RegionCalculator<T>& calculator)> start;
+    std::function<void(const RegionCalculator<T>& calculator)> start;
     // Told of each block on the calling thread before its facets are taken.
     typename RegionCalculator<T>::BlockHook prepare;
     typename RegionCalculator<T>::VertexSink take;
     // Told of each block on the calling thread once its facets are taken, in the walk's order.
     typename RegionCalculator<T>::BlockHook finish;
-    // Asked after the walk whether its facets are wanted; unset, they are.
+    // Asked after a float walk whether its facets are wanted; unset, they are.
     std::function<bool(const CalculatorRun<T>& walk)> accept;
 };
 

@@ -11,7 +11,10 @@ namespace zregion {
 namespace {
 
 // The share of the free memory a run may fill: the rest is for what follows
-// the walk (the text, the conversion to a binding's arrays) and for others.
+// the walk of a run that keeps its facets (the polytope, the conversion to a
+// binding's arrays) and for others. A streamed run holds only the walk's
+// front, its seen facets and the vertex table, so the walk's checkpoints see
+// all it will need.
 constexpr double residentShare = 0.85;
 constexpr double addressShare = 0.9;
 constexpr auto readInterval = std::chrono::milliseconds(5);

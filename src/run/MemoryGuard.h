@@ -9,7 +9,7 @@ namespace zregion {
 // How far a run had come when it stopped for want of memory.
 struct MemoryShortfall {
     bool met = false;
-    std::size_t facets = 0;      // finished and queued facets of the walk
+    std::size_t facets = 0;      // finished and queued facets of the walk, kept or streamed
     std::size_t usedBytes = 0;   // the process's memory when it stopped
     std::size_t limitBytes = 0;  // what it was allowed
 };

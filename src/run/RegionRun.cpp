@@ -221,10 +221,12 @@ bool streamsWalk(const CalculatorRun<T>& walk, const RunResult& result) {
 // Runs the calculator on the mapped data and returns the facets its walk
 // finished. The facets are taken in their absolute form as they are
 // assembled, on the calculator's threads, so that the calculator's form of
-// them never holds their vertices. Kept, each lands at its place in the
-// list, whose arrays are made on the calling thread, where the memory of the
-// calculator's facets, freed block by block, is reused; streamed, a block at
-// a time goes to the sink, after its check in double precision.
+// them never holds their vertices; a double walk assembles each batch as it
+// finishes it. Kept, each lands at its place in the list, whose arrays are
+// made on the calling thread; streamed, a block at a time goes to the sink,
+// after its check in double precision. A double walk streams before it knows
+// whether the run keeps it, so the sink is told at the walk's start, and a
+// walk started again drops what the sink took of the one before.
 template <class T>
 std::size_t runMapped(RunResult& result, const PointList& data, const Standardisation& map, const RunOptions& options,
                       WorkerPool& workers) {
@@ -243,16 +245,15 @@ std::size_t runMapped(RunResult& result, const PointList& data, const Standardis
     result.facetCount = result.onePointCount = 0;
     AssembledFacets<T> take;
     if (sink) take.accept = [&](const CalculatorRun<T>& walk) { return streamsWalk(walk, result); };
-    take.start = [&](std::size_t count, const RegionCalculator<T>& calculator) {
-        if (!sink) absolute.resize(count);
+    take.start = [&](const RegionCalculator<T>& calculator) {
         source = &calculator;
         withIds = options.vertexIds && calculator.givesVertexIds();
-        if (sink) sink->start(count);
+        if (sink) sink->start();
     };
     take.prepare = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {
         blockFirst = sink ? first : 0;
         blockStart = first;
-        if (sink) absolute.resize(block.size());
+        absolute.resize(first - blockFirst + block.size());
         if (options.measure) cones.resize(block.size());
         for (std::size_t i = 0; i < block.size(); ++i) {
             std::size_t count = source->vertexCount(block[i]);
@@ -273,11 +274,14 @@ std::size_t runMapped(RunResult& result, const PointList& data, const Standardis
         }
         result.facetCount += block.size();
         if (!sink) return;
+        // A block of one-point facets alone checks none, which fails no block:
+        // the walk's first blocks can be that small.
+        const auto failed = [&] { return checked.notFinite > 0 || checked.offsetFailures > 0; };
         if (stopAtTies) {
-            if (!checked.passed && checked.facetsChecked > 0) return;
+            if (failed()) return;
             addCheckedBlock(checked, checkFacetOffsets(data, result.alpha, absolute, doubleCheckBound, workers,
                                                        options.checkpoint), first);
-            if (!checked.passed) return;
+            if (failed()) return;
         }
         sink->take(absolute);
     };
@@ -396,12 +400,14 @@ void runPrepared(const Sample& sample, const RunOptions& options, WorkerPool& wo
     if (!options.precise) result.region = regionOfAbsoluteFacets(result.facets, sample.d);
 }
 
-// Facets computed in another frame are restored on their way to the sink, kept ones at the end.
+// Facets computed in another frame are restored on their way to the sink, kept ones at the end;
+// the run ends the sink it was given itself.
 class RestoringSink : public FacetSink {
 public:
     using Restore = std::function<void(std::vector<PolytopeFacet>&)>;
     RestoringSink(Restore restore, FacetSink& sink) : restore_(std::move(restore)), sink_(sink) {}
-    void start(std::size_t facetCount) override { sink_.start(facetCount); }
+    void start() override { sink_.start(); }
+    void end(std::size_t facetCount) override { sink_.end(facetCount); }
     void take(std::vector<PolytopeFacet>& block) override {
         restore_(block);
         sink_.take(block);
@@ -515,6 +521,8 @@ RunResult computeRegion(const Sample& sample, const RunOptions& given, WorkerPoo
         else
             runPreparedAtScale(sample, options, workers, result);
         decide(result, options);
+        // Only now is it known that the facets the sink took are the region's.
+        if (options.sink && result.status == RegionStatus::Ok) options.sink->end(result.facetCount);
         if (!options.sink) {
             result.facetCount = result.facets.size();
             result.onePointCount = std::size_t(std::count_if(result.facets.begin(), result.facets.end(),

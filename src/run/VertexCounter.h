@@ -11,9 +11,11 @@ namespace zregion {
 // summary of a region: its facets, vertices, volume and barycentre.
 class VertexCounter : public FacetSink {
 public:
-    void start(std::size_t) override {}
+    // A walk started again counts afresh.
+    void start() override { table_ = VertexTable{}; }
     // One-point facets are no faces of the polytope, and their point is a vertex of its neighbours.
     void take(std::vector<PolytopeFacet>& block) override;
+    void end(std::size_t) override {}
     std::size_t vertices() const { return table_.size(); }
 
 private:

@@ -19,14 +19,22 @@ using test::CoordsList;
 // Keeps copies of the facets it is handed, with the order of their arrival.
 class CollectingSink : public FacetSink {
 public:
-    void start(std::size_t count) override {
+    void start() override {
         ++starts;
-        announced = count;
+        dropped += facets.size();
+        facets.clear();
     }
     void take(std::vector<PolytopeFacet>& block) override { facets.insert(facets.end(), block.begin(), block.end()); }
+    void end(std::size_t count) override {
+        ++ends;
+        announced = count;
+    }
 
     int starts = 0;
+    int ends = 0;
     std::size_t announced = 0;
+    // Facets a later start dropped.
+    std::size_t dropped = 0;
     std::vector<PolytopeFacet> facets;
 };
 
@@ -86,6 +94,7 @@ TEST(StreamedRun, TheSinkGetsTheKeptRunsFacetsAndTheSumsMatchThePolytopesMeasure
         ASSERT_EQ(streamed.status, RegionStatus::Ok) << failureText(streamed);
         EXPECT_TRUE(streamed.facets.empty());
         EXPECT_EQ(sink.starts, 1);
+        EXPECT_EQ(sink.ends, 1);
         EXPECT_EQ(sink.announced, kept.facets.size());
         EXPECT_EQ(streamed.facetCount, kept.facetCount);
         EXPECT_EQ(streamed.onePointCount, kept.onePointCount);
@@ -121,6 +130,40 @@ TEST(StreamedRun, TheVertexCounterCountsThePolytopesVertices) {
     }
 }
 
+// The walk streams before it knows that it will meet a tie; the run then
+// starts it again on joggled data, and the sink keeps only the second walk's
+// facets, which are the kept run's, and is ended once.
+TEST(StreamedRun, AWalkRestartedAtATieLeavesTheSinkOnlyTheLastWalksFacets) {
+    CoordsList points = test::mixedGaussian(3, 30, 41);
+    for (std::size_t c = 0; c < 3; ++c) points.back()[c] = (points[0][c] + points[1][c] + points[2][c]) / 3;
+    const Sample sample = test::sampleAt(points, 0.3);
+    WorkerPool workers(3);
+    const RunResult kept = computeRegion(sample, RunOptions{}, workers);
+    ASSERT_EQ(kept.status, RegionStatus::Ok) << failureText(kept);
+    ASSERT_EQ(kept.joggleCause, JoggleCause::TieMet);
+    ASSERT_GT(kept.facetsBeforeTie, 0u);
+
+    CollectingSink sink;
+    RunOptions stream;
+    stream.sink = &sink;
+    const RunResult streamed = computeRegion(sample, stream, workers);
+    ASSERT_EQ(streamed.status, RegionStatus::Ok) << failureText(streamed);
+    EXPECT_EQ(sink.starts, 2);
+    EXPECT_GT(sink.dropped, 0u);
+    EXPECT_EQ(sink.ends, 1);
+    EXPECT_EQ(sink.announced, kept.facets.size());
+    EXPECT_EQ(streamed.facetCount, kept.facetCount);
+    expectSameFacets(sink.facets, kept.facets);
+
+    // Refused instead, the tie leaves the sink unended.
+    CollectingSink refusing;
+    RunOptions refuse = stream;
+    refuse.sink = &refusing;
+    refuse.joggleTies = false;
+    EXPECT_EQ(computeRegion(sample, refuse, workers).status, RegionStatus::TiesMet);
+    EXPECT_EQ(refusing.ends, 0);
+}
+
 TEST(StreamedRun, SumsAreTheSameForEveryThreadCount) {
     const Sample sample = test::sampleAt(test::makeCloud(4, 40, 8, test::Shape::HeavyTails), 0.2);
     std::vector<PolytopeMeasure> measures;
@@ -150,7 +193,7 @@ TEST(MemoryGuardRun, ARunOverItsLimitStopsWithASentenceAndFreesItsFacets) {
         EXPECT_EQ(r.status, RegionStatus::OutOfMemory);
         EXPECT_TRUE(r.memory.met);
         EXPECT_TRUE(r.facets.empty());
-        EXPECT_TRUE(sink.facets.empty());
+        EXPECT_EQ(sink.ends, 0);
         const std::string text = failureText(r);
         EXPECT_NE(text.find("does not fit in memory"), std::string::npos) << text;
         EXPECT_NE(text.find(std::to_string(r.memory.facets) + " facet"), std::string::npos) << text;

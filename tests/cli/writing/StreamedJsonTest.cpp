@@ -105,12 +105,20 @@ TEST(StreamedJson, TheSinkWritesThePolytopeWithAndWithoutVertexIds) {
             std::ostringstream os;
             WorkerPool workers(2);
             cli::JsonFacetSink sink(os, workers, d, 0.3);
-            sink.start(facets.size());
+            // A walk given up half way, as a restart after a tie leaves it, must leave no trace.
+            sink.start();
+            for (std::size_t first = facets.size() / 2; first < facets.size(); first += 3) {
+                std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
+                                                 facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
+                sink.take(block);
+            }
+            sink.start();
             for (std::size_t first = 0; first < facets.size(); first += 3) {
                 std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
                                                  facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
                 sink.take(block);
             }
+            sink.end(facets.size());
             sink.finish(PolytopeMeasure{});
             const nlohmann::json region = nlohmann::json::parse(os.str());
             EXPECT_EQ(sink.vertices(), expected.vertices.size());

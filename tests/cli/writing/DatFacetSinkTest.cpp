@@ -1,0 +1,48 @@
+#include "writing/DatFacetSink.h"
+
+#include "data/DatWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zregion {
+namespace {
+
+std::vector<PolytopeFacet> facetRun(int first, int count) {
+    std::vector<PolytopeFacet> facets;
+    for (int i = first; i < first + count; ++i)
+        facets.push_back(PolytopeFacet{{0, 0, 1}, 1, {{double(i), 0.5, -1}, {double(i), 1.5, -1}}, false, {}});
+    return facets;
+}
+
+// The title counts the facets, known only at the end: the sink holds the
+// facets' text aside and writes nothing before it is ended, and a start
+// drops what an abandoned walk left. The text is then DatWriter's, byte for
+// byte, over blocks larger than the spool's.
+TEST(DatFacetSink, WritesTheTitleAndTheLastWalksFacetsOnlyWhenEnded) {
+    WorkerPool workers(2);
+    const std::vector<PolytopeFacet> region = facetRun(0, 30000);
+    std::ostringstream expected;
+    DatWriter::write(region, workers, expected);
+
+    std::ostringstream os;
+    cli::DatFacetSink sink(os, workers);
+    sink.start();
+    std::vector<PolytopeFacet> abandoned = facetRun(-5000, 7000);
+    sink.take(abandoned);
+    sink.start();
+    for (std::size_t first = 0; first < region.size(); first += 8192) {
+        std::vector<PolytopeFacet> block(region.begin() + std::ptrdiff_t(first),
+                                         region.begin() + std::ptrdiff_t(std::min(first + 8192, region.size())));
+        sink.take(block);
+    }
+    EXPECT_TRUE(os.str().empty());
+    sink.end(region.size());
+    EXPECT_TRUE(os.str() == expected.str());
+}
+
+} // namespace
+} // namespace zregion
