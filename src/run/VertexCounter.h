@@ -1,7 +1,7 @@
 #pragma once
 
 #include "run/FacetSink.h"
-#include "run/VertexTable.h"
+#include "run/VertexIdSet.h"
 
 #include <cstddef>
 
@@ -14,10 +14,10 @@ public:
     void start(std::size_t) override {}
     // One-point facets are no faces of the polytope, and their point is a vertex of its neighbours.
     void take(std::vector<PolytopeFacet>& block) override;
-    std::size_t vertices() const { return table_.size(); }
+    std::size_t vertices() const { return ids_.size(); }
 
 private:
-    VertexTable table_;
+    VertexIdSet ids_;
 };
 
 } // namespace zregion
