@@ -33,7 +33,8 @@ Sample cloud(int d, int n, double alpha, bool sphere, std::uint64_t seed) {
 
 // The facet offset check alone, on one thread, over a region computed once;
 // "full" counts the facets whose support value needed a selection over all
-// the points.
+// the points. Without the hint the facets do not name a point on their
+// hyperplane, and the selection starts from the levels of recent normals.
 void BM_FacetCheck(benchmark::State& state) {
     const int d = int(state.range(0));
     const int n = int(state.range(1));
@@ -45,27 +46,29 @@ void BM_FacetCheck(benchmark::State& state) {
         state.SkipWithError(statusName(region.status));
         return;
     }
+    std::vector<PolytopeFacet> facets = region.facets;
+    if (state.range(3) == 0)
+        for (PolytopeFacet& f : facets) f.levelPoint = -1;
     FacetOffsetReport report;
     WorkerPool one(1);
     for (auto _ : state) {
-        report = checkFacetOffsets(sample.points, alpha, region.facets, doubleCheckBound, one);
+        report = checkFacetOffsets(sample.points, alpha, facets, doubleCheckBound, one);
         benchmark::DoNotOptimize(report);
     }
     if (!report.passed) state.SkipWithError("the region failed its check");
-    state.counters["facets"] = double(region.facets.size());
-    state.counters["full_%"] = 100.0 * double(report.fullSelections) / double(region.facets.size());
-    state.counters["per_facet"] = benchmark::Counter(double(region.facets.size()),
+    state.counters["facets"] = double(facets.size());
+    state.counters["full_%"] = 100.0 * double(report.fullSelections) / double(facets.size());
+    state.counters["per_facet"] = benchmark::Counter(double(facets.size()),
                                                         benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_FacetCheck)
-    ->ArgNames({"d", "n", "alpha%"})
-    ->Args({3, 300, 50})
-    ->Args({3, 300, 10})
-    ->Args({4, 100, 50})
-    ->Args({3, 1000, 0})
-    ->Args({4, 1000, 0})
+    ->ArgNames({"d", "n", "alpha%", "hint"})
+    ->ArgsProduct({{3}, {300}, {50, 10}, {1, 0}})
+    ->ArgsProduct({{4}, {100}, {50}, {1, 0}})
+    ->ArgsProduct({{3, 4}, {1000}, {0}, {1}})
+    ->ArgsProduct({{3}, {1000}, {50}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

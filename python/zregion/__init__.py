@@ -371,7 +371,7 @@ def _computed(points: Any, alphas: Any, joggle: Any, threads: Any, columns: Any,
 
 def summary(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optional[int] = None,
             threads: Optional[int] = None, columns: Optional[Sequence[str]] = None,
-            memory_limit: Optional[int] = None) -> Any:
+            memory_limit: Optional[int] = None, na_action: str = "fail") -> Any:
     """Facets, vertices, volume and barycentre of the region at every level in alphas.
 
     The arguments are those of :func:`regions`. The facets are counted and
@@ -384,7 +384,7 @@ def summary(points: Any, alphas: Union[float, Iterable[float]], *, joggle: Optio
     arrays, with the columns alpha, facets, vertices, volume and one
     barycentre_<name> per coordinate (NaN where the volume is not known).
     """
-    values, names = _points_of(points, columns)[:2]
+    values, names = _points_of(points, columns, na_action)[:2]
     levels = _alphas_of(alphas, values.shape[0])
     seed = None if joggle is None else _whole_in(joggle, _zregion.LARGEST_JOGGLE_SEED, _zregion.JOGGLE_RULE)
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
@@ -428,7 +428,7 @@ def region(points: Any, alpha: float, *, joggle: Optional[int] = None, threads: 
     return _computed(points, [alpha], joggle, threads, columns, progress, memory_limit, na_action, caller=3)[0]
 
 
-def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarray:
+def depth(points: Any, data: Any, *, threads: Optional[int] = None, na_action: str = "fail") -> np.ndarray:
     """The zonoid depth of each row of points with respect to the rows of
     data: the largest alpha whose region holds it, 0 outside the data's
     convex hull, 1 at their mean.
@@ -439,16 +439,38 @@ def depth(points: Any, data: Any, *, threads: Optional[int] = None) -> np.ndarra
         another dimension than the data, flat data and n <= d.
     threads: how many threads the call uses (0 or None: every core); the
         depths do not depend on it.
+    na_action: "fail" (the default) raises for a NaN; "omit" leaves the
+        rows of data with a NaN out, with a warning, and gives each point
+        with a NaN the depth NaN, so that every point keeps its place.
 
     Returns an array of k depths, each the exact optimum of a linear program.
     """
-    x = _points_of(points, None)[0]
-    cloud = _points_of(data, None)[0]
+    cloud = _points_of(data, None, na_action)[0]
+    x, missing = _depth_points(points, na_action)
     count = 0 if threads is None else _whole_in(threads, _zregion.LARGEST_THREAD_COUNT, _zregion.THREADS_RULE)
     result = _zregion.depth(x, cloud, count)
     if result["status"] != "ok":
         raise _failure(result)
-    return result["depths"]
+    if missing is None:
+        return result["depths"]
+    depths = np.full(len(missing), np.nan)
+    depths[~missing] = result["depths"]
+    return depths
+
+
+def _depth_points(points: Any, na_action: str) -> tuple:
+    """The points whose depth is computed, and under "omit" which rows hold a
+    NaN (None when none does): their depth is NaN rather than an error."""
+    if na_action == "omit":
+        try:
+            values = _frame_values(points)[0] if _is_frame(points) else np.array(points, dtype=float)
+        except (TypeError, ValueError):
+            values = None
+        if values is not None and values.ndim == 2 and np.isnan(values).any():
+            missing = np.isnan(values).any(axis=1)
+            _refuse_not_finite(np.where(np.isnan(values), 0.0, values), None, list(range(len(values))))
+            return np.ascontiguousarray(values[~missing]), missing
+    return _points_of(points, None)[0], None
 
 
 def plot(region: Union[Region, Sequence[Region]], data: Any = None, ax: Any = None) -> Any:

@@ -1,5 +1,6 @@
 #include "check/FacetOffsetCheck.h"
 
+#include "check/CoordinateColumns.h"
 #include "check/ProjectionSelection.h"
 #include "check/UnitFrame.h"
 #include "geometry/EuclideanLength.h"
@@ -17,20 +18,20 @@ using Coordinates = std::vector<double>;
 
 constexpr std::size_t facetBlock = 256;
 
-// The points in the unit frame, one after another, so that every facet's
-// projections run over one contiguous array.
-struct PackedFrame {
+// The points in the unit frame, in columns that every worker's selection reads.
+struct ColumnFrame {
     std::size_t d = 0;
     UnitFrame unit;
-    Coordinates coords;
+    CoordinateColumns columns;
 };
 
-PackedFrame packedFrameOf(const std::vector<Coordinates>& points, std::size_t d) {
-    PackedFrame frame{d, UnitFrame::of(points, d), {}};
-    frame.coords.reserve(points.size() * d);
+ColumnFrame columnFrameOf(const std::vector<Coordinates>& points, std::size_t d) {
+    ColumnFrame frame{d, UnitFrame::of(points, d), {}};
+    Coordinates packed;
+    packed.reserve(points.size() * d);
     for (const Coordinates& x : points)
-        for (std::size_t j = 0; j < d; ++j)
-            frame.coords.push_back((x[j] - frame.unit.centre[j]) / frame.unit.range[j]);
+        for (std::size_t j = 0; j < d; ++j) packed.push_back((x[j] - frame.unit.centre[j]) / frame.unit.range[j]);
+    frame.columns = CoordinateColumns(packed, d);
     return frame;
 }
 
@@ -51,7 +52,7 @@ struct WorkerScratch {
 // u . x = b becomes (u * range) . x' = b - u . centre; the deviation is
 // measured after that normal is made unit. Held to every vertex, the offset
 // b is each vertex's height in turn, and the facet's own offset is not used.
-double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, bool everyVertex, WorkerScratch& scratch) {
+double offsetDeviation(const ColumnFrame& frame, const PolytopeFacet& facet, bool everyVertex, WorkerScratch& scratch) {
     Coordinates& normal = scratch.normal;
     normal.resize(frame.d);
     double shift = 0;
@@ -60,7 +61,7 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, boo
         shift += facet.normal()[j] * frame.unit.centre[j];
     }
     const double length = euclideanLength(normal);
-    const double support = scratch.selection.support(normal);
+    const double support = scratch.selection.support(normal, facet.levelPoint);
     double deviation = everyVertex ? 0.0 : std::fabs(facet.offset - shift - support) / length;
     if (everyVertex)
         for (std::span<const double> v : facet.vertices) {
@@ -71,7 +72,7 @@ double offsetDeviation(const PackedFrame& frame, const PolytopeFacet& facet, boo
     return std::isnan(deviation) ? std::numeric_limits<double>::infinity() : deviation;
 }
 
-void checkFacet(const PackedFrame& frame, const PolytopeFacet& f, std::size_t i, bool everyVertex,
+void checkFacet(const ColumnFrame& frame, const PolytopeFacet& f, std::size_t i, bool everyVertex,
                 WorkerScratch& scratch, FacetOffsetReport& report) {
     bool failed = false;
     if (!isFinite(f, frame.d)) {
@@ -108,11 +109,11 @@ FacetOffsetReport checkFacets(const std::vector<std::vector<double>>& points, do
         report.worstDeviation = std::numeric_limits<double>::infinity();
         return report;
     }
-    const PackedFrame frame = packedFrameOf(points, d);
+    const ColumnFrame frame = columnFrameOf(points, d);
     const double w = weightTotalOf(std::int64_t(points.size()), alpha);
     std::vector<FacetOffsetReport> parts(workers.size(), report);
     std::vector<WorkerScratch> scratch;
-    for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.coords, d, w), {}});
+    for (unsigned k = 0; k < workers.size(); ++k) scratch.push_back({ProjectionSelection(frame.columns, w), {}});
     // The blocks are the same for any thread count, and every block starts
     // its selection afresh, so the deviations do not depend on the count.
     // The checkpoint's chunks hold whole blocks, so the blocks stay the same;

@@ -27,7 +27,8 @@ struct FacetOffsetReport {
     // Finite facets whose offset deviates beyond the bound.
     std::size_t offsetFailures = 0;
     // Facets whose support value took a selection over all the points
-    // rather than a look at the few near the level of a similar facet.
+    // rather than a look at the few near the level of its named point
+    // (PolytopeFacet::levelPoint) or of a similar facet.
     std::size_t fullSelections = 0;
     // Position in the facet list of the first facet that failed either way.
     std::size_t firstFailure = std::numeric_limits<std::size_t>::max();

@@ -3,6 +3,7 @@
 #include "check/VertexRows.h"
 #include "geometry/VertexId.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -29,6 +30,11 @@ struct PolytopeFacet {
     VertexRows vertices;     // in the computation's order, repeats included
     double offset = 0;       // normal . x = offset on the facet
     bool onePoint = false;   // all vertices coincide: no facet of the polytope
+    // The place in the computation's data of one of the facet's defining
+    // points, whose projection on the normal is the level where the weights
+    // of its vertices split; -1 when not known. The checks start their
+    // selection there, which makes them faster and changes no result.
+    std::int32_t levelPoint = -1;
     // Which data points each vertex averages, one per vertex; empty when not known.
     std::vector<VertexId> vertexIds;
 

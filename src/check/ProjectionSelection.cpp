@@ -23,85 +23,35 @@ double dotProduct(const std::vector<double>& a, const std::vector<double>& b) {
     return s;
 }
 
-// The same sum, term by term, as every other projection of the checks; a
-// fixed dimension lets the compiler unroll it.
-template <std::size_t D>
-void projectAll(const double* x, std::size_t n, const double* u, double* out) {
-    for (std::size_t i = 0; i < n; ++i, x += D) {
-        double s = 0;
-        for (std::size_t j = 0; j < D; ++j) s += u[j] * x[j];
-        out[i] = s;
-    }
-}
-
-template <std::size_t D>
-double largestOf(const double* x, std::size_t n, const double* u) {
-    double largest = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < n; ++i, x += D) {
-        double s = 0;
-        for (std::size_t j = 0; j < D; ++j) s += u[j] * x[j];
-        largest = std::max(largest, s);
-    }
-    return largest;
-}
-
-void projectAny(const double* x, std::size_t n, std::size_t d, const double* u, double* out) {
-    for (std::size_t i = 0; i < n; ++i, x += d) {
-        double s = 0;
-        for (std::size_t j = 0; j < d; ++j) s += u[j] * x[j];
-        out[i] = s;
-    }
-}
-
 } // namespace
 
-ProjectionSelection::ProjectionSelection(const std::vector<double>& coords, std::size_t d, double w)
-    : coords(coords), d(d), n(d == 0 ? 0 : coords.size() / d), w(w) {
+ProjectionSelection::ProjectionSelection(const CoordinateColumns& points, double w)
+    : points(points), d(points.dimension()), n(points.size()), w(w), window(points, w) {
     whole = w > 0 ? std::min(n, static_cast<std::size_t>(std::floor(w))) : 0;
     ranked.reserve(rankedSide + 1);
 }
 
-void ProjectionSelection::project(const std::vector<double>& normal) {
-    projections.resize(n);
-    const double* x = coords.data();
-    double* out = projections.data();
-    switch (d) {
-    case 2: return projectAll<2>(x, n, normal.data(), out);
-    case 3: return projectAll<3>(x, n, normal.data(), out);
-    case 4: return projectAll<4>(x, n, normal.data(), out);
-    case 5: return projectAll<5>(x, n, normal.data(), out);
-    case 6: return projectAll<6>(x, n, normal.data(), out);
-    default: return projectAny(x, n, d, normal.data(), out);
-    }
-}
+void ProjectionSelection::project(const std::vector<double>& normal) { projectColumns(points, normal.data(), projections); }
 
-// Without storing the projections: a weight below one point needs only the largest.
-double ProjectionSelection::largestProjection(const std::vector<double>& normal) {
-    const double* x = coords.data();
-    switch (d) {
-    case 2: return largestOf<2>(x, n, normal.data());
-    case 3: return largestOf<3>(x, n, normal.data());
-    case 4: return largestOf<4>(x, n, normal.data());
-    case 5: return largestOf<5>(x, n, normal.data());
-    case 6: return largestOf<6>(x, n, normal.data());
-    default: break;
-    }
-    project(normal);
-    return *std::max_element(projections.begin(), projections.end());
-}
-
-double ProjectionSelection::support(const std::vector<double>& normal) {
+double ProjectionSelection::support(const std::vector<double>& normal, std::int64_t levelHint) {
     if (n == 0 || !(w > 0) || normal.size() < d) return std::nan("");
+    if (!std::all_of(normal.begin(), normal.begin() + std::ptrdiff_t(d), [](double c) { return std::isfinite(c); }))
+        return std::nan("");
     // As the full selection forms it: the fractional weight w on the largest.
-    if (whole == 0) return w * largestProjection(normal) / w;
+    if (whole == 0) return w * largestProjectionOf(points, normal.data()) / w;
+    double value = 0;
+    std::size_t level = 0;
+    if (whole < n && levelHint >= 0 && std::uint64_t(levelHint) < n &&
+        window.settle(normal, std::size_t(levelHint), value, level)) {
+        remember(normal, level);
+        return value;
+    }
     project(normal);
     if (whole == n) {
         double sum = 0;
         for (double p : projections) sum += p;
         return sum / w;
     }
-    double value = 0;
-    std::size_t level = 0;
     const Recent* hint = closestRecent(normal);
     if (!hint || !splitAt(hint->point, value, level)) value = fullSelection(level);
     remember(normal, level);

@@ -1,5 +1,6 @@
 #include "check/RegionCheck.h"
 
+#include "check/CoordinateColumns.h"
 #include "check/ProjectionSelection.h"
 #include "check/SupportFunction.h"
 #include "check/UnitFrame.h"
@@ -66,7 +67,7 @@ void checkFacet(CheckReport& report, const FrameHyperplane& h, const PolytopeFac
     if (facet.vertices.empty()) worsen(report.planeDeviation, std::numeric_limits<double>::infinity());
     for (std::span<const double> v : facet.vertices)
         worsen(report.planeDeviation, std::fabs(frameDot(h.normal, frame.map(v)) - h.offset));
-    worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal)));
+    worsen(report.offsetDeviation, std::fabs(h.offset - support.support(h.normal, facet.levelPoint)));
 }
 
 bool allFinite(const std::vector<Coordinates>& vertices) {
@@ -152,7 +153,8 @@ CheckReport checkRegion(const std::vector<std::vector<double>>& points, double a
     std::optional<WorkerPool> own;
     WorkerPool& workers = settings.workers ? *settings.workers : own.emplace(1);
     std::vector<CheckReport> parts(workers.size());
-    std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(packed, d, w));
+    const CoordinateColumns columns(packed, d);
+    std::vector<ProjectionSelection> selections(workers.size(), ProjectionSelection(columns, w));
     // Every block starts its selection afresh: the values do not depend on the thread count.
     workers.forEach(bounding.size(), boundingFacetBlock, [&](std::size_t begin, std::size_t end, unsigned worker) {
         selections[worker].forget();

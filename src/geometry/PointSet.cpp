@@ -33,12 +33,13 @@ std::vector<std::int32_t> BasicPointSet<T>::orderByDirection(const BasicDirectio
 }
 
 template <class T>
-void BasicPointSet<T>::sortByDirection(BasicDirection<T> u) {
-    const std::vector<std::int32_t> order = orderByDirection(u);
+std::vector<std::int32_t> BasicPointSet<T>::sortByDirection(BasicDirection<T> u) {
+    std::vector<std::int32_t> order = orderByDirection(u);
     std::vector<BasicPoint<T>> sorted;
     sorted.reserve(order.size());
     for (std::int32_t i : order) sorted.push_back(std::move((*this)[i]));
     static_cast<std::vector<BasicPoint<T>>&>(*this) = std::move(sorted);
+    return order;
 }
 
 template class BasicPointSet<float>;

@@ -3,6 +3,7 @@
 #include "geometry/Direction.h"
 #include "geometry/Point.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace zregion {
@@ -16,8 +17,9 @@ public:
     using std::vector<BasicPoint<T>>::vector;
 
     // Ascending projection onto u. Ties keep their previous order, so the
-    // output does not depend on the standard library that built it.
-    void sortByDirection(BasicDirection<T> u);
+    // output does not depend on the standard library that built it. Returns
+    // the permutation applied, as orderByDirection gives it.
+    std::vector<std::int32_t> sortByDirection(BasicDirection<T> u);
 
     // The permutation that sortByDirection would apply: entry i is the
     // previous position of the point that ends up at position i.

@@ -12,19 +12,34 @@ namespace zregion {
 
 namespace {
 
-// How long a thread polls for the next range, or for the helpers to finish,
-// before it sleeps: a walk hands out a range every few tens of microseconds,
-// and waking a sleeping thread costs about as much.
-constexpr std::chrono::microseconds pollTime{200};
+// How long a thread spins for the next range, or for the helpers to finish,
+// before it sleeps: a walk opens the ranges of one round a few microseconds
+// apart, but between rounds the calling thread works alone for a millisecond
+// or more, and a helper spinning through that takes a core the caller, or
+// another process, could use.
+constexpr std::chrono::microseconds spinTime{50};
+
+// The value of open that tells the helpers to leave.
+constexpr std::uint32_t stopped = ~std::uint32_t(0);
+
+// Tells the core that this is a spin, which frees its share of the pipeline.
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 template <class Ready>
-bool pollFor(const Ready& ready) {
-    const auto until = std::chrono::steady_clock::now() + pollTime;
+bool spinFor(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + spinTime;
     while (true) {
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 64; ++i) {
             if (ready()) return true;
+            relax();
+        }
         if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::yield();
     }
 }
 
@@ -58,9 +73,8 @@ void WorkerPool::start() {
 
 WorkerPool::~WorkerPool() {
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-        generation.fetch_add(1);
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        open.store(stopped);
     }
     wake.notify_all();
     // Helpers started after the stop see it at once.
@@ -68,8 +82,8 @@ WorkerPool::~WorkerPool() {
     for (std::thread& t : helpers) t.join();
 }
 
-// Blocks are claimed from an atomic counter; the range's other fields stay
-// put while any helper is busy, since forEach waits for them all.
+// Blocks are claimed from an atomic counter; their bounds are multiples of
+// the block, whichever thread claims them.
 void WorkerPool::runBlocks(unsigned worker) {
     while (!failed.load(std::memory_order_relaxed)) {
         const std::size_t begin = next.fetch_add(block);
@@ -77,65 +91,94 @@ void WorkerPool::runBlocks(unsigned worker) {
         try {
             (*task)(begin, std::min(count, begin + block), worker);
         } catch (...) {
-            std::lock_guard<std::mutex> lock(mutex);
+            std::lock_guard<std::mutex> lock(failureMutex);
             if (!failure) failure = std::current_exception();
             failed = true;
         }
     }
 }
 
-// A helper joins a range under the lock, so it never sees one half set up,
-// and leaves it without the lock unless it is the last to leave.
-void WorkerPool::helperLoop(unsigned worker) {
-    std::size_t seen = 0;
-    while (true) {
-        pollFor([&] { return generation.load(std::memory_order_acquire) != seen; });
-        std::unique_lock<std::mutex> lock(mutex);
-        wake.wait(lock, [&] { return generation.load() != seen; });
-        if (stopping) return;
-        seen = generation.load();
-        busy.fetch_add(1);
-        lock.unlock();
-        runBlocks(worker);
-        if (busy.fetch_sub(1) == 1) {
-            std::lock_guard<std::mutex> last(mutex);
-            done.notify_all();
-        }
+// A helper registers as a sleeper before it looks at open for the last
+// time, so the caller, which opens a range before it counts the sleepers,
+// either sees it asleep and wakes it or is seen by it.
+std::uint32_t WorkerPool::awaitRange(std::uint32_t seen) {
+    std::uint32_t range = 0;
+    const auto fresh = [&] {
+        range = open.load();
+        return range != 0 && range != seen;
+    };
+    if (spinFor(fresh)) return range;
+    std::unique_lock<std::mutex> lock(sleepMutex);
+    sleepers.fetch_add(1);
+    wake.wait(lock, fresh);
+    sleepers.fetch_sub(1);
+    return range;
+}
+
+// The caller closes a range before it waits for busy to fall to zero, so a
+// helper counted in busy that still finds the range open may read its
+// fields until it leaves: they stay put until then.
+bool WorkerPool::joinRange(std::uint32_t range) {
+    busy.fetch_add(1);
+    return open.load() == range;
+}
+
+void WorkerPool::leaveRange() {
+    if (busy.fetch_sub(1) == 1 && callerAsleep.load()) {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        done.notify_all();
     }
 }
 
-// A helper that woke late finds no block left; waiting for busy to fall to
-// zero covers the helpers still inside a block.
-void WorkerPool::awaitHelpers(std::unique_lock<std::mutex>& lock) {
-    lock.unlock();
-    pollFor([&] { return busy.load(std::memory_order_acquire) == 0; });
-    lock.lock();
-    done.wait(lock, [&] { return busy.load() == 0; });
+void WorkerPool::helperLoop(unsigned worker) {
+    std::uint32_t seen = 0;
+    while (true) {
+        const std::uint32_t range = awaitRange(seen);
+        if (range == stopped) return;
+        if (joinRange(range)) runBlocks(worker);
+        leaveRange();
+        seen = range;
+    }
+}
+
+// The last block of a range may still run on a helper; the caller sleeps
+// only once a spin did not see it end.
+void WorkerPool::awaitHelpers() {
+    const auto idle = [&] { return busy.load() == 0; };
+    if (spinFor(idle)) return;
+    std::unique_lock<std::mutex> lock(sleepMutex);
+    callerAsleep.store(true);
+    done.wait(lock, idle);
+    callerAsleep.store(false);
+}
+
+void WorkerPool::openRange(std::size_t total, std::size_t blockSize, const Task& work) {
+    task = &work;
+    count = total;
+    block = blockSize;
+    next.store(0, std::memory_order_relaxed);
+    failure = nullptr;
+    failed.store(false, std::memory_order_relaxed);
+    lastRange = lastRange + 1 == stopped ? 1 : lastRange + 1;
+    open.store(lastRange);
+    if (sleepers.load() > 0) {
+        std::lock_guard<std::mutex> lock(sleepMutex);
+        wake.notify_all();
+    }
 }
 
 void WorkerPool::forEach(std::size_t total, std::size_t blockSize, const Task& work) {
+    blockSize = std::max<std::size_t>(blockSize, 1);
     // A range of one block is not worth waking the helpers for.
     if (threads == 1 || total <= blockSize) {
-        for (std::size_t begin = 0; begin < total; begin += std::max<std::size_t>(blockSize, 1))
-            work(begin, std::min(total, begin + std::max<std::size_t>(blockSize, 1)), 0);
+        for (std::size_t begin = 0; begin < total; begin += blockSize) work(begin, std::min(total, begin + blockSize), 0);
         return;
     }
     start();
-    std::unique_lock<std::mutex> lock(mutex);
-    // A helper that joined the last range after it ended may still be leaving it.
-    awaitHelpers(lock);
-    task = &work;
-    count = total;
-    block = std::max<std::size_t>(blockSize, 1);
-    next = 0;
-    failure = nullptr;
-    failed = false;
-    generation.fetch_add(1, std::memory_order_release);
-    lock.unlock();
-    wake.notify_all();
+    openRange(total, blockSize, work);
     runBlocks(0);
-    lock.lock();
-    awaitHelpers(lock);
+    open.store(0);
+    awaitHelpers();
     task = nullptr;
     if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -33,7 +34,8 @@ public:
     // not worth a thread's while, and no more than most.
     std::size_t blockFor(std::size_t count, std::size_t least, std::size_t most) const;
 
-    // Runs task over [0, count) in blocks of at most `block` indices and
+    // Runs task over [0, count) in blocks of `block` indices (the last may be
+    // shorter), whose bounds do not depend on the number of threads, and
     // returns when all are done; the first exception a block threw is
     // rethrown here, after every worker has stopped.
     void forEach(std::size_t count, std::size_t block, const Task& task);
@@ -42,8 +44,12 @@ private:
     void startHelpers();
     void start();
     void helperLoop(unsigned worker);
+    std::uint32_t awaitRange(std::uint32_t seen);
+    bool joinRange(std::uint32_t range);
+    void leaveRange();
     void runBlocks(unsigned worker);
-    void awaitHelpers(std::unique_lock<std::mutex>& lock);
+    void awaitHelpers();
+    void openRange(std::size_t total, std::size_t blockSize, const Task& work);
 
     unsigned threads = 1;
     std::vector<std::thread> helpers;
@@ -51,19 +57,30 @@ private:
     // whichever threads are running. Only the calling thread looks at started.
     std::thread starter;
     bool started = false;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable done;
-    // Set under the lock while no helper is inside a range.
+    // Written by the calling thread only while no helper is inside a range,
+    // and published to the helpers by the store to open that follows.
     const Task* task = nullptr;
     std::size_t count = 0;
     std::size_t block = 1;
-    std::atomic<std::size_t> next{0};
-    // Changed under the lock, read without it by helpers waiting for work.
-    std::atomic<std::size_t> generation{0};
-    std::atomic<unsigned> busy{0};
-    std::atomic<bool> failed{false};
-    bool stopping = false;
+    std::uint32_t lastRange = 0;
+    // The number of the range helpers may join, 0 between ranges and
+    // stopped once the pool is going away.
+    std::atomic<std::uint32_t> open{0};
+    // Helpers that may be reading the range's fields.
+    std::atomic<std::uint32_t> busy{0};
+    // Threads that stopped spinning wait here; the flags say whether anyone
+    // does, so that a range opens and ends without a system call while
+    // everyone is still awake.
+    std::mutex sleepMutex;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::atomic<std::uint32_t> sleepers{0};
+    std::atomic<bool> callerAsleep{false};
+    // Claimed blocks are taken from here, on a cache line of its own, since
+    // every claim writes it while every helper reads the fields above.
+    alignas(64) std::atomic<std::size_t> next{0};
+    alignas(64) std::atomic<bool> failed{false};
+    std::mutex failureMutex;
     std::exception_ptr failure;
 };
 

@@ -36,7 +36,7 @@ RegionState<T>::RegionState(T alpha, std::int32_t d, std::int32_t n, std::vector
         for (std::int32_t i = 0; i < d && i < std::int32_t(p.coords.size()); ++i)
             p[i] = stored<T>(double(p[i]) - double(centre[i]));
     points.assign(input.begin(), input.end());
-    points.sortByDirection(BasicDirection<T>(d));
+    inputPlaces = points.sortByDirection(BasicDirection<T>(d));
     k = truncatedProduct(n, double(alpha));
 }
 
@@ -79,8 +79,14 @@ template <class T>
 void RegionState<T>::reorder(const IndexList& order) {
     BasicPointSet<T> reordered;
     reordered.reserve(order.size());
-    for (std::int32_t i : order) reordered.push_back(points[i]);
+    std::vector<std::int32_t> places;
+    places.reserve(order.size());
+    for (std::int32_t i : order) {
+        reordered.push_back(points[i]);
+        places.push_back(inputPlaceOf(i));
+    }
     points = std::move(reordered);
+    inputPlaces = std::move(places);
     packPoints();
 }
 

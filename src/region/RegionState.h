@@ -48,6 +48,13 @@ struct RegionState {
     // With status TiesMet: the first-facet search met the tie, before the walk began.
     bool tieBeforeFirstFacet = false;
 
+    // The place in the input of each point, in the order of points.
+    std::vector<std::int32_t> inputPlaces;
+    // The place in the input of the point at position i; -1 when i names none.
+    std::int32_t inputPlaceOf(std::int32_t i) const {
+        return i >= 0 && std::size_t(i) < inputPlaces.size() ? inputPlaces[std::size_t(i)] : -1;
+    }
+
     // The points' coordinates one point after another, in the order of points.
     std::vector<T> packed;
     // The same in columns, for the double-precision scans; empty for float.

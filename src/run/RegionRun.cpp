@@ -262,6 +262,8 @@ std::size_t runMapped(RunResult& result, const PointList& data, const Standardis
     };
     take.take = [&](const BasicFacet<T>& facet, std::size_t place, const FacetVertices<T>& vertices) {
         fillAbsoluteFacet(absolute[place - blockFirst], facet, vertices, source->centre, map);
+        // A defining point lies at the level where the weights split, where the check starts its selection.
+        absolute[place - blockFirst].levelPoint = facet.defset.empty() ? -1 : source->inputPlaceOf(facet.defset.front());
         if (options.measure) ConeSums<T>::coneOf(*source, facet, vertices, cones[place - blockStart]);
     };
     take.finish = [&](std::vector<BasicFacet<T>>& block, std::size_t first) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,19 @@ double referenceSupport(const std::vector<std::vector<double>>& points, const st
     return supportOfProjections(projection, w);
 }
 
+// Weight 1 down the sorted projections until w is spent.
+double sortedSupport(const std::vector<std::vector<double>>& points, const std::vector<double>& u, double w) {
+    std::vector<double> p;
+    for (const auto& x : points) p.push_back(referenceSupport({x}, u, 1.0));
+    std::sort(p.begin(), p.end(), std::greater<>());
+    double sum = 0, left = w;
+    for (std::size_t i = 0; i < p.size() && left > 0; ++i) {
+        sum += std::min(1.0, left) * p[i];
+        left -= 1.0;
+    }
+    return sum / w;
+}
+
 // Every weight total, from below one point to all of them, on data with and
 // without repeated projections: the same value as the full selection, and
 // the split settles most normals of a walk by itself.
@@ -67,11 +83,11 @@ TEST(ProjectionSelection, MatchesTheFullSelection) {
         std::vector<std::vector<double>> points(c.n, std::vector<double>(c.d));
         for (auto& x : points)
             for (double& v : x) v = c.grid > 0 ? c.grid * std::round(2 * random.normal() / c.grid) : random.normal();
-        const std::vector<double> coords = packed(points);
+        const CoordinateColumns columns(packed(points), c.d);
         const auto normals = walkOfNormals(c.d, 150, random);
         const double n = double(c.n);
         for (const double w : {0.4, 1.0, 2.5, n / 3, n / 2, n / 2 + 0.5, n - 1.25, n - 1, n, n + 2}) {
-            ProjectionSelection selection(coords, c.d, w);
+            ProjectionSelection selection(columns, w);
             const std::string label = std::string(c.name) + ", w = " + std::to_string(w);
             for (const auto& u : normals) {
                 ASSERT_NEAR(selection.support(u), referenceSupport(points, u, w), 1e-12) << label;
@@ -92,23 +108,66 @@ TEST(ProjectionSelection, ForgetStartsAfresh) {
     std::vector<std::vector<double>> points(100, std::vector<double>(3));
     for (auto& x : points)
         for (double& v : x) v = random.normal();
-    const std::vector<double> coords = packed(points);
+    const CoordinateColumns columns(packed(points), 3);
     const auto first = walkOfNormals(3, 40, random), second = walkOfNormals(3, 40, random);
-    ProjectionSelection used(coords, 3, 37.5), fresh(coords, 3, 37.5);
+    ProjectionSelection used(columns, 37.5), fresh(columns, 37.5);
     for (const auto& u : first) used.support(u);
     used.forget();
     for (const auto& u : second) ASSERT_EQ(used.support(u), fresh.support(u));
 }
 
+// Whatever point the caller names, the value is the sorted mean's: a hint
+// at the level is settled by its window without the full selection; one far
+// off, or outside the points, falls back to it; below one point's weight and
+// at all of them the hint is not needed. All projections are negative, so
+// that the padding of the columns would show in a largest or a sum.
+TEST(ProjectionSelection, HintsChangeNoValue) {
+    TestRandom random(23);
+    std::vector<std::vector<double>> points(45, std::vector<double>(3));
+    for (auto& x : points)
+        for (double& v : x) v = random.uniform(1.0, 2.0);
+    const std::vector<double> u{-0.3, -0.5, -0.8};
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return referenceSupport({points[a]}, u, 1.0) > referenceSupport({points[b]}, u, 1.0);
+    });
+    const CoordinateColumns columns(packed(points), 3);
+    struct Case {
+        const char* name;
+        double w;
+        std::int64_t hint;
+        bool fullSelection;
+    };
+    const std::int64_t n = std::int64_t(points.size());
+    const Case cases[] = {
+        {"hint at the level", 20.5, std::int64_t(order[20]), false},
+        {"hint at the last whole weight", 21.0, std::int64_t(order[20]), false},
+        {"hint far off", 20.5, std::int64_t(order[0]), true},
+        {"no hint", 20.5, -1, true},
+        {"hint past the points", 20.5, n, true},
+        {"hint far past the points", 20.5, std::int64_t(1) << 40, true},
+        {"below one point's weight", 0.75, std::int64_t(order[20]), false},
+        {"all the points", double(n), std::int64_t(order[20]), false},
+        {"more than all the points", double(n) + 1.5, std::int64_t(order[20]), false},
+    };
+    for (const Case& c : cases) {
+        ProjectionSelection selection(columns, c.w);
+        EXPECT_NEAR(selection.support(u, c.hint), sortedSupport(points, u, c.w), 1e-13) << c.name;
+        EXPECT_EQ(selection.fullSelections(), c.fullSelection ? 1u : 0u) << c.name;
+        EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0, 0.0}, c.hint))) << c.name;
+    }
+}
+
 TEST(ProjectionSelection, NothingToSelect) {
-    const std::vector<double> none;
-    EXPECT_TRUE(std::isnan(ProjectionSelection(none, 2, 1.0).support({1.0, 0.0})));
-    const std::vector<double> two{0.0, 0.0, 1.0, 2.0};
-    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 0.0).support({1.0, 0.0})));
-    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 2, 1.0).support({1.0})));
-    EXPECT_DOUBLE_EQ(ProjectionSelection(two, 2, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
+    const CoordinateColumns none({}, 2);
+    EXPECT_TRUE(std::isnan(ProjectionSelection(none, 1.0).support({1.0, 0.0})));
+    const CoordinateColumns two({0.0, 0.0, 1.0, 2.0}, 2);
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 0.0).support({1.0, 0.0})));
+    EXPECT_TRUE(std::isnan(ProjectionSelection(two, 1.0).support({1.0})));
+    EXPECT_DOUBLE_EQ(ProjectionSelection(two, 1.5).support({0.0, 1.0}), (2.0 + 0.5 * 0.0) / 1.5);
     // A normal that is not a number, after one that is, gives no number.
-    ProjectionSelection selection(two, 2, 1.5);
+    ProjectionSelection selection(two, 1.5);
     selection.support({0.0, 1.0});
     EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0})));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace zregion {
@@ -59,8 +60,12 @@ TYPED_TEST(SortTest, OrdersByProjectionAndKeepsTies) {
     };
     for (const Case& c : cases) {
         BasicPointSet<T> set = pointSet<T>(c.input);
-        set.sortByDirection(direction<T>(c.u));
+        const std::vector<std::int32_t> order = set.sortByDirection(direction<T>(c.u));
         EXPECT_EQ(rowsOf(set), c.expected) << c.name;
+        // The permutation it returns names where each point came from.
+        Rows from;
+        for (std::int32_t i : order) from.push_back(c.input[std::size_t(i)]);
+        EXPECT_EQ(from, c.expected) << c.name;
     }
 }
 

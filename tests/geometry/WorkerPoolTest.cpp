@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace zregion {
@@ -39,6 +41,32 @@ TEST(WorkerPool, EveryIndexOfEveryRangeRunsOnce) {
             for (const auto& r : runs) wrong += r.load() == 1 ? 0 : 1;
             ASSERT_EQ(wrong, 0u) << c.name << ", round " << round;
             ASSERT_FALSE(foreignWorker) << c.name;
+        }
+    }
+}
+
+// After a pause longer than the helpers spin they are asleep, and the next
+// range must wake them: each of its two blocks waits for the other, so the
+// range ends in time only if a helper takes one while the caller holds the
+// other.
+TEST(WorkerPool, SleepingHelpersWakeForTheNextRange) {
+    using namespace std::chrono_literals;
+    for (unsigned threads : {2u, 5u}) {
+        WorkerPool pool(threads);
+        for (int round = 0; round < 20; ++round) {
+            std::this_thread::sleep_for(round % 2 ? 3ms : 0ms);
+            std::atomic<int> arrived{0};
+            std::atomic<bool> metOther{true};
+            pool.forEach(2, 1, [&](std::size_t, std::size_t, unsigned) {
+                arrived.fetch_add(1);
+                const auto until = std::chrono::steady_clock::now() + 10s;
+                while (arrived.load() < 2)
+                    if (std::chrono::steady_clock::now() > until) {
+                        metOther = false;
+                        return;
+                    }
+            });
+            ASSERT_TRUE(metOther) << threads << " threads, round " << round;
         }
     }
 }

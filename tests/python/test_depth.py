@@ -90,3 +90,26 @@ def test_contains_refuses_points_of_another_dimension():
     region = zregion.region(gaussian(30, 3, 2), 0.3)
     with pytest.raises(ValueError, match="d = 3 coordinates"):
         region.contains(np.zeros((4, 2)))
+
+
+def test_missing_values_under_omit_leave_data_rows_out_and_give_points_nan():
+    data = gaussian(40, 3, 8)
+    points = gaussian(12, 3, 9)
+    holed_data = data.copy()
+    holed_data[[3, 17], [0, 2]] = np.nan
+    holed_points = points.copy()
+    holed_points[[0, 5, 11], [1, 1, 0]] = np.nan
+    clean_rows = [i for i in range(40) if i not in (3, 17)]
+    expected = zregion.depth(points, data[clean_rows])
+    with pytest.warns(zregion.ZregionWarning, match="2 rows with a missing value left out"):
+        depths = zregion.depth(holed_points, holed_data, na_action="omit")
+    assert depths.shape == (12,)
+    assert np.isnan(depths[[0, 5, 11]]).all()
+    kept = [i for i in range(12) if i not in (0, 5, 11)]
+    np.testing.assert_array_equal(depths[kept], expected[kept])
+    with pytest.raises(ValueError, match="na_action='omit' leaves out rows with NaN"):
+        zregion.depth(holed_points, data)
+    with pytest.raises(ValueError, match="infinite or not a number"):
+        zregion.depth(np.where(np.isnan(holed_points), np.inf, holed_points), data, na_action="omit")
+    all_missing = np.full((2, 3), np.nan)
+    assert np.isnan(zregion.depth(all_missing, data, na_action="omit")).all()

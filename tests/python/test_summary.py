@@ -54,3 +54,16 @@ def test_a_level_over_the_memory_limit_raises_memory_error_with_a_sentence(call)
     assert len(call(cloud(40, 3, 3), [0.3], memory_limit=1 << 50)) == 1
     with pytest.raises(ValueError, match="memory_limit"):
         call(cloud(40, 3, 3), [0.3], memory_limit=-1)
+
+
+def test_summary_under_omit_is_the_summary_of_the_complete_rows():
+    points = cloud(30, 3, 5)
+    holed = points.copy()
+    holed[[2, 9], [1, 0]] = np.nan
+    with pytest.warns(zregion.ZregionWarning, match="2 rows with a missing value left out"):
+        table = zregion.summary(holed, [0.2, 0.5], na_action="omit")
+    expected = zregion.summary(np.delete(points, [2, 9], axis=0), [0.2, 0.5])
+    for name in expected.keys():
+        np.testing.assert_array_equal(column(table, name), column(expected, name))
+    with pytest.raises(ValueError, match="na_action='omit'"):
+        zregion.summary(holed, 0.5)

@@ -3,9 +3,12 @@
 #include "run/RegionRun.h"
 
 #include "data/Cloud.h"
+#include "check/FacetOffsetCheck.h"
+#include "check/FacetOffsetCheck.h"
 #include "check/RegionCheck.h"
 #include "check/SupportFunction.h"
 #include "geometry/SeededRandom.h"
+#include "geometry/Tolerances.h"
 #include "support/DataGenerator.h"
 #include "support/RegionOracle.h"
 
@@ -750,6 +753,59 @@ TEST(RegionRun, CornerPointsNeverGiveAWrongRegion) {
         EXPECT_TRUE(report.ok) << report.message;
     }
     EXPECT_EQ(cases.size(), 25u);
+}
+
+// Every facet of a precise run names one of its defining points, by its
+// place in the data, for the check to start from: each facet's check then
+// settles in the pass about that point, with the full selection never
+// needed, whether the data were standardised, joggled or computed at another
+// power of two. The naming only speeds the check: without it, or with a
+// wrong point, the report is the same up to the rounding of its sums, and
+// with it the same on any number of threads.
+TEST(RegionRun, FacetsNameAPointOfTheirLevel) {
+    CoordsList rounded = test::makeCloud(3, 50, 6, test::Shape::CorrelatedGauss);
+    for (Coords& x : rounded)
+        for (double& c : x) c = std::round(2 * c) / 2;
+    CoordsList huge = test::makeCloud(3, 40, 5, test::Shape::HeavyTails);
+    for (Coords& x : huge)
+        for (double& c : x) c *= 1e90;
+    struct Case {
+        const char* name;
+        CoordsList points;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"d3 at the median", test::makeCloud(3, 60, 31, test::Shape::CorrelatedGauss), 0.5},
+        {"d3 with a fraction", test::makeCloud(3, 60, 32, test::Shape::Sphere), 0.27},
+        {"d2", test::makeCloud(2, 40, 33, test::Shape::Box), 0.2},
+        {"d4", test::makeCloud(4, 30, 34, test::Shape::CorrelatedGauss), 0.4},
+        {"joggled", rounded, 0.3},
+        {"extreme magnitude", huge, 0.35},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = test::computeOnEveryCore(sampleOf(c.points, c.alpha));
+        ASSERT_EQ(r.status, RegionStatus::Ok) << c.name;
+        EXPECT_TRUE(r.facetCheck.passed) << c.name;
+        EXPECT_GT(r.facetCheck.facetsChecked, 0u) << c.name;
+        EXPECT_EQ(r.facetCheck.fullSelections, 0u) << c.name;
+        if (r.joggled) continue;
+        std::vector<PolytopeFacet> unnamed = r.facets, misnamed = r.facets;
+        for (std::size_t i = 0; i < r.facets.size(); ++i) {
+            unnamed[i].levelPoint = -1;
+            misnamed[i].levelPoint = std::int32_t((i * 7) % c.points.size());
+        }
+        WorkerPool one(1), three(3);
+        const FacetOffsetReport named = checkFacetOffsets(c.points, c.alpha, r.facets, doubleCheckBound, one);
+        EXPECT_EQ(named.fullSelections, 0u) << c.name;
+        EXPECT_EQ(checkFacetOffsets(c.points, c.alpha, r.facets, doubleCheckBound, three).worstDeviation,
+                  named.worstDeviation) << c.name;
+        for (const auto* facets : {&unnamed, &misnamed}) {
+            const FacetOffsetReport other = checkFacetOffsets(c.points, c.alpha, *facets, doubleCheckBound, one);
+            EXPECT_EQ(other.passed, named.passed) << c.name;
+            EXPECT_EQ(other.facetsChecked, named.facetsChecked) << c.name;
+            EXPECT_NEAR(other.worstDeviation, named.worstDeviation, 1e-14) << c.name;
+        }
+    }
 }
 
 } // namespace
