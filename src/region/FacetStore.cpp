@@ -1,6 +1,7 @@
 #include "region/FacetStore.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <type_traits>
 
 namespace zregion {
@@ -77,16 +78,23 @@ void FacetStore<T>::schemeOf(const Chunk& c, std::size_t slot, const Record& r, 
         return;
     }
     const std::int32_t* flips = c.flips.data() + r.flipsBegin;
+    const std::size_t flipCount = flipCountAt(c, slot);
     if constexpr (std::is_same_v<T, double>) {
-        if (r.guessed) {
+        if (r.flags & guessedFlag) {
             recovery.schemeInto(facet.normal.coords.data(), facet.defset.data(), facet.defset.size(), flips,
-                                r.flipCount, facet.scheme);
+                                flipCount, facet.scheme);
             return;
         }
     }
     facet.scheme.resize(std::size_t(shape.schemeBits));
     facet.scheme.reset();
-    for (std::size_t i = 0; i < r.flipCount; ++i) facet.scheme.set(std::size_t(flips[i]));
+    for (std::size_t i = 0; i < flipCount; ++i) facet.scheme.set(std::size_t(flips[i]));
+}
+
+template <class T>
+std::size_t FacetStore<T>::flipCountAt(const Chunk& c, std::size_t slot) const {
+    const std::size_t end = slot + 1 < c.records.size() ? c.records[slot + 1].flipsBegin : c.flips.size();
+    return end - c.records[slot].flipsBegin;
 }
 
 // Every chunk gets its full room at once, so its arrays never move or grow.
@@ -125,14 +133,19 @@ void FacetStore<T>::widenFor(const FacetT& facet) {
 }
 
 // The facets come in runs of one shape, so the last one found is tried first.
+// A walk's facets share one shape, so the 65536 a record can name are never met.
 template <class T>
-std::uint32_t FacetStore<T>::shapeOf(const FacetT& facet) {
+std::uint16_t FacetStore<T>::shapeOf(const FacetT& facet) {
     const Shape shape{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
                       std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
                       std::int32_t(facet.below.parts.size())};
     if (lastShape < shapes.size() && shapes[lastShape] == shape) return lastShape;
-    lastShape = std::uint32_t(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
-    if (lastShape == shapes.size()) shapes.push_back(shape);
+    const auto found = std::size_t(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
+    if (found == shapes.size()) {
+        if (found > UINT16_MAX) throw std::length_error("more facet shapes than a store names");
+        shapes.push_back(shape);
+    }
+    lastShape = std::uint16_t(found);
     return lastShape;
 }
 
@@ -147,10 +160,12 @@ template <class T>
 void FacetStore<T>::pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk) {
     const auto flipsBegin = std::uint32_t(chunk.flips.size());
     if (recoversSides()) chunk.flips.insert(chunk.flips.end(), kept.flips.begin(), kept.flips.end());
-    const auto flipCount = std::uint32_t(chunk.flips.size() - flipsBegin);
-    chunk.records.push_back(Record{shapeOf(facet), facet.droppedIndex, facet.addedIndex, facet.belowCount,
-                                   facet.twinSlot, facet.below.tag, flipsBegin, flipCount, facet.mirrored,
-                                   facet.onePoint, recoversSides() && kept.guessed});
+    const auto flags = std::uint8_t((facet.mirrored ? mirroredFlag : 0) | (facet.onePoint ? onePointFlag : 0) |
+                                    (recoversSides() && kept.guessed ? guessedFlag : 0));
+    chunk.records.push_back(Record{facet.below.tag, facet.droppedIndex, facet.addedIndex, facet.belowCount,
+                                   facet.twinSlot, flipsBegin, shapeOf(facet), flags});
+    // A full chunk takes no more flips, so their spare room is given back.
+    if (chunk.records.size() == chunkFacets) chunk.flips.shrink_to_fit();
     chunk.normals.insert(chunk.normals.end(), facet.normal.coords.begin(), facet.normal.coords.end());
     chunk.normals.resize(chunk.records.size() * normalWidth, T(0));
     chunk.defsets.insert(chunk.defsets.end(), facet.defset.begin(), facet.defset.end());
@@ -184,8 +199,8 @@ void FacetStore<T>::copyInto(std::size_t place, FacetT& facet) const {
     const double* sums = c.sums.data() + slot * sumWidth;
     facet.below.parts.assign(sums, sums + shape.sumSize);
     facet.below.tag = r.belowTag;
-    facet.mirrored = r.mirrored;
-    facet.onePoint = r.onePoint;
+    facet.mirrored = (r.flags & mirroredFlag) != 0;
+    facet.onePoint = (r.flags & onePointFlag) != 0;
     facet.vertices.clear();
 }
 
@@ -245,9 +260,10 @@ void FacetStore<T>::keptSchemeAt(std::size_t place, KeptScheme& kept) const {
     if (!recoversSides()) return;
     const std::size_t index = taken + place;
     const Chunk& c = chunks[index / chunkFacets];
-    const Record& r = c.records[index % chunkFacets];
-    kept.flips.assign(c.flips.begin() + r.flipsBegin, c.flips.begin() + r.flipsBegin + r.flipCount);
-    kept.guessed = r.guessed;
+    const std::size_t slot = index % chunkFacets;
+    const Record& r = c.records[slot];
+    kept.flips.assign(c.flips.begin() + r.flipsBegin, c.flips.begin() + r.flipsBegin + flipCountAt(c, slot));
+    kept.guessed = (r.flags & guessedFlag) != 0;
 }
 
 template <class T>

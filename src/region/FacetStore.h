@@ -97,21 +97,24 @@ private:
         std::int32_t sumSize;
         bool operator==(const Shape&) const = default;
     };
+    // 32 bytes: the flip count is where the next record's flips begin, and
+    // the three bools share a byte.
     struct Record {
-        std::uint32_t shape;
+        std::uint64_t belowTag;
         std::int32_t droppedIndex;
         std::int32_t addedIndex;
         std::int32_t belowCount;
         std::int32_t twinSlot;
-        std::uint64_t belowTag;
-        // The scheme's listed points within the chunk's flips.
+        // The scheme's listed points begin here within the chunk's flips.
         std::uint32_t flipsBegin;
-        std::uint32_t flipCount;
-        bool mirrored;
-        bool onePoint;
-        // The flips apply to the normal's guess, not to an empty scheme.
-        bool guessed;
+        std::uint16_t shape;
+        std::uint8_t flags;
     };
+    static_assert(sizeof(Record) == 32);
+    static constexpr std::uint8_t mirroredFlag = 1;
+    static constexpr std::uint8_t onePointFlag = 2;
+    // The flips apply to the normal's guess, not to an empty scheme.
+    static constexpr std::uint8_t guessedFlag = 4;
     using Block = Bits::block_type;
     // Chunks hold chunkFacets records each, all but the last one full.
     struct Chunk {
@@ -126,7 +129,8 @@ private:
 
     Chunk& openChunk();
     void widenFor(const FacetT& facet);
-    std::uint32_t shapeOf(const FacetT& facet);
+    std::uint16_t shapeOf(const FacetT& facet);
+    std::size_t flipCountAt(const Chunk& c, std::size_t slot) const;
     void pack(const FacetT& facet, Chunk& chunk);
     void pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk);
     void dropTaken(std::size_t moving);
@@ -146,7 +150,7 @@ private:
     std::size_t schemeBlocks = 0;
     std::size_t sumWidth = 0;
     std::vector<Shape> shapes;
-    std::uint32_t lastShape = 0;
+    std::uint16_t lastShape = 0;
     SideRecovery recovery;
 };
 

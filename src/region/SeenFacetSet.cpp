@@ -1,18 +1,38 @@
 #include "region/SeenFacetSet.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zregion {
 
 namespace {
 
-constexpr std::int32_t emptySlot = -2;
 // Keys of up to this many members are built on the stack.
 constexpr std::size_t inlineWidth = 16;
 
+// A word's fields never decrease from the lowest up, so a word whose lowest
+// field is 1 and the next 0 stands for no set; a one-field word is below
+// 2^31, so all ones stands for none.
+std::uint64_t emptyWordFor(std::size_t members) { return members >= 2 ? 1 : ~std::uint64_t(0); }
+
+// Room for the members of a query and for a key of the widest sets held.
+class KeyBuffer {
+public:
+    explicit KeyBuffer(std::size_t room) {
+        if (room > inlineWidth) heap.resize(room);
+    }
+    std::int32_t* data() { return heap.empty() ? inline_ : heap.data(); }
+
+private:
+    std::int32_t inline_[inlineWidth];
+    std::vector<std::int32_t> heap;
+};
+
 } // namespace
 
-SeenFacetSet::SeenFacetSet(std::int32_t pointCount) : pointCount(pointCount) {}
+SeenFacetSet::SeenFacetSet(std::int32_t pointCount)
+    : pointCount(pointCount),
+      fieldBits(std::max(1, int(std::bit_width(std::uint32_t(std::max(pointCount, 1) - 1))))) {}
 
 // Horner's rule over the 32-bit blocks of the key, highest first; every
 // intermediate value stays below 2^59.
@@ -26,84 +46,84 @@ std::uint32_t SeenFacetSet::slotOf(const IndexList& defset) const {
     return static_cast<std::uint32_t>(r);
 }
 
-std::size_t SeenFacetSet::keyOf(const std::int32_t* members, std::size_t count, std::int32_t* key) const {
-    std::copy(members, members + count, key);
-    std::sort(key, key + count);
-    const std::size_t distinct = std::size_t(std::unique(key, key + count) - key);
-    if (distinct < width) std::fill(key + distinct, key + width, -1);
-    return distinct;
+std::size_t SeenFacetSet::sortedMembers(const std::int32_t* members, std::size_t count, std::int32_t* sorted) {
+    std::copy(members, members + count, sorted);
+    std::sort(sorted, sorted + count);
+    return std::size_t(std::unique(sorted, sorted + count) - sorted);
 }
 
-std::size_t SeenFacetSet::firstProbe(const std::int32_t* key) const {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::size_t i = 0; i < width; ++i) {
-        h ^= std::uint64_t(std::uint32_t(key[i]));
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    return std::size_t(h & (capacity - 1));
+// Whether a set can be one word among keys of this many members.
+bool SeenFacetSet::fitsWord(const std::int32_t* sorted, std::size_t distinct, std::size_t members) const {
+    return distinct >= 1 && distinct <= members && members * std::size_t(fieldBits) <= 64 && sorted[0] >= 0 &&
+           std::uint64_t(sorted[distinct - 1]) >> fieldBits == 0;
 }
 
-bool SeenFacetSet::matchesAt(std::size_t slot, const std::int32_t* key) const {
-    return std::equal(key, key + width, table.begin() + std::ptrdiff_t(slot * width));
+// Field i holds the i-th smallest member; a set smaller than the width
+// repeats its largest member, which no set of distinct members does, so
+// every set has a word of its own.
+std::uint64_t SeenFacetSet::wordOf(const std::int32_t* sorted, std::size_t distinct, std::size_t members) const {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < members; ++i)
+        word |= std::uint64_t(sorted[std::min(i, distinct - 1)]) << (i * std::size_t(fieldBits));
+    return word;
 }
 
-// The table doubles at half load, so a probe meets an empty slot soon.
-void SeenFacetSet::grow(std::size_t newWidth) {
-    const std::size_t oldWidth = width;
-    const std::size_t oldCapacity = capacity;
-    std::vector<std::int32_t> old = std::move(table);
-    width = newWidth;
-    capacity = std::max<std::size_t>(oldCapacity * 2, 64);
-    table.assign(capacity * width, emptySlot);
-    std::int32_t stackKey[inlineWidth];
-    std::vector<std::int32_t> heapKey;
-    std::int32_t* widened = width <= inlineWidth ? stackKey : (heapKey.resize(width), heapKey.data());
-    for (std::size_t s = 0; s < oldCapacity; ++s) {
-        const std::int32_t* key = old.data() + s * oldWidth;
-        if (key[0] == emptySlot) continue;
-        std::copy(key, key + oldWidth, widened);
-        std::fill(widened + oldWidth, widened + width, -1);
-        std::size_t slot = firstProbe(widened);
-        while (table[slot * width] != emptySlot) slot = (slot + 1) & (capacity - 1);
-        std::copy(widened, widened + width, table.begin() + std::ptrdiff_t(slot * width));
-    }
+std::size_t SeenFacetSet::unpackInto(std::uint64_t word, std::size_t members, std::int32_t* sorted) const {
+    const std::uint64_t mask = (std::uint64_t(1) << fieldBits) - 1;
+    for (std::size_t i = 0; i < members; ++i) sorted[i] = std::int32_t((word >> (i * std::size_t(fieldBits))) & mask);
+    return std::size_t(std::unique(sorted, sorted + members) - sorted);
+}
+
+// Every word is made again with more fields.
+void SeenFacetSet::packAt(std::size_t members) {
+    PackedKeyTable wider(emptyWordFor(members));
+    KeyBuffer key(members);
+    packedKeys.forEachKey([&](std::uint64_t word) {
+        wider.insert(wordOf(key.data(), unpackInto(word, width, key.data()), members));
+    });
+    packedKeys = std::move(wider);
+    width = members;
+}
+
+void SeenFacetSet::turnWide(std::size_t members) {
+    wideKeys.widen(members);
+    KeyBuffer key(std::max(members, width));
+    packedKeys.forEachKey([&](std::uint64_t word) {
+        const std::size_t distinct = unpackInto(word, width, key.data());
+        std::fill(key.data() + distinct, key.data() + members, -1);
+        wideKeys.insert(key.data());
+    });
+    packedKeys = PackedKeyTable();
+    width = members;
+    wide = true;
 }
 
 bool SeenFacetSet::insertMembers(const std::int32_t* members, std::size_t count) {
-    // The key keeps its room when the table widens: the width grows to at most count.
     const std::size_t room = std::max<std::size_t>({count, width, 1});
-    std::int32_t stackKey[inlineWidth];
-    std::vector<std::int32_t> heapKey;
-    std::int32_t* key = room <= inlineWidth ? stackKey : (heapKey.resize(room), heapKey.data());
-    const std::size_t distinct = keyOf(members, count, key);
-    if (distinct > width || 2 * (stored + 1) > capacity) {
-        grow(std::max<std::size_t>({width, distinct, 1}));
-        keyOf(members, count, key);
+    KeyBuffer key(room);
+    const std::size_t distinct = sortedMembers(members, count, key.data());
+    const std::size_t needed = std::max<std::size_t>({width, distinct, 1});
+    if (!wide && fitsWord(key.data(), distinct, needed)) {
+        if (needed != width) packAt(needed);
+        return packedKeys.insert(wordOf(key.data(), distinct, width));
     }
-    std::size_t slot = firstProbe(key);
-    while (table[slot * width] != emptySlot) {
-        if (matchesAt(slot, key)) return false;
-        slot = (slot + 1) & (capacity - 1);
+    if (!wide) turnWide(needed);
+    if (needed > width) {
+        wideKeys.widen(needed);
+        width = needed;
     }
-    std::copy(key, key + width, table.begin() + std::ptrdiff_t(slot * width));
-    ++stored;
-    return true;
+    std::fill(key.data() + distinct, key.data() + width, -1);
+    return wideKeys.insert(key.data());
 }
 
 bool SeenFacetSet::containsMembers(const std::int32_t* members, std::size_t count) const {
-    if (capacity == 0) return false;
-    std::int32_t stackKey[inlineWidth];
-    std::vector<std::int32_t> heapKey;
-    std::int32_t* key = stackKey;
-    if (std::max(count, width) > inlineWidth) key = (heapKey.resize(std::max(count, width)), heapKey.data());
-    if (keyOf(members, count, key) > width) return false;
-    std::size_t slot = firstProbe(key);
-    while (table[slot * width] != emptySlot) {
-        if (matchesAt(slot, key)) return true;
-        slot = (slot + 1) & (capacity - 1);
-    }
-    return false;
+    if (size() == 0) return false;
+    KeyBuffer key(std::max(count, width));
+    const std::size_t distinct = sortedMembers(members, count, key.data());
+    if (distinct > width) return false;
+    if (!wide) return fitsWord(key.data(), distinct, width) && packedKeys.contains(wordOf(key.data(), distinct, width));
+    std::fill(key.data() + distinct, key.data() + width, -1);
+    return wideKeys.contains(key.data());
 }
 
 } // namespace zregion

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "region/Facet.h"
+#include "region/PackedKeyTable.h"
+#include "region/WideKeyTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,9 +12,11 @@ namespace zregion {
 // The defining sets of the facets already queued. A facet's slot is the
 // number whose bit j is set for each member j, reduced modulo bitCount.
 // Membership compares the sets themselves, so two sets sharing a slot are
-// still told apart: the table holds every set's members in increasing order,
-// probed from a hash of those members, which costs O(d) per query instead
-// of the O(n / 32) of the slot.
+// still told apart: a set is kept as its members in increasing order, probed
+// from a hash of those members, which costs O(d) per query instead of the
+// O(n / 32) of the slot. While the members fit, all in one 64-bit word of
+// fields as wide as the largest index, each set is that word (an exact
+// encoding); a set that does not fit moves every set to keys of whole indices.
 class SeenFacetSet {
 public:
     std::int32_t pointCount;
@@ -32,22 +36,30 @@ public:
     bool insertMembers(const std::int32_t* members, std::size_t count);
     bool containsMembers(const std::int32_t* members, std::size_t count) const;
 
-    std::size_t size() const { return stored; }
+    std::size_t size() const { return wide ? wideKeys.size() : packedKeys.size(); }
+    // Whether the sets are held as one word each.
+    bool packed() const { return !wide; }
+    // The memory the sets take.
+    std::size_t bytes() const { return packedKeys.bytes() + wideKeys.bytes(); }
 
 private:
     std::uint32_t slotOf(const IndexList& defset) const;
-    // The members sorted, repeats dropped, and padded with -1 to the key width;
-    // returns the number of distinct members.
-    std::size_t keyOf(const std::int32_t* members, std::size_t count, std::int32_t* key) const;
-    std::size_t firstProbe(const std::int32_t* key) const;
-    bool matchesAt(std::size_t slot, const std::int32_t* key) const;
-    void grow(std::size_t width);
+    // The members sorted with repeats dropped; returns how many remain.
+    static std::size_t sortedMembers(const std::int32_t* members, std::size_t count, std::int32_t* sorted);
+    bool fitsWord(const std::int32_t* sorted, std::size_t distinct, std::size_t members) const;
+    std::uint64_t wordOf(const std::int32_t* sorted, std::size_t distinct, std::size_t members) const;
+    // The sorted members of a word of this many fields; returns how many there are.
+    std::size_t unpackInto(std::uint64_t word, std::size_t members, std::int32_t* sorted) const;
+    void packAt(std::size_t members);
+    void turnWide(std::size_t members);
 
+    // Bits of a member in a word: enough for every index below pointCount.
+    std::int32_t fieldBits;
+    // Members per key: the most any set held has.
     std::size_t width = 0;
-    std::size_t capacity = 0;
-    std::size_t stored = 0;
-    // capacity keys of width entries each; an empty slot starts with -2.
-    std::vector<std::int32_t> table;
+    bool wide = false;
+    PackedKeyTable packedKeys;
+    WideKeyTable wideKeys;
 };
 
 } // namespace zregion

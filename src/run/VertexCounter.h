@@ -1,7 +1,7 @@
 #pragma once
 
 #include "run/FacetSink.h"
-#include "run/VertexTable.h"
+#include "run/VertexIdSet.h"
 
 #include <cstddef>
 
@@ -12,14 +12,14 @@ namespace zregion {
 class VertexCounter : public FacetSink {
 public:
     // A walk started again counts afresh.
-    void start() override { table_ = VertexTable{}; }
+    void start() override { ids_ = VertexIdSet{}; }
     // One-point facets are no faces of the polytope, and their point is a vertex of its neighbours.
     void take(std::vector<PolytopeFacet>& block) override;
     void end(std::size_t) override {}
-    std::size_t vertices() const { return table_.size(); }
+    std::size_t vertices() const { return ids_.size(); }
 
 private:
-    VertexTable table_;
+    VertexIdSet ids_;
 };
 
 } // namespace zregion

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -102,6 +105,108 @@ TEST(SeenFacetSet, SetsSharingASlotAreToldApart) {
     seen.insert(facetWith(second));
     EXPECT_TRUE(seen.contains(facetWith(second)));
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// The sets as a reference holds them: sorted, repeats dropped.
+IndexList canonical(IndexList set) {
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+    return set;
+}
+
+// Sets near the given ones: one member moved up or down, one dropped, one added.
+std::vector<IndexList> neighboursOf(const std::vector<IndexList>& sets) {
+    std::vector<IndexList> near;
+    for (const IndexList& set : sets) {
+        near.push_back(set);
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            for (const std::int32_t step : {-1, 1}) {
+                IndexList moved = set;
+                moved[i] += step;
+                near.push_back(moved);
+            }
+            IndexList dropped = set;
+            dropped.erase(dropped.begin() + std::ptrdiff_t(i));
+            near.push_back(dropped);
+        }
+        IndexList added = set;
+        added.push_back(set.empty() ? 0 : set.back() + 1);
+        near.push_back(added);
+    }
+    return near;
+}
+
+struct ModelCase {
+    const char* name;
+    std::int32_t pointCount;
+    std::vector<IndexList> sets;
+    bool packedAfter;
+};
+
+// Every answer agrees with a reference set of sets, whichever form the keys take.
+TEST(SeenFacetSet, AnswersAsAReferenceSetDoes) {
+    const ModelCase cases[] = {
+        {"four 16-bit fields fill the word", 65536, {{65535, 0, 1, 65534}, {0, 1, 65534, 65535}, {0, 1, 2, 3}, {65535, 65534, 65533, 65532}}, true},
+        {"the smallest and largest members alone", 65536, {{0}, {65535}, {0, 65535}, {0, 0, 0, 65535}, {1, 2, 3, 4}}, true},
+        {"a narrower set repeats no other", 8, {{1, 2, 3}, {1, 2}, {1, 2, 2}, {2, 3}, {1}, {0, 1}}, true},
+        {"six 10-bit fields, then a seventh member", 1024, {{1, 5, 9, 1000, 1023, 0}, {1, 5, 9, 1000, 1023, 2}, {1, 5, 9, 1000, 1023, 0, 7}}, false},
+        {"a member beyond the point count", 100, {{1, 2, 3}, {1, 2, 300}, {1, 2, 3}}, false},
+        {"a negative member", 100, {{1, 2, 3}, {-5, 2, 3}, {2, 3, 1}}, false},
+        {"the empty set", 10, {{4, 5}, {}, {}, {5, 4}}, false},
+        {"a single point", 1, {{0}, {0}}, true},
+    };
+    for (const ModelCase& c : cases) {
+        SeenFacetSet seen(c.pointCount);
+        std::set<IndexList> reference;
+        for (const IndexList& set : c.sets)
+            EXPECT_EQ(seen.insertMembers(set.data(), set.size()), reference.insert(canonical(set)).second) << c.name;
+        EXPECT_EQ(seen.size(), reference.size()) << c.name;
+        EXPECT_EQ(seen.packed(), c.packedAfter) << c.name;
+        for (const IndexList& probe : neighboursOf(c.sets))
+            EXPECT_EQ(seen.containsMembers(probe.data(), probe.size()), reference.count(canonical(probe)) == 1)
+                << c.name;
+    }
+}
+
+// Many sets, most of them met again, through the tables' doublings, for
+// point counts that give the word its fields and that do not fit it.
+TEST(SeenFacetSet, ManySetsAgreeWithAReferenceThroughGrowth) {
+    struct GrowthCase {
+        const char* name;
+        std::int32_t pointCount;
+        std::size_t members;
+        bool packed;
+    };
+    const GrowthCase cases[] = {
+        {"d3 n1000", 1000, 3, true},
+        {"d4 n65536", 65536, 4, true},
+        {"d6 n1025", 1025, 6, false},
+    };
+    for (const GrowthCase& c : cases) {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<std::int32_t> point(0, c.pointCount - 1);
+        std::vector<IndexList> pool(3000);
+        for (IndexList& set : pool) {
+            while (set.size() < c.members) {
+                const std::int32_t p = point(random);
+                if (std::find(set.begin(), set.end(), p) == set.end()) set.push_back(p);
+            }
+        }
+        std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+        SeenFacetSet seen(c.pointCount);
+        std::set<IndexList> reference;
+        for (int i = 0; i < 6000; ++i) {
+            IndexList set = pool[pick(random)];
+            std::shuffle(set.begin(), set.end(), random);
+            ASSERT_EQ(seen.insertMembers(set.data(), set.size()), reference.insert(canonical(set)).second) << c.name;
+        }
+        EXPECT_EQ(seen.packed(), c.packed) << c.name;
+        EXPECT_GT(reference.size(), 2000u) << c.name;
+        EXPECT_EQ(seen.size(), reference.size()) << c.name;
+        for (const IndexList& probe : neighboursOf(pool))
+            ASSERT_EQ(seen.containsMembers(probe.data(), probe.size()), reference.count(canonical(probe)) == 1)
+                << c.name;
+    }
 }
 
 } // namespace
