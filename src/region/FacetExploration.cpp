@@ -150,7 +150,11 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
     }
     if (fresh) {
         turns.reset(count, std::size_t(d));
-        for (RotationScratch<T>& s : scratch) s.built.clear();
+        // Each worker frees its own built facets: a batch's many heap blocks
+        // took a third of a second on the calling thread of a large walk.
+        workers.forEach(scratch.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+            for (std::size_t w = begin; w < end; ++w) scratch[w].built.clear();
+        });
         schemesKept.assign(scratch.size(), 0);
     }
     const bool parallel = workers.size() > 1;
