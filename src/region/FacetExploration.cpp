@@ -27,19 +27,20 @@ std::size_t leastFacets(std::int32_t n, std::int32_t d) {
 
 template <class T>
 FacetExploration<T>::FacetExploration(RegionState<T>& state, WorkerPool& workers, double onPlaneTolerance)
-    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {
-    // The facets are most of the walk's memory; the points are in their
-    // final order now, so their schemes can be told from them.
+    : state(state), workers(workers), onPlaneTolerance(onPlaneTolerance), seenFacets(state.n) {}
+
+// The finished facets are most of the two-phase walk's memory; the points
+// are in their final order now, so their schemes can be told from them. The
+// streamed walk holds only its front, whose n-bit schemes cost less than
+// telling them from the normals would.
+template <class T>
+void FacetExploration<T>::explore() {
     if constexpr (std::is_same_v<T, double>) {
         if (state.n >= state.settings.compactSchemesFrom) {
             state.facets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
             pendingFacets.recoverSidesFrom(SideRecovery(state.packed, state.d, state.n));
         }
     }
-}
-
-template <class T>
-void FacetExploration<T>::explore() {
     exploreQueue(Walk::First);
     if (state.status == RegionStatus::Ok) completeSkippedRidges();
 }

@@ -34,12 +34,13 @@ struct RegionSettings {
     // instead of adding its points below in index order; their last digits
     // differ. Float computations never carry it.
     bool carryBelowSums = true;
-    // From this many points on, the double walk's stored facets keep only the
+    // From this many points on, the two-phase double walk's stored facets keep only the
     // points where their scheme and the sign along their normal disagree,
     // instead of n bits each: memory per facet then stops growing with n, at
     // the cost of passes over the points when a facet is stored and taken. Below
     // it the n bits are no larger than the rest of a stored facet. The facets
-    // are the same either way.
+    // are the same either way. The streamed walk, which stores only its
+    // front, keeps the n bits.
     std::int32_t compactSchemesFrom = 1025;
     // Told where the enumeration's phase and its candidate scans begin and end.
     // With several threads the scan bounds enclose each batch of rotations
