@@ -167,7 +167,7 @@ std::int32_t RidgeRotation<T>::buildCandidate(const FacetT& currfacet, std::size
     if constexpr (std::is_same_v<T, double>) refreshNormal(state, s.defset.data(), s, normal);
     const std::int32_t r = currfacet.defset[droppedEntry];
     const auto index = std::int32_t(s.built.size());
-    FacetT& f = s.built.emplace_back(d);
+    FacetT& f = s.built.add(d);
     f.defset.assign(s.defset.begin(), s.defset.begin() + d);
     std::copy_n(normal, std::size_t(d), f.normal.coords.begin());
     carryBelow(currfacet, r, g, droppedAbove, f);
@@ -179,9 +179,10 @@ std::int32_t RidgeRotation<T>::buildCandidate(const FacetT& currfacet, std::size
     f.addedIndex = g;
     f.mirrored = false;
     if (hasTwin(f, k, n, d)) {
-        FacetT twin = twinOf(f, n, d);
-        if (f.below.carried()) twin.below = state.sumOfOthers(f.below, f.defset);
-        s.built.push_back(std::move(twin));
+        FacetT& twin = s.built.add(d);
+        const FacetT& original = s.built[std::size_t(index)];
+        twinInto(original, n, d, twin);
+        if (original.below.carried()) twin.below = state.sumOfOthers(original.below, original.defset);
     }
     return index;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "region/BuiltFacets.h"
 #include "region/Facet.h"
 #include "region/FacetStore.h"
 
@@ -73,7 +74,7 @@ struct RotationScratch {
     std::array<bool, 2> offsetsMarked{false, false};
     // The new facets this thread built in the current batch, each facet
     // with a twin followed by its twin.
-    std::vector<BasicFacet<T>> built;
+    BuiltFacets<T> built;
     // What the queue keeps of each built facet's scheme, in the same places.
     std::vector<typename FacetStore<T>::KeptScheme> builtKept;
     // A facet this thread copies out of the store to turn it; one at most.
