@@ -55,8 +55,11 @@ struct TurnBatch {
 };
 
 // The working arrays of one thread's rotations, allocated once per computation.
+// Every thread writes its own on every turn, so neither the structs nor the
+// arrays of two threads share a cache line (or the pair the processor fetches
+// together): the arrays are made one after another on the calling thread.
 template <class T>
-struct RotationScratch {
+struct alignas(128) RotationScratch {
     std::vector<T> ratios;
     std::vector<T> matrix;
     std::vector<T> rhs;
@@ -81,6 +84,11 @@ struct RotationScratch {
     std::vector<BasicFacet<T>> spare;
 
     void reserve(std::size_t n, std::size_t d) {
+        apart(ratios, n);
+        apart(matrix, d * d);
+        for (std::vector<T>* v : {&rhs, &rotvec, &vecp, &vecn, &fresh}) apart(*v, d);
+        apart(defset, d);
+        for (std::vector<T>& o : offsets) apart(o, n);
         ratios.resize(n);
         matrix.resize(d * d);
         rhs.resize(d);
@@ -90,6 +98,11 @@ struct RotationScratch {
         fresh.resize(d);
         defset.resize(d);
         for (std::vector<T>& o : offsets) o.resize(n);
+    }
+    // Room for 128 bytes beyond size, so that the array's used part and the next array's lie lines apart.
+    template <class V>
+    static void apart(std::vector<V>& v, std::size_t size) {
+        v.reserve(size + 128 / sizeof(V));
     }
     // The offsets belong to one facet: the next facet computes its own.
     void forgetOffsets() { offsetBase = {-1, -1}; }
