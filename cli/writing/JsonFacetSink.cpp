@@ -1,5 +1,6 @@
 #include "writing/JsonFacetSink.h"
 
+#include "geometry/VertexId.h"
 #include "writing/JsonWriter.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@ namespace zregion::cli {
 namespace {
 
 constexpr std::uint32_t unnumbered = UINT32_MAX;
-
-std::uint64_t mixedBits(std::uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
 
 void openRegion(std::ostream& os, double alpha) { os << "{\"alpha\":" << jsonNumberText(alpha) << ",\n  \"facets\":["; }
 

@@ -1,5 +1,7 @@
 #include "data/SpoolFile.h"
 
+#include "data/WholeWrite.h"
+
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <unistd.h>
@@ -54,17 +56,9 @@ void SpoolFile::open() {
 }
 
 bool SpoolFile::writeAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error_ = written < 0 ? errno : ENOSPC;
-            return false;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
+    const int error = writeWhole(fd_, data, size, ENOSPC);
+    if (error != 0) error_ = error;
+    return error == 0;
 }
 
 void SpoolFile::restartStream() {

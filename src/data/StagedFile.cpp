@@ -1,5 +1,7 @@
 #include "data/StagedFile.h"
 
+#include "data/WholeWrite.h"
+
 #include "data/HiddenName.h"
 
 #include <fcntl.h>
@@ -130,17 +132,9 @@ bool StagedFile::createNamed() {
 
 bool StagedFile::writeAll(const char* data, std::size_t size) {
     if (!ready_ || (fd_ < 0 && !createNamed())) return false;
-    while (size > 0) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error_ = written < 0 ? errno : EIO;
-            return false;
-        }
-        data += written;
-        size -= std::size_t(written);
-    }
-    return true;
+    const int error = writeWhole(fd_, data, size, EIO);
+    if (error != 0) error_ = error;
+    return error == 0;
 }
 
 bool StagedFile::linkUnder(const std::string& name) {

@@ -4,21 +4,10 @@
 #include <cstring>
 
 namespace zregion {
-namespace {
-
-std::uint64_t vertexMix(std::uint64_t x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    return x ^ (x >> 31);
-}
-
-} // namespace
 
 std::size_t VertexTable::placeOf(const VertexId& id) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t place = std::size_t(vertexMix(id.full ^ vertexMix(id.partial))) & mask;
+    std::size_t place = std::size_t(mixedBits(id.full ^ mixedBits(id.partial))) & mask;
     while (slots_[place].used && slots_[place].id != id) place = (place + 1) & mask;
     return place;
 }
@@ -44,8 +33,8 @@ VertexId VertexTable::idOf(const PolytopeFacet& facet, std::size_t vertex) {
     VertexId id{0x9e3779b97f4a7c15ULL, 0x632be59bd9b4e019ULL};
     for (const double c : facet.vertices[vertex]) {
         const std::uint64_t bits = std::bit_cast<std::uint64_t>(c == 0 ? 0.0 : c);
-        id.full = vertexMix(id.full ^ bits);
-        id.partial = vertexMix(id.partial + bits * 0xff51afd7ed558ccdULL);
+        id.full = mixedBits(id.full ^ bits);
+        id.partial = mixedBits(id.partial + bits * 0xff51afd7ed558ccdULL);
     }
     return id;
 }

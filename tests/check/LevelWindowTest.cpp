@@ -1,5 +1,6 @@
 #include "check/LevelWindow.h"
 #include "support/DataGenerator.h"
+#include "support/SortedSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,6 @@ double heightAlong(const Coords& x, const Coords& u) {
     double s = 0;
     for (std::size_t j = 0; j < u.size(); ++j) s += u[j] * x[j];
     return s;
-}
-
-// Weight 1 down the sorted projections until w is spent: what the window must give.
-double sortedMeanOf(const std::vector<Coords>& points, const Coords& u, double w) {
-    std::vector<double> p;
-    for (const Coords& x : points) p.push_back(heightAlong(x, u));
-    std::sort(p.begin(), p.end(), std::greater<>());
-    double sum = 0, left = w;
-    for (std::size_t i = 0; i < p.size() && left > 0; ++i) {
-        sum += std::min(1.0, left) * p[i];
-        left -= 1.0;
-    }
-    return sum / w;
 }
 
 CoordinateColumns columnsOf(const std::vector<Coords>& points) {
@@ -115,7 +103,7 @@ TEST(LevelWindow, SettlesTheLevelAmongTheHyperplanesPoints) {
             std::size_t level = 0;
             ASSERT_EQ(window.settle(u, hint, support, level), c.settles) << label;
             if (!c.settles) continue;
-            const double expected = sortedMeanOf(h.points, u, w);
+            const double expected = test::sortedSupport(h.points, u, w);
             EXPECT_NEAR(support, expected, 1e-14 * (1 + std::fabs(expected))) << label;
             EXPECT_LT(level, h.points.size()) << label;
         }
@@ -162,7 +150,7 @@ TEST(LevelWindow, GridTiesAtTheLevel) {
             std::size_t level = 0;
             ASSERT_EQ(window.settle(u, hint, support, level), inside) << label;
             if (!inside) continue;
-            EXPECT_NEAR(support, sortedMeanOf(points, u, c.w), 1e-14) << label;
+            EXPECT_NEAR(support, test::sortedSupport(points, u, c.w), 1e-14) << label;
             EXPECT_EQ(points[level][0], 0.0) << label;
         }
     }

@@ -1,6 +1,7 @@
 #include "check/ProjectionSelection.h"
 #include "check/SupportFunction.h"
 #include "support/DataGenerator.h"
+#include "support/SortedSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -48,19 +49,6 @@ double referenceSupport(const std::vector<std::vector<double>>& points, const st
         projection.push_back(s);
     }
     return supportOfProjections(projection, w);
-}
-
-// Weight 1 down the sorted projections until w is spent.
-double sortedSupport(const std::vector<std::vector<double>>& points, const std::vector<double>& u, double w) {
-    std::vector<double> p;
-    for (const auto& x : points) p.push_back(referenceSupport({x}, u, 1.0));
-    std::sort(p.begin(), p.end(), std::greater<>());
-    double sum = 0, left = w;
-    for (std::size_t i = 0; i < p.size() && left > 0; ++i) {
-        sum += std::min(1.0, left) * p[i];
-        left -= 1.0;
-    }
-    return sum / w;
 }
 
 // Every weight total, from below one point to all of them, on data with and
@@ -153,7 +141,7 @@ TEST(ProjectionSelection, HintsChangeNoValue) {
     };
     for (const Case& c : cases) {
         ProjectionSelection selection(columns, c.w);
-        EXPECT_NEAR(selection.support(u, c.hint), sortedSupport(points, u, c.w), 1e-13) << c.name;
+        EXPECT_NEAR(selection.support(u, c.hint), test::sortedSupport(points, u, c.w), 1e-13) << c.name;
         EXPECT_EQ(selection.fullSelections(), c.fullSelection ? 1u : 0u) << c.name;
         EXPECT_TRUE(std::isnan(selection.support({std::nan(""), 1.0, 0.0}, c.hint))) << c.name;
     }

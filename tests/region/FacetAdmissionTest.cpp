@@ -15,18 +15,6 @@ namespace {
 
 using test::CoordsList;
 
-// A Gaussian cloud whose last point is moved to the mean of its first d:
-// one tie, on the hyperplane of those d points, met deep inside the walk.
-CoordsList cloudWithOneTie(int d, std::uint64_t seed) {
-    CoordsList points = test::mixedGaussian(d, 30, seed);
-    for (int c = 0; c < d; ++c) {
-        double sum = 0;
-        for (int k = 0; k < d; ++k) sum += points[std::size_t(k)][std::size_t(c)];
-        points.back()[std::size_t(c)] = sum / d;
-    }
-    return points;
-}
-
 // Which facet a walk that never stops meets first with more than d points on
 // its hyperplane, counted among the facets before it that are not twins; a
 // walk that stops at ties must end there.
@@ -57,9 +45,9 @@ TEST(FacetAdmission, TheWalkStopsAtItsFirstCrowdedFacet) {
     const Case cases[] = {
         {"grid 4^3", test::gridPoints(3, 4), 0.3, Tie::InSearch},
         {"grid 5^2", test::gridPoints(2, 5), 0.4, Tie::InWalk},
-        {"gaussian d 2, one tie", cloudWithOneTie(2, 43), 0.45, Tie::InWalk},
-        {"gaussian d 3, one tie", cloudWithOneTie(3, 41), 0.3, Tie::InWalk},
-        {"gaussian d 3, one tie deeper", cloudWithOneTie(3, 42), 0.2, Tie::InWalk},
+        {"gaussian d 2, one tie", test::gaussianWithOneTie(2, 43), 0.45, Tie::InWalk},
+        {"gaussian d 3, one tie", test::gaussianWithOneTie(3, 41), 0.3, Tie::InWalk},
+        {"gaussian d 3, one tie deeper", test::gaussianWithOneTie(3, 42), 0.2, Tie::InWalk},
         {"gaussian d 3", test::mixedGaussian(3, 24, 41), 0.4, Tie::None},
         {"gaussian d 4", test::mixedGaussian(4, 20, 43), 0.3, Tie::None},
     };

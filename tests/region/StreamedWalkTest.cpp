@@ -129,18 +129,6 @@ TEST(StreamedWalk, FindsTheTwoPhaseWalksFacetsInAnOrderNoThreadCountChanges) {
     EXPECT_GT(twins, 0u);
 }
 
-// A Gaussian cloud whose last point is moved to the mean of its first d:
-// one tie, met inside the walk.
-CoordsList streamedCloudWithOneTie(int d, std::uint64_t seed) {
-    CoordsList points = test::mixedGaussian(d, 30, seed);
-    for (int c = 0; c < d; ++c) {
-        double sum = 0;
-        for (int k = 0; k < d; ++k) sum += points[std::size_t(k)][std::size_t(c)];
-        points.back()[std::size_t(c)] = sum / d;
-    }
-    return points;
-}
-
 // The streamed walk that tests ties ends at the first crowded facet of its
 // own order, counted among the facets before it that are not twins, and
 // hands on no block from that one on.
@@ -151,9 +139,9 @@ TEST(StreamedWalk, StopsAtTheFirstCrowdedFacetOfItsOrder) {
         double alpha;
     };
     const Case cases[] = {
-        {"gaussian d 2, one tie", streamedCloudWithOneTie(2, 43), 0.45},
-        {"gaussian d 3, one tie", streamedCloudWithOneTie(3, 41), 0.3},
-        {"gaussian d 3, one tie deeper", streamedCloudWithOneTie(3, 42), 0.2},
+        {"gaussian d 2, one tie", test::gaussianWithOneTie(2, 43), 0.45},
+        {"gaussian d 3, one tie", test::gaussianWithOneTie(3, 41), 0.3},
+        {"gaussian d 3, one tie deeper", test::gaussianWithOneTie(3, 42), 0.2},
     };
     for (const Case& c : cases) {
         const StreamedFacets untested = streamedWalk(c.points, c.alpha, 1, false);

@@ -4,6 +4,7 @@
 
 #include "geometry/SeededRandom.h"
 #include "support/HullMeasure.h"
+#include "support/SampleAt.h"
 
 #include <gtest/gtest.h>
 
@@ -212,12 +213,7 @@ CoordsList uniformCloud(int d, int n, std::uint64_t seed, double offset, double 
 }
 
 PolytopeMeasure measureOfRegion(const CoordsList& points, double alpha) {
-    Sample s;
-    s.alpha = alpha;
-    s.alphaRaw = float(alpha);
-    s.d = std::int32_t(points.front().size());
-    s.n = std::int32_t(points.size());
-    s.points = points;
+    const Sample s = test::sampleAt(points, alpha);
     WorkerPool alone(1);
     const RunResult r = computeRegion(s, RunOptions{}, alone);
     EXPECT_EQ(r.status, RegionStatus::Ok);

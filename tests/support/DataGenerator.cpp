@@ -95,6 +95,16 @@ CoordsList mixedGaussian(int d, int n, std::uint64_t seed) {
     return points;
 }
 
+CoordsList gaussianWithOneTie(int d, std::uint64_t seed) {
+    CoordsList points = mixedGaussian(d, 30, seed);
+    for (int c = 0; c < d; ++c) {
+        double sum = 0;
+        for (int k = 0; k < d; ++k) sum += points[std::size_t(k)][std::size_t(c)];
+        points.back()[std::size_t(c)] = sum / d;
+    }
+    return points;
+}
+
 std::vector<double> normalPoints(std::size_t n, std::size_t d, std::uint64_t seed) {
     TestRandom random(seed);
     std::vector<double> values(n * d);

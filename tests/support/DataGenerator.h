@@ -39,6 +39,10 @@ CoordsList makeCloud(int d, int n, std::uint64_t seed, Shape shape);
 // numbers: correlated coordinates, no facet parallel to an axis.
 CoordsList mixedGaussian(int d, int n, std::uint64_t seed);
 
+// mixedGaussian(d, 30, seed) with its last point moved to the mean of its
+// first d: one tie, on the hyperplane of those d points, met inside the walk.
+CoordsList gaussianWithOneTie(int d, std::uint64_t seed);
+
 // n points of d independent standard normal coordinates, row-major, as
 // interfaces that take one array of values want them.
 std::vector<double> normalPoints(std::size_t n, std::size_t d, std::uint64_t seed);

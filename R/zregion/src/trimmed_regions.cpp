@@ -93,6 +93,14 @@ std::vector<Result> computeWatched(std::vector<double> values, std::size_t d, st
     return call.result();
 }
 
+// The joggle seed (NULL: none) and the thread count, as R passes them.
+zregion::RegionOptions optionsOf(SEXP joggle, SEXP threads) {
+    zregion::RegionOptions options;
+    if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
+    options.threads = unsigned(Rcpp::as<double>(threads));
+    return options;
+}
+
 } // namespace
 
 // The R side has checked the arguments: a double matrix of finite values,
@@ -102,9 +110,7 @@ extern "C" SEXP zregion_trimmed_regions(SEXP x, SEXP alphas, SEXP joggle, SEXP t
     BEGIN_RCPP
     const Rcpp::NumericMatrix points(x);
     const Rcpp::NumericVector levels(alphas);
-    zregion::RegionOptions options;
-    if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
-    options.threads = unsigned(Rcpp::as<double>(threads));
+    const zregion::RegionOptions options = optionsOf(joggle, threads);
     const std::vector<zregion::Region> regions =
         computeWatched<zregion::Region>(rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()),
                        options, progress);
@@ -131,9 +137,7 @@ extern "C" SEXP zregion_region_summary(SEXP x, SEXP alphas, SEXP joggle, SEXP th
     BEGIN_RCPP
     const Rcpp::NumericMatrix points(x);
     const Rcpp::NumericVector levels(alphas);
-    zregion::RegionOptions options;
-    if (!Rf_isNull(joggle)) options.joggleSeed = std::uint64_t(Rcpp::as<double>(joggle));
-    options.threads = unsigned(Rcpp::as<double>(threads));
+    zregion::RegionOptions options = optionsOf(joggle, threads);
     options.memoryLimit = std::size_t(Rcpp::as<double>(memoryLimit));
     const std::vector<zregion::RegionSummary> summaries = computeWatched<zregion::RegionSummary>(
         rowMajor(points), std::size_t(points.ncol()), std::vector<double>(levels.begin(), levels.end()), options,
