@@ -3,6 +3,7 @@
 #include "reading/ColumnNames.h"
 #include "data/DatWriter.h"
 #include "command/MeasureCheck.h"
+#include "data/FacetCountGuess.h"
 #include "writing/DatFacetSink.h"
 #include "writing/JsonFacetSink.h"
 #include "writing/JsonWriter.h"
@@ -306,11 +307,11 @@ bool streamsDat(const ToolOptions& o) {
     return o.format == OutputFormat::Dat && !o.raw && !o.check && o.plot.empty() && !o.summary;
 }
 
-void computeIntoDat(const std::vector<DepthLevel>& levels, LevelRunner& runner, std::vector<PendingFile>& files,
-                    WorkerPool& workers, std::vector<RegionReport>& reports) {
+void computeIntoDat(const std::vector<DepthLevel>& levels, LevelRunner& runner, const Sample& sample,
+                    std::vector<PendingFile>& files, WorkerPool& workers, std::vector<RegionReport>& reports) {
     for (std::size_t i = 0; i < levels.size(); ++i)
         files[i].writeFormed([&](std::ostream& os) {
-            DatFacetSink sink(os, workers);
+            DatFacetSink sink(os, workers, files[i].rewritable(), guessedFacetCount(sample.d, sample.n, levels[i].value));
             reports.push_back(runner.compute(levels[i], &sink));
         });
 }
@@ -326,7 +327,7 @@ void computeIntoJson(const std::vector<DepthLevel>& levels, LevelRunner& runner,
         os << jsonDocumentHead(sample.d, sample.n, columnNames(sample));
         for (std::size_t i = 0; i < levels.size(); ++i) {
             os << (i ? ",\n " : "\n ");
-            JsonFacetSink sink(os, workers, sample.d, levels[i].value);
+            JsonFacetSink sink(os, workers, sample.d, levels[i].value, file.rewritable());
             reports.push_back(runner.compute(levels[i], &sink));
             sink.finish(reports.back().measure);
             reports.back().streamedVertices = sink.vertices();
@@ -418,7 +419,7 @@ int runTool(const ToolOptions& o) {
     // A picture alone needs the regions only to draw the solid; otherwise it draws plane regions of the columns.
     const bool streamed = streamsDat(o) || streamsJson(o);
     if (streamsDat(o))
-        computeIntoDat(levels, runner, files, workers, reports);
+        computeIntoDat(levels, runner, input.sample, files, workers, reports);
     else if (streamsJson(o))
         computeIntoJson(levels, runner, input.sample, files.front(), workers, reports);
     else if (!o.pictureOnly || input.sample.d == 3)

@@ -114,6 +114,26 @@ void PendingFile::writeFormed(const std::function<void(std::ostream&)>& form) {
     if (!finished) throw std::ios_base::failure("the output text could not be formed");
 }
 
+void PendingFile::rewritten(bool done) const {
+    if (!done) throw std::runtime_error(failure("cannot write the output file", target_, staged_->error()));
+}
+
+std::uint64_t PendingFile::size() {
+    std::uint64_t bytes = 0;
+    rewritten(staged_->size(bytes));
+    return bytes;
+}
+
+void PendingFile::writeAt(std::uint64_t offset, const char* data, std::size_t count) {
+    rewritten(staged_->writeAt(offset, data, count));
+}
+
+void PendingFile::readAt(std::uint64_t offset, char* data, std::size_t count) {
+    rewritten(staged_->readAt(offset, data, count));
+}
+
+void PendingFile::resize(std::uint64_t size) { rewritten(staged_->resize(size)); }
+
 void PendingFile::writeInPlace() {
     if (resolved_.kind == OutputTarget::Kind::Descriptor) {
         std::cout.flush();

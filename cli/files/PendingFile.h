@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/OutputTarget.h"
+#include "data/RewritableFile.h"
 #include "data/StagedFile.h"
 
 #include <functional>
@@ -17,8 +18,8 @@ namespace zregion::cli {
 // file it names, which is the one replaced. Devices, FIFOs, "-" and names of
 // open descriptors such as /dev/stdout cannot be replaced: they get the whole
 // text at commit, written in place. A pending file that is never committed
-// leaves the target untouched.
-class PendingFile {
+// leaves the target untouched. A staged file can be rewritten before commit.
+class PendingFile : private RewritableFile {
 public:
     // Tests the target at once, so an unwritable one fails before any computation.
     // The naming is the staged file's (see StagedFile); the named way is the
@@ -40,11 +41,18 @@ public:
     const OutputTarget& resolved() const { return resolved_; }
     // The staged file's hidden name while it has one, else empty.
     std::string temporaryPath() const;
+    // The staged file as text that may still change, null for a target written in place.
+    RewritableFile* rewritable() { return staged_ ? this : nullptr; }
 
 private:
     void stage(StagedFile::Naming naming);
     void requireWritableInPlace() const;
     void writeInPlace();
+    std::uint64_t size() override;
+    void writeAt(std::uint64_t offset, const char* data, std::size_t count) override;
+    void readAt(std::uint64_t offset, char* data, std::size_t count) override;
+    void resize(std::uint64_t size) override;
+    void rewritten(bool done) const;
 
     std::string target_;
     OutputTarget resolved_;

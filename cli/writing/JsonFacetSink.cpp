@@ -15,8 +15,8 @@ void openRegion(std::ostream& os, double alpha) { os << "{\"alpha\":" << jsonNum
 
 } // namespace
 
-// The faces' text waits aside for the region's head, which is written only
-// for a region the run kept, after the walk that gave it.
+// Held aside, the faces' text waits for the region's head, which is written
+// only for a region the run kept, after the walk that gave it.
 void JsonFacetSink::start() {
     keeping_ = decided_ = false;
     written_ = vertexCount_ = 0;
@@ -27,7 +27,22 @@ void JsonFacetSink::start() {
     faceSets_.clear();
     faceSetCount_ = 0;
     kept_.clear();
-    faces_.clear();
+    if (file_)
+        openInFile();
+    else
+        faces_.clear();
+}
+
+// A walk started again cuts the file back to where the region began.
+void JsonFacetSink::openInFile() {
+    os_.flush();
+    if (!os_) return;
+    if (opened_)
+        file_->resize(begin_);
+    else
+        begin_ = file_->size();
+    openRegion(os_, alpha_);
+    opened_ = true;
 }
 
 // A face of the polytope: d distinct vertices at least, listed once each in
@@ -104,7 +119,7 @@ void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
         for (std::size_t i = begin; i < end; ++i)
             lines[i] = (written_ + i ? ",\n   " : "\n   ") + jsonFaceText(faces[i]);
     });
-    std::ostream& os = faces_.stream();
+    std::ostream& os = facesStream();
     for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
     written_ += faces.size();
 }
@@ -143,6 +158,11 @@ void JsonFacetSink::writeVertices(const std::vector<std::vector<double>>& vertic
 }
 
 void JsonFacetSink::finish(const PolytopeMeasure& measure) {
+    // A region found without a walk has no faces in the file yet, nor its head.
+    if (file_ && !opened_) {
+        openRegion(os_, alpha_);
+        opened_ = true;
+    }
     Polytope p;
     p.d = d_;
     if (keeping_) {
@@ -154,8 +174,10 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
     } else {
         p.vertices = outputVertices();
     }
-    openRegion(os_, alpha_);
-    faces_.moveTo(os_);
+    if (!file_) {
+        openRegion(os_, alpha_);
+        faces_.moveTo(os_);
+    }
     os_ << (written_ == 0 ? "]" : "\n   ]");
     writeVertices(p.vertices);
     vertexCount_ = p.vertices.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RewritableFile.h"
 #include "data/SpoolFile.h"
 #include "geometry/VertexId.h"
 #include "geometry/WorkerPool.h"
@@ -19,13 +20,15 @@ namespace zregion::cli {
 // all it keeps: the distinct vertices and, to leave out a face met twice, a
 // hash of each face's vertex set. Faces, their vertex numbers and order are
 // those of buildPolytope. Facets without vertex ids cannot be merged on the
-// way, so they are kept and the polytope is built at the end. The faces'
-// text is held aside (SpoolFile) until finish, so a walk started again
-// leaves none of it in the document.
+// way, so they are kept and the polytope is built at the end. Nothing before
+// the faces depends on them, so a file that may still change (a staged one)
+// gets their text at once and is cut back when a walk starts again; any
+// other output gets it held aside (SpoolFile) until finish, so a walk
+// started again leaves none of it in the document.
 class JsonFacetSink : public FacetSink {
 public:
-    JsonFacetSink(std::ostream& os, WorkerPool& workers, std::int32_t d, double alpha)
-        : os_(os), workers_(workers), d_(d), alpha_(alpha) {}
+    JsonFacetSink(std::ostream& os, WorkerPool& workers, std::int32_t d, double alpha, RewritableFile* file = nullptr)
+        : os_(os), workers_(workers), d_(d), alpha_(alpha), file_(file) {}
     void start() override;
     void take(std::vector<PolytopeFacet>& block) override;
     void end(std::size_t) override {}
@@ -46,11 +49,16 @@ private:
     void writeFaces(const std::vector<PolytopeFace>& faces);
     void writeVertices(const std::vector<std::vector<double>>& vertices);
     std::vector<std::vector<double>> outputVertices() const;
+    void openInFile();
+    std::ostream& facesStream() { return file_ ? os_ : faces_.stream(); }
 
     std::ostream& os_;
     WorkerPool& workers_;
     std::int32_t d_;
     double alpha_;
+    RewritableFile* file_;
+    bool opened_ = false;
+    std::uint64_t begin_ = 0;
     bool keeping_ = false;
     bool decided_ = false;
     std::size_t written_ = 0;

@@ -2,16 +2,12 @@
 
 #include "data/SixDigitFloat.h"
 
-#include <charconv>
 
 namespace zregion {
 namespace {
 
 // The library's text goes to the stream whenever this much is formed.
 constexpr std::size_t blockSize = 1 << 16;
-
-// Room for the shortest text of any double ("-2.2250738585072014e-308").
-constexpr std::size_t doubleTextLength = 32;
 
 } // namespace
 
@@ -78,17 +74,9 @@ void DatWriter::Text::addFacet(const Facet& facet, const Point& centre) {
     close();
 }
 
-void DatWriter::Text::addVertex(std::span<const double> vertex) {
-    char* out = room(vertex.size() * (doubleTextLength + 1) + 3);
-    char* const start = out;
-    *out++ = '(';
-    for (const double c : vertex) {
-        out = std::to_chars(out, out + doubleTextLength, c).ptr;
-        *out++ = ';';
-    }
-    *out++ = ')';
-    *out++ = ' ';
-    used_ += std::size_t(out - start);
+void DatWriter::Text::addVertex(std::span<const double> vertex, VertexTexts& texts) {
+    char* const start = room(VertexTexts::textRoom(vertex.size()));
+    used_ += std::size_t(texts.write(vertex, start) - start);
 }
 
 } // namespace zregion

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/VertexTexts.h"
 #include "geometry/Point.h"
 #include "geometry/WorkerPool.h"
 #include "region/Facet.h"
@@ -32,10 +33,12 @@ public:
     template <class Facets>
     static void write(const Facets& facets, WorkerPool& workers, std::ostream& os);
     // The same in parts, for facets that arrive a block at a time: the title
-    // once, then each block; the text is the same as write's.
+    // once, then each block; the text is the same as write's. Each worker
+    // keeps the texts of the vertices it met in its own VertexTexts between blocks.
+    using ThreadTexts = std::vector<VertexTexts>;
     static void writeTitle(std::size_t facetCount, std::ostream& os);
     template <class Facets>
-    static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os);
+    static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts);
 
     // Coordinate i of a library vertex as its text shows it: the centre added back, rounded to float.
     static float printedCoordinate(float coordinate, const Point& centre, std::size_t i);
@@ -46,9 +49,9 @@ private:
     public:
         void addFacet(const Facet& facet, const Point& centre);
         template <class Rows>
-        void addFacet(const Rows& vertices) {
+        void addFacet(const Rows& vertices, VertexTexts& texts) {
             open();
-            for (std::span<const double> vertex : vertices) addVertex(vertex);
+            for (std::span<const double> vertex : vertices) addVertex(vertex, texts);
             close();
         }
         std::size_t size() const { return used_; }
@@ -58,7 +61,7 @@ private:
     private:
         char* room(std::size_t size);
         void open();
-        void addVertex(std::span<const double> vertex);
+        void addVertex(std::span<const double> vertex, VertexTexts& texts);
         void close();
 
         std::vector<char> buffer_;
@@ -69,11 +72,13 @@ private:
 template <class Facets>
 void DatWriter::write(const Facets& facets, WorkerPool& workers, std::ostream& os) {
     writeTitle(facets.size(), os);
-    writeFacets(facets, workers, os);
+    ThreadTexts texts(workers.size());
+    writeFacets(facets, workers, os, texts);
 }
 
 template <class Facets>
-void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os) {
+void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts) {
+    if (texts.size() < workers.size()) texts.resize(workers.size());
     constexpr std::size_t blockFacets = 16384;
     // Runs short enough that a region of thousands of facets is still shared
     // by every thread; a smaller one is formed on the calling thread.
@@ -82,10 +87,10 @@ void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostr
     for (std::size_t first = 0; first < facets.size(); first += blockFacets) {
         const std::size_t count = std::min(blockFacets, facets.size() - first);
         runs.assign((count + runFacets - 1) / runFacets, Text());
-        workers.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        workers.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned worker) {
             for (std::size_t r = begin; r < end; ++r)
                 for (std::size_t i = r * runFacets; i < std::min(count, (r + 1) * runFacets); ++i)
-                    runs[r].addFacet(facets[first + i].vertices);
+                    runs[r].addFacet(facets[first + i].vertices, texts[worker]);
         });
         for (Text& text : runs) text.writeTo(os);
     }

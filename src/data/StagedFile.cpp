@@ -65,7 +65,7 @@ StagedFile::StagedFile(const OutputTarget& target, NameListener listener, Naming
 // Linking the unnamed file at commit goes through its /proc entry, so
 // without /proc the named way is taken.
 bool StagedFile::openUnnamed() {
-    const int fd = ::open(directoryOrDot(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = ::open(directoryOrDot(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (!noUnnamedFiles(errno)) error_ = errno;
         return false;
@@ -117,7 +117,7 @@ void StagedFile::discard() {
 bool StagedFile::createNamed() {
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         setName(hiddenName(target_));
-        const int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
+        const int fd = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
         if (fd >= 0) {
             fd_ = fd;
             applyPermissions(fd_, replaced_);
@@ -130,11 +130,59 @@ bool StagedFile::createNamed() {
     return fail(error);
 }
 
+// A failed change leaves the file for the caller to give up, as a failed write does.
+bool StagedFile::refused(int error) {
+    error_ = error;
+    return false;
+}
+
+bool StagedFile::openedForWriting() { return ready_ && (fd_ >= 0 || createNamed()); }
+
 bool StagedFile::writeAll(const char* data, std::size_t size) {
-    if (!ready_ || (fd_ < 0 && !createNamed())) return false;
+    if (!openedForWriting()) return false;
     const int error = writeWhole(fd_, data, size, EIO);
     if (error != 0) error_ = error;
     return error == 0;
+}
+
+bool StagedFile::size(std::uint64_t& bytes) {
+    if (!openedForWriting()) return false;
+    const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+    if (end < 0) return refused(errno);
+    bytes = std::uint64_t(end);
+    return true;
+}
+
+bool StagedFile::writeAt(std::uint64_t offset, const char* data, std::size_t size) {
+    if (!openedForWriting()) return false;
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd_, data, size, off_t(offset));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return refused(written < 0 ? errno : EIO);
+        data += written;
+        size -= std::size_t(written);
+        offset += std::uint64_t(written);
+    }
+    return true;
+}
+
+bool StagedFile::readAt(std::uint64_t offset, char* data, std::size_t size) {
+    if (!openedForWriting()) return false;
+    while (size > 0) {
+        const ssize_t got = ::pread(fd_, data, size, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return refused(got < 0 ? errno : EIO);
+        data += got;
+        size -= std::size_t(got);
+        offset += std::uint64_t(got);
+    }
+    return true;
+}
+
+bool StagedFile::resize(std::uint64_t bytes) {
+    if (!openedForWriting()) return false;
+    if (::ftruncate(fd_, off_t(bytes)) != 0 || ::lseek(fd_, off_t(bytes), SEEK_SET) < 0) return refused(errno);
+    return true;
 }
 
 bool StagedFile::linkUnder(const std::string& name) {

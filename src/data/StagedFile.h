@@ -2,6 +2,7 @@
 
 #include "data/OutputTarget.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,13 @@ public:
 
     // Writes every byte or returns false with error() set; retries short writes.
     bool writeAll(const char* data, std::size_t size);
+    // The file before commit may be read and rewritten (see RewritableFile),
+    // each call false with error() set on failure: the bytes written, a
+    // write or read at an offset, and a new length at which writing goes on.
+    bool size(std::uint64_t& bytes);
+    bool writeAt(std::uint64_t offset, const char* data, std::size_t size);
+    bool readAt(std::uint64_t offset, char* data, std::size_t size);
+    bool resize(std::uint64_t bytes);
     // Closes the file and puts it in the target's place; false with error()
     // set when that fails, and then the file is gone and the target untouched.
     bool commit();
@@ -51,6 +59,8 @@ private:
     bool replaceTarget();
     void setName(const std::string& name);
     bool fail(int error);
+    bool openedForWriting();
+    bool refused(int error);
     void discard();
 
     std::string target_;

@@ -1,0 +1,31 @@
+#include "data/FacetCountGuess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace zregion {
+namespace {
+
+// Facets per (d - 1)-subset at alpha 0.5, for d = 2, 3, ...; beyond the table the last holds.
+constexpr double middleShare[] = {1.42, 2.3, 3.0, 3.3, 3.45};
+
+double subsets(double n, std::int32_t k) {
+    double count = 1;
+    for (std::int32_t i = 0; i < k; ++i) count *= (n - i) / double(i + 1);
+    return count;
+}
+
+} // namespace
+
+std::size_t guessedFacetCount(std::int32_t d, std::int64_t n, double alpha) {
+    if (d < 2 || n <= d) return 0;
+    const double share = middleShare[std::min<std::size_t>(std::size_t(d - 2), std::size(middleShare) - 1)];
+    // A region's facets match those of depth 1 - alpha; below 1/n the region is the hull.
+    const double side = std::max(std::min(alpha, 1 - alpha), 1 / double(n));
+    const double falloff = std::pow(4 * side * (1 - side), 0.83 * (d - 1));
+    const double guess = share * subsets(double(n), d - 1) * falloff;
+    return guess >= 1e18 ? std::size_t(1e18) : std::size_t(std::max(guess, 1.0));
+}
+
+} // namespace zregion
