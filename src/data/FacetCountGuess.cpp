@@ -21,9 +21,11 @@ double subsets(double n, std::int32_t k) {
 std::size_t guessedFacetCount(std::int32_t d, std::int64_t n, double alpha) {
     if (d < 2 || n <= d) return 0;
     const double share = middleShare[std::min<std::size_t>(std::size_t(d - 2), std::size(middleShare) - 1)];
-    // A region's facets match those of depth 1 - alpha; below 1/n the region is the hull.
-    const double side = std::max(std::min(alpha, 1 - alpha), 1 / double(n));
-    const double falloff = std::pow(4 * side * (1 - side), 0.83 * (d - 1));
+    // A region has as many facets as that of depth 1 - alpha, and the count
+    // follows the points cut off, ceil(n alpha), at least one.
+    const double cut = std::max(std::ceil(double(n) * std::min(alpha, 1 - alpha) - 1e-9), 1.0);
+    const double side = cut / double(n);
+    const double falloff = std::pow(4 * side * (1 - side), 0.8 * (d - 1));
     const double guess = share * subsets(double(n), d - 1) * falloff;
     return guess >= 1e18 ? std::size_t(1e18) : std::size_t(std::max(guess, 1.0));
 }

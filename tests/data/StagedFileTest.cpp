@@ -415,5 +415,35 @@ TEST(StagedFileTest, MissingDirectoryFailsWithItsReason) {
     }
 }
 
+// Before commit the staged text can be read back, rewritten in place, cut
+// and lengthened, and writing goes on at its new end, in either naming; the
+// target sees only the committed result.
+TEST(StagedFileTest, TextIsRewrittenInPlaceBeforeCommit) {
+    for (const StagedFile::Naming naming : namings) {
+        SCOPED_TRACE(namingName(naming));
+        ScratchDirectory dir;
+        writeText("out.dat", "old");
+        StagedFile staged(resolveOutputTarget("out.dat"), {}, naming);
+        std::uint64_t size = 1;
+        ASSERT_TRUE(staged.size(size));
+        EXPECT_EQ(size, 0u);
+        ASSERT_TRUE(staged.writeAll("0123456789", 10));
+        ASSERT_TRUE(staged.writeAt(2, "ab", 2));
+        char back[4] = {};
+        ASSERT_TRUE(staged.readAt(1, back, 4));
+        EXPECT_EQ(std::string(back, 4), "1ab4");
+        ASSERT_TRUE(staged.resize(6));
+        ASSERT_TRUE(staged.writeAll("XY", 2));
+        ASSERT_TRUE(staged.resize(10));
+        ASSERT_TRUE(staged.size(size));
+        EXPECT_EQ(size, 10u);
+        ASSERT_TRUE(staged.writeAll("!", 1));
+        EXPECT_FALSE(staged.readAt(8, back, 4));
+        EXPECT_EQ(readText("out.dat"), "old");
+        ASSERT_TRUE(staged.commit());
+        EXPECT_EQ(readText("out.dat"), std::string("01ab45XY\0\0!", 11));
+    }
+}
+
 } // namespace
 } // namespace zregion

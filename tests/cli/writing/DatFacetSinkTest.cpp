@@ -1,6 +1,7 @@
 #include "writing/DatFacetSink.h"
 
 #include "data/DatWriter.h"
+#include "support/StringFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,47 @@ TEST(DatFacetSink, WritesTheTitleAndTheLastWalksFacetsOnlyWhenEnded) {
     EXPECT_TRUE(os.str().empty());
     sink.end(region.size());
     EXPECT_TRUE(os.str() == expected.str());
+}
+
+} // namespace
+} // namespace zregion
+
+namespace zregion {
+namespace {
+
+// Straight into a file that may still change, the text is the same for a
+// guess of the right length, a short one (widened on the way) and a long one
+// (narrowed at the end), after a walk that was given up. The short room
+// widens at 7000 facets of that walk, then at 8192 and 16384 of the last.
+TEST(DatFacetSink, WritesTheSameTextIntoARewritableFileWhateverTheGuess) {
+    WorkerPool workers(3);
+    const std::vector<PolytopeFacet> region = facetRun(0, 30000);
+    std::ostringstream expected;
+    DatWriter::write(region, workers, expected);
+    struct Case {
+        const char* name;
+        std::size_t guess;
+        std::size_t moves;
+    };
+    const Case cases[] = {{"right", 45678, 0}, {"short", 12, 3}, {"long", 123456789, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::StringFile file;
+        cli::DatFacetSink sink(file.stream, workers, &file, c.guess);
+        sink.start();
+        std::vector<PolytopeFacet> abandoned = facetRun(-5000, 7000);
+        sink.take(abandoned);
+        sink.start();
+        for (std::size_t first = 0; first < region.size(); first += 8192) {
+            std::vector<PolytopeFacet> block(region.begin() + std::ptrdiff_t(first),
+                                             region.begin() + std::ptrdiff_t(std::min(first + 8192, region.size())));
+            sink.take(block);
+        }
+        sink.end(region.size());
+        ASSERT_TRUE(file.stream.finish());
+        EXPECT_TRUE(file.text == expected.str());
+        EXPECT_EQ(sink.moves(), c.moves);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "cli/ToolHarness.h"
 #include "support/EveryCoreRun.h"
+#include "support/StringFile.h"
 
 #include "writing/JsonFacetSink.h"
 #include "run/Polytope.h"
@@ -102,24 +103,34 @@ TEST(StreamedJson, TheSinkWritesThePolytopeWithAndWithoutVertexIds) {
             copy.facets = facets;
             const Polytope expected = buildPolytope(copy);
 
-            std::ostringstream os;
             WorkerPool workers(2);
-            cli::JsonFacetSink sink(os, workers, d, 0.3);
             // A walk given up half way, as a restart after a tie leaves it, must leave no trace.
-            sink.start();
-            for (std::size_t first = facets.size() / 2; first < facets.size(); first += 3) {
-                std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
-                                                 facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
-                sink.take(block);
-            }
-            sink.start();
-            for (std::size_t first = 0; first < facets.size(); first += 3) {
-                std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
-                                                 facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
-                sink.take(block);
-            }
-            sink.end(facets.size());
-            sink.finish(PolytopeMeasure{});
+            const auto stream = [&](cli::JsonFacetSink& sink) {
+                sink.start();
+                for (std::size_t first = facets.size() / 2; first < facets.size(); first += 3) {
+                    std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
+                                                     facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
+                    sink.take(block);
+                }
+                sink.start();
+                for (std::size_t first = 0; first < facets.size(); first += 3) {
+                    std::vector<PolytopeFacet> block(facets.begin() + std::ptrdiff_t(first),
+                                                     facets.begin() + std::ptrdiff_t(std::min(first + 3, facets.size())));
+                    sink.take(block);
+                }
+                sink.end(facets.size());
+                sink.finish(PolytopeMeasure{});
+            };
+            std::ostringstream os;
+            cli::JsonFacetSink sink(os, workers, d, 0.3);
+            stream(sink);
+            // Straight into a file that may still change, after text of its own, the region's text is the same.
+            StringFile file;
+            file.stream << "head|";
+            cli::JsonFacetSink direct(file.stream, workers, d, 0.3, &file);
+            stream(direct);
+            ASSERT_TRUE(file.stream.finish());
+            EXPECT_TRUE(file.text == "head|" + os.str());
             const nlohmann::json region = nlohmann::json::parse(os.str());
             EXPECT_EQ(sink.vertices(), expected.vertices.size());
             ASSERT_EQ(region["facets"].size(), expected.faces.size());
