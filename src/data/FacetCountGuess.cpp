@@ -10,7 +10,7 @@ namespace {
 // Facets per (d - 1)-subset at alpha 0.5, for d = 2, 3, ...; beyond the table the last holds.
 constexpr double middleShare[] = {1.42, 2.3, 3.0, 3.3, 3.45};
 
-double subsets(double n, std::int32_t k) {
+double subsetCount(double n, std::int32_t k) {
     double count = 1;
     for (std::int32_t i = 0; i < k; ++i) count *= (n - i) / double(i + 1);
     return count;
@@ -26,7 +26,7 @@ std::size_t guessedFacetCount(std::int32_t d, std::int64_t n, double alpha) {
     const double cut = std::max(std::ceil(double(n) * std::min(alpha, 1 - alpha) - 1e-9), 1.0);
     const double side = cut / double(n);
     const double falloff = std::pow(4 * side * (1 - side), 0.8 * (d - 1));
-    const double guess = share * subsets(double(n), d - 1) * falloff;
+    const double guess = share * subsetCount(double(n), d - 1) * falloff;
     return guess >= 1e18 ? std::size_t(1e18) : std::size_t(std::max(guess, 1.0));
 }
 

@@ -10,7 +10,7 @@
 namespace zregion {
 namespace {
 
-std::string textOf(VertexTexts& texts, const std::vector<double>& vertex) {
+std::string cachedText(VertexTexts& texts, const std::vector<double>& vertex) {
     std::vector<char> out(VertexTexts::textRoom(vertex.size()));
     return std::string(out.data(), texts.write(vertex, out.data()));
 }
@@ -33,12 +33,14 @@ TEST(VertexTexts, GivesEachVertexTheTextFormedAfresh) {
         SCOPED_TRACE(std::to_string(slots) + " slots");
         VertexTexts texts(slots);
         for (int round = 0; round < 3; ++round)
-            for (const std::vector<double>& v : vertices) ASSERT_EQ(textOf(texts, v), formedText(v));
+            for (const std::vector<double>& v : vertices) ASSERT_EQ(cachedText(texts, v), formedText(v));
         // With a slot for each, the first round forms the texts and the later ones copy them.
-        if (slots == VertexTexts::defaultSlots) EXPECT_EQ(texts.formed(), vertices.size());
+        if (slots == VertexTexts::defaultSlots) {
+            EXPECT_EQ(texts.formed(), vertices.size());
+        }
         for (const std::vector<double>& v : {std::vector<double>{0.1, 0.2}, std::vector<double>{0.1, 0.2, 0.3, 0.4}})
-            EXPECT_EQ(textOf(texts, v), formedText(v));
-        EXPECT_EQ(textOf(texts, vertices[0]), formedText(vertices[0]));
+            EXPECT_EQ(cachedText(texts, v), formedText(v));
+        EXPECT_EQ(cachedText(texts, vertices[0]), formedText(vertices[0]));
     }
     EXPECT_EQ(formedText({-0.0, 1e-7}), "(-0;1e-07;) ");
 }

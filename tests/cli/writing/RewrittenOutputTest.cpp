@@ -13,7 +13,7 @@ namespace {
 
 // A turned grid: its ties show in no coordinate, so the walk meets one after
 // it has streamed facets and starts again on joggled data.
-std::string turnedGrid() {
+std::string tiltedGrid() {
     const double a = std::cos(0.3), b = std::sin(0.3), c = std::cos(0.7), e = std::sin(0.7);
     const double f = std::cos(0.5), g = std::sin(0.5);
     // Turns of 0.5 about z, 0.7 about x and 0.3 about z, one after another.
@@ -44,7 +44,7 @@ TEST(RewrittenOutput, AFileGetsTheBytesStandardOutputGetsAfterARestart) {
         {"JSON of two levels", {"-a", "0.1,0.5"}, "region.json"},
     };
     ScratchDirectory dir;
-    writeFile("grid.dat", turnedGrid());
+    writeFile("grid.dat", tiltedGrid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> toFile = c.options;
