@@ -33,14 +33,20 @@ void JsonFacetSink::start() {
         faces_.clear();
 }
 
-// A walk started again cuts the file back to where the region began.
+// A walk started again cuts the file back to where the region began. A
+// file that refuses is reported at finish rather than thrown into the walk.
 void JsonFacetSink::openInFile() {
     os_.flush();
-    if (!os_) return;
-    if (opened_)
-        file_->resize(begin_);
-    else
-        begin_ = file_->size();
+    if (!os_ || failure_) return;
+    try {
+        if (opened_)
+            file_->resize(begin_);
+        else
+            begin_ = file_->size();
+    } catch (...) {
+        failure_ = std::current_exception();
+        return;
+    }
     openRegion(os_, alpha_);
     opened_ = true;
 }
@@ -158,6 +164,7 @@ void JsonFacetSink::writeVertices(const std::vector<std::vector<double>>& vertic
 }
 
 void JsonFacetSink::finish(const PolytopeMeasure& measure) {
+    if (failure_) std::rethrow_exception(failure_);
     // A region found without a walk has no faces in the file yet, nor its head.
     if (file_ && !opened_) {
         openRegion(os_, alpha_);

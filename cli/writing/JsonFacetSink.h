@@ -10,6 +10,7 @@
 #include "run/VertexTable.h"
 
 #include <cstdint>
+#include <exception>
 #include <ostream>
 #include <vector>
 
@@ -58,6 +59,7 @@ private:
     double alpha_;
     RewritableFile* file_;
     bool opened_ = false;
+    std::exception_ptr failure_;
     std::uint64_t begin_ = 0;
     bool keeping_ = false;
     bool decided_ = false;

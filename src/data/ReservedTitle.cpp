@@ -17,35 +17,39 @@ bool ReservedTitle::flushed() {
 }
 
 void ReservedTitle::start(std::size_t guess) {
-    if (!flushed()) return;
-    if (started_)
-        file_.resize(begin_);
-    else
-        begin_ = file_.size();
-    started_ = true;
-    const std::string room = title_(guess);
-    room_ = room.size();
-    os_ << room;
+    change([&] {
+        if (started_)
+            file_.resize(begin_);
+        else
+            begin_ = file_.size();
+        started_ = true;
+        const std::string room = title_(guess);
+        room_ = room.size();
+        os_ << room;
+    });
 }
 
 void ReservedTitle::atLeast(std::size_t count) {
     if (!started_) return;
     const std::size_t length = title_(count).size();
-    if (length > room_) resizeRoom(length);
+    if (length > room_) change([&] { resizeRoom(length); });
 }
 
 void ReservedTitle::end(std::size_t count) {
     const std::string title = title_(count);
-    if (!started_) {
+    if (!started_ && !failure_) {
         os_ << title;
         return;
     }
-    if (title.size() != room_) resizeRoom(title.size());
-    if (flushed()) file_.writeAt(begin_, title.data(), title.size());
+    change([&] {
+        if (title.size() != room_) resizeRoom(title.size());
+        file_.writeAt(begin_, title.data(), title.size());
+    });
+    if (failure_) std::rethrow_exception(failure_);
 }
 
+// The stream is flushed, so the file holds every byte of the body.
 void ReservedTitle::resizeRoom(std::size_t length) {
-    if (!flushed()) return;
     const std::uint64_t body = begin_ + room_;
     const std::uint64_t end = file_.size();
     moveBody(body, begin_ + length, end - body);

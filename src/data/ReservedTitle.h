@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -28,12 +29,16 @@ public:
     // The count will be no smaller than count.
     void atLeast(std::size_t count);
     // Puts the title of count in its room; without a start, the title alone.
+    // A failure of the file on the way is thrown here, not into the walk
+    // that called start or atLeast.
     void end(std::size_t count);
     // How often the body has been moved, for the figures of how good the guesses are.
     std::size_t moves() const { return moves_; }
 
 private:
     bool flushed();
+    template <class Change>
+    void change(const Change& apply);
     void resizeRoom(std::size_t length);
     void moveBody(std::uint64_t from, std::uint64_t to, std::uint64_t length);
 
@@ -44,6 +49,17 @@ private:
     std::uint64_t begin_ = 0;
     std::size_t room_ = 0;
     std::size_t moves_ = 0;
+    std::exception_ptr failure_;
 };
+
+template <class Change>
+void ReservedTitle::change(const Change& apply) {
+    if (failure_ || !flushed()) return;
+    try {
+        apply();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
 
 } // namespace zregion

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,20 @@ TEST(ReservedTitle, EndedWithoutAStartWritesTheTitleAlone) {
     title.end(3);
     ASSERT_TRUE(file.stream.finish());
     EXPECT_EQ(file.text, "count 3\n");
+}
+
+// A file that refuses to move the body fails the end, not the walk that
+// told the count on the way.
+TEST(ReservedTitle, AFileThatRefusesFailsAtTheEnd) {
+    struct RefusingFile : test::StringFile {
+        void readAt(std::uint64_t, char*, std::size_t) override { throw std::runtime_error("refused"); }
+    };
+    RefusingFile file;
+    ReservedTitle title(file.stream, file, countTitle);
+    title.start(5);
+    file.stream << bodyOf(10);
+    EXPECT_NO_THROW(title.atLeast(50));
+    EXPECT_THROW(title.end(50), std::runtime_error);
 }
 
 } // namespace
