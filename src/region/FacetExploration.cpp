@@ -192,18 +192,35 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
 }
 
 // Each worker finds what the queue keeps of the schemes its own turns built,
-// so that admitting them in order takes no pass over the points.
+// so that admitting them in order takes no pass over the points, and the
+// streamed walk's keys of the facets in the seen set.
 template <class T>
 void FacetExploration<T>::keepBuiltSchemes() {
+    if (sharded.keysBuilt) sharded.builtKeys.resize(scratch.size());
     workers.forEach(scratch.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
         for (std::size_t w = begin; w < end; ++w) {
             RotationScratch<T>& s = scratch[w];
             if (s.builtKept.size() < s.built.size()) s.builtKept.resize(s.built.size());
             for (std::size_t i = schemesKept[w]; i < s.built.size(); ++i)
                 pendingFacets.keptSchemeInto(s.built[i], s.builtKept[i]);
+            if (sharded.keysBuilt) keyBuiltFacets(w, schemesKept[w]);
             schemesKept[w] = s.built.size();
         }
     });
+}
+
+// Twins are queued with their originals and never offered themselves.
+template <class T>
+void FacetExploration<T>::keyBuiltFacets(std::size_t worker, std::size_t from) {
+    const BuiltFacets<T>& built = scratch[worker].built;
+    std::vector<BuiltKey>& keys = sharded.builtKeys[worker];
+    if (keys.size() < built.size()) keys.resize(built.size());
+    for (std::size_t i = from; i < built.size(); ++i) {
+        const FacetT& f = built[i];
+        BuiltKey& k = keys[i];
+        k.twin = !f.mirrored && hasTwin(f, state.k, state.n, state.d);
+        k.prepared = !f.mirrored && seenFacets.prepareMembers(f.defset.data(), f.defset.size(), k.key);
+    }
 }
 
 template <class T>
@@ -291,6 +308,10 @@ std::size_t FacetExploration<T>::pairedBatchSize() const {
 // to the first facet whose hyperplane holds more than its points; false at it.
 template <class T>
 bool FacetExploration<T>::admitBatch(const std::vector<FacetT>& batch) {
+    if (admitsByShard(batch) && gatherCandidates(batch.size())) {
+        admitBatchByShard(batch);
+        return true;
+    }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (turns.crowded[i] && state.status == RegionStatus::Ok) {
             stopAtTie();
@@ -302,6 +323,127 @@ bool FacetExploration<T>::admitBatch(const std::vector<FacetT>& batch) {
         reportProgress(pendingFacets.size() + batch.size() - i - 1);
     }
     return true;
+}
+
+// The admissions by shard decide what the loop above decides when no facet
+// can fail or stop the walk and every key is a word of the seen set's width.
+template <class T>
+bool FacetExploration<T>::admitsByShard(const std::vector<FacetT>& batch) const {
+    if (!sharded.keysBuilt || state.settings.auditFacets || state.status != RegionStatus::Ok) return false;
+    if (!seenFacets.packed()) return false;
+    return std::none_of(turns.crowded.begin(), turns.crowded.begin() + std::ptrdiff_t(batch.size()),
+                        [](char c) { return c != 0; });
+}
+
+// The built facets in the order the loop offers them; false, with nothing
+// changed, when one has no prepared key.
+template <class T>
+bool FacetExploration<T>::gatherCandidates(std::size_t count) {
+    sharded.candidates.clear();
+    sharded.candidatesEnd.resize(count);
+    std::size_t ties = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
+            const RidgeTurn& turn = turns.turns[turns.slot(i, e)];
+            if (!turn.turned) continue;
+            if (turn.ratioTie) ++ties;
+            for (const std::int32_t index : {turn.lowerBuilt, turn.higherBuilt}) {
+                if (index < 0) continue;
+                const BuiltKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
+                if (!k.prepared) return false;
+                sharded.candidates.push_back(Candidate{k.key, std::uint32_t(turn.worker), index, 0});
+            }
+        }
+        sharded.candidatesEnd[i] = sharded.candidates.size();
+    }
+    state.ratioTies += ties;
+    return true;
+}
+
+// A stable counting sort: within a shard the keys keep the order of admission.
+template <class T>
+void FacetExploration<T>::groupByShard() {
+    std::vector<std::size_t>& begin = sharded.shardBegin;
+    begin.assign(SeenFacetSet::shardCount + 1, 0);
+    for (const Candidate& c : sharded.candidates) ++begin[SeenFacetSet::shardOf(c.key) + 1];
+    for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) begin[s + 1] += begin[s];
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+    sharded.keysByShard.resize(sharded.candidates.size());
+    for (Candidate& c : sharded.candidates) {
+        c.place = std::uint32_t(next[SeenFacetSet::shardOf(c.key)]++);
+        sharded.keysByShard[c.place] = c.key;
+    }
+}
+
+// Each shard takes its keys in the order of admission, so the first of
+// equal keys is the one found new, whichever thread holds the shard.
+template <class T>
+void FacetExploration<T>::insertByShard() {
+    constexpr std::size_t ahead = 8;
+    sharded.fresh.resize(sharded.keysByShard.size());
+    workers.forEach(SeenFacetSet::shardCount, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t s = begin; s < end; ++s) {
+            const std::size_t last = sharded.shardBegin[s + 1];
+            for (std::size_t p = sharded.shardBegin[s]; p < last; ++p) {
+                if (p + ahead < last) seenFacets.prefetch(sharded.keysByShard[p + ahead]);
+                sharded.fresh[p] = seenFacets.insertPrepared(sharded.keysByShard[p]) ? 1 : 0;
+            }
+        }
+    });
+}
+
+// The new facets in the order of admission, each with its twin after it,
+// and the twin slots in that order, as queueKept gives them.
+template <class T>
+void FacetExploration<T>::queueFresh(std::size_t count) {
+    sharded.queued.clear();
+    sharded.queuedEnd.resize(count);
+    std::size_t c = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (; c < sharded.candidatesEnd[i]; ++c) {
+            const Candidate& cand = sharded.candidates[c];
+            if (!sharded.fresh[cand.place]) continue;
+            if (!sharded.builtKeys[cand.worker][std::size_t(cand.index)].twin) {
+                sharded.queued.push_back(Queued{cand.worker, cand.index, -1});
+                continue;
+            }
+            const std::int32_t slot = twinSlots++;
+            sharded.queued.push_back(Queued{cand.worker, cand.index, slot});
+            sharded.queued.push_back(Queued{cand.worker, cand.index + 1, slot});
+        }
+        sharded.queuedEnd[i] = sharded.queued.size();
+    }
+}
+
+template <class T>
+void FacetExploration<T>::storeQueued() {
+    using Appended = typename FacetStore<T>::Appended;
+    pendingFacets.append(sharded.queued.size(), [&](std::size_t j) {
+        const Queued& q = sharded.queued[j];
+        RotationScratch<T>& s = scratch[q.worker];
+        const FacetT& f = s.built[std::size_t(q.index)];
+        return Appended{&f, &s.builtKept[std::size_t(q.index)], q.twinSlot >= 0 ? q.twinSlot : f.twinSlot};
+    }, workers);
+}
+
+// The counts and reports the loop makes after each facet of the batch.
+template <class T>
+void FacetExploration<T>::finishSharded(const std::vector<FacetT>& batch, std::size_t queuedBefore) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!batch[i].mirrored) ++finishedOriginals;
+        ++finishedCount;
+        reportProgress(queuedBefore + sharded.queuedEnd[i] + batch.size() - i - 1);
+    }
+}
+
+template <class T>
+void FacetExploration<T>::admitBatchByShard(const std::vector<FacetT>& batch) {
+    const std::size_t queuedBefore = pendingFacets.size();
+    groupByShard();
+    insertByShard();
+    queueFresh(batch.size());
+    storeQueued();
+    finishSharded(batch, queuedBefore);
 }
 
 // Every twin slot of the batch is done with, and the facets still queued
@@ -325,6 +467,8 @@ template <class T>
 void FacetExploration<T>::exploreStreaming(const FinishedBatch& finished) {
     std::vector<FacetT> batch;
     const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
+    // The workers key what they build, so that a batch is admitted by shard.
+    sharded.keysBuilt = true;
     while (!pendingFacets.empty()) {
         pendingFacets.takeFront(pairedBatchSize(), batch, workers);
         turnBatch(batch.size(), held, Walk::First);

@@ -66,6 +66,43 @@ private:
     TurnBatch<T> turns;
     // Each worker's built facets whose kept schemes are found.
     std::vector<std::size_t> schemesKept;
+    // What a worker found of a built facet for its admission.
+    struct BuiltKey {
+        SeenFacetSet::PreparedKey key;
+        bool twin = false;
+        bool prepared = false;
+    };
+    // A built facet offered for admission, in the order of admission, and
+    // its place among the keys of its shard.
+    struct Candidate {
+        SeenFacetSet::PreparedKey key;
+        std::uint32_t worker;
+        std::int32_t index;
+        std::uint32_t place;
+    };
+    // A facet the batch queues, with the twin slot it is queued with.
+    struct Queued {
+        std::uint32_t worker;
+        std::int32_t index;
+        std::int32_t twinSlot;
+    };
+    // The admission of a batch decided by shard on the workers: each worker's
+    // built facets' keys, the candidates in order (candidatesEnd: each batch
+    // facet's end among them), their keys grouped by shard in that order,
+    // whether each was new, and the facets queued (queuedEnd: each batch
+    // facet's end among them).
+    struct ShardedAdmission {
+        bool keysBuilt = false;
+        std::vector<std::vector<BuiltKey>> builtKeys;
+        std::vector<Candidate> candidates;
+        std::vector<std::size_t> candidatesEnd;
+        std::vector<std::size_t> shardBegin;
+        std::vector<SeenFacetSet::PreparedKey> keysByShard;
+        std::vector<char> fresh;
+        std::vector<Queued> queued;
+        std::vector<std::size_t> queuedEnd;
+    };
+    ShardedAdmission sharded;
     // The first walk's scans of the facets that have twins, for their twins.
     KeptScans<T> keptScans;
     std::int32_t twinSlots = 0;
@@ -85,6 +122,15 @@ private:
     void completeSkippedRidges();
     std::size_t pairedBatchSize() const;
     bool admitBatch(const std::vector<FacetT>& batch);
+    void keyBuiltFacets(std::size_t worker, std::size_t from);
+    bool admitsByShard(const std::vector<FacetT>& batch) const;
+    bool gatherCandidates(std::size_t count);
+    void groupByShard();
+    void insertByShard();
+    void queueFresh(std::size_t count);
+    void storeQueued();
+    void finishSharded(const std::vector<FacetT>& batch, std::size_t queuedBefore);
+    void admitBatchByShard(const std::vector<FacetT>& batch);
     void dropKeptScansOf(const std::vector<FacetT>& batch);
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;
