@@ -203,7 +203,7 @@ void FacetStore<T>::append(std::size_t total, const AppendSource& source, Worker
     placeAppend(total);
     const std::size_t first = taken + count;
     workers.forEach(total, 512, [&](std::size_t begin, std::size_t end, unsigned) {
-        for (std::size_t j = begin; j < end; ++j) packAppended(source(j), first + j);
+        for (std::size_t j = begin; j < end; ++j) packAppended(source(j), j, first + j);
     });
     count += total;
     for (std::size_t c = first / chunkFacets; c < chunks.size(); ++c)
@@ -229,36 +229,35 @@ void FacetStore<T>::widenForAppend(std::size_t total) {
 // records take, padded as pack pads them.
 template <class T>
 void FacetStore<T>::placeAppend(std::size_t total) {
-    std::size_t index = taken + count;
-    for (std::size_t j = 0; j < total; ++j, ++index) {
+    appendShapeIds.resize(total);
+    for (std::size_t j = 0; j < total;) {
         Chunk& c = openChunk();
-        const std::uint32_t flips = appendFlips[j];
-        appendFlips[j] = std::uint32_t(c.flips.size());
-        c.flips.resize(c.flips.size() + flips);
-        c.records.push_back(Record{0, 0, 0, 0, 0, appendFlips[j], shapeOf(appendShapes[j]), 0});
-        if (index % chunkFacets + 1 == chunkFacets || j + 1 == total) {
-            c.normals.resize(c.records.size() * normalWidth, T(0));
-            c.defsets.resize(c.records.size() * defsetWidth, -1);
-            if (!recoversSides()) c.schemes.resize(c.records.size() * schemeBlocks, Block(0));
-            c.sums.resize(c.records.size() * sumWidth, 0.0);
+        const std::size_t used = std::min(chunkFacets, c.records.size() + total - j);
+        for (; c.records.size() < used; ++j) {
+            appendShapeIds[j] = shapeOf(appendShapes[j]);
+            const std::uint32_t flips = appendFlips[j];
+            appendFlips[j] = std::uint32_t(c.flips.size());
+            c.flips.resize(c.flips.size() + flips);
+            c.records.emplace_back();
         }
+        c.normals.resize(used * normalWidth, T(0));
+        c.defsets.resize(used * defsetWidth, -1);
+        if (!recoversSides()) c.schemes.resize(used * schemeBlocks, Block(0));
+        c.sums.resize(used * sumWidth, 0.0);
     }
 }
 
 template <class T>
-void FacetStore<T>::packAppended(const Appended& a, std::size_t index) {
+void FacetStore<T>::packAppended(const Appended& a, std::size_t j, std::size_t index) {
     const FacetT& facet = *a.facet;
     Chunk& c = chunks[index / chunkFacets];
     const std::size_t slot = index % chunkFacets;
-    Record& r = c.records[slot];
-    if (recoversSides()) std::copy(a.kept->flips.begin(), a.kept->flips.end(), c.flips.begin() + r.flipsBegin);
-    r.belowTag = facet.below.tag;
-    r.droppedIndex = facet.droppedIndex;
-    r.addedIndex = facet.addedIndex;
-    r.belowCount = facet.belowCount;
-    r.twinSlot = a.twinSlot;
-    r.flags = std::uint8_t((facet.mirrored ? mirroredFlag : 0) | (facet.onePoint ? onePointFlag : 0) |
-                           (recoversSides() && a.kept->guessed ? guessedFlag : 0));
+    const std::uint32_t flipsBegin = appendFlips[j];
+    if (recoversSides()) std::copy(a.kept->flips.begin(), a.kept->flips.end(), c.flips.begin() + flipsBegin);
+    const auto flags = std::uint8_t((facet.mirrored ? mirroredFlag : 0) | (facet.onePoint ? onePointFlag : 0) |
+                                    (recoversSides() && a.kept->guessed ? guessedFlag : 0));
+    c.records[slot] = Record{facet.below.tag, facet.droppedIndex, facet.addedIndex, facet.belowCount,
+                             a.twinSlot, flipsBegin, appendShapeIds[j], flags};
     std::copy(facet.normal.coords.begin(), facet.normal.coords.end(), c.normals.begin() + std::ptrdiff_t(slot * normalWidth));
     std::copy(facet.defset.begin(), facet.defset.end(), c.defsets.begin() + std::ptrdiff_t(slot * defsetWidth));
     if (!recoversSides()) boost::to_block_range(facet.scheme, c.schemes.begin() + std::ptrdiff_t(slot * schemeBlocks));

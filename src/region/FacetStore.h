@@ -146,7 +146,7 @@ private:
     std::uint16_t shapeOf(const FacetT& facet) { return shapeOf(shapeKeyOf(facet)); }
     void widenForAppend(std::size_t total);
     void placeAppend(std::size_t total);
-    void packAppended(const Appended& a, std::size_t index);
+    void packAppended(const Appended& a, std::size_t j, std::size_t index);
     std::size_t flipCountAt(const Chunk& c, std::size_t slot) const;
     void pack(const FacetT& facet, Chunk& chunk);
     void pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk);
@@ -169,10 +169,11 @@ private:
     std::vector<Shape> shapes;
     std::uint16_t lastShape = 0;
     SideRecovery recovery;
-    // Each appended facet's shape and flip count, then its shape's number and
-    // where its flips begin; kept from one append to the next.
+    // Each appended facet's shape, its flip count and then where its flips
+    // begin, and its shape's number; kept from one append to the next.
     std::vector<Shape> appendShapes;
     std::vector<std::uint32_t> appendFlips;
+    std::vector<std::uint16_t> appendShapeIds;
 };
 
 extern template class FacetStore<float>;
