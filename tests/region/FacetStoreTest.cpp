@@ -192,7 +192,6 @@ TYPED_TEST(FacetStoreTest, AppendsOnTheWorkersWhatPushesStore) {
         std::size_t facets;
         std::int32_t d;
         std::int32_t n;
-        std::size_t takenBefore;
     };
     const Append appends[] = {{1, 2, 20}, {3000, 2, 20}, {2500, 2, 20}, {1200, 3, 70}, {5000, 3, 70}};
     WorkerPool workers(3);
