@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t batchFacets = 8192;
 // Facets one thread takes at a time, at most.
 constexpr std::size_t walkBlockFacets = 32;
+// Facets of a batch whose admission one thread prepares at a time.
+constexpr std::size_t admissionPartFacets = 256;
 
 // A narrow front of the walk, as a hull's is, is cut finer so that every
 // thread gets some, but a block keeps a few thousand point operations, so
@@ -335,44 +337,78 @@ bool FacetExploration<T>::admitsByShard(const std::vector<FacetT>& batch) const 
                         [](char c) { return c != 0; });
 }
 
-// The built facets in the order the loop offers them; false, with nothing
-// changed, when one has no prepared key.
+// The built facets in the order the loop offers them, gathered in parts on
+// the workers; false, with nothing changed, when one has no prepared key.
 template <class T>
 bool FacetExploration<T>::gatherCandidates(std::size_t count) {
-    sharded.candidates.clear();
-    sharded.candidatesEnd.resize(count);
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    if (sharded.parts.size() < parts) sharded.parts.resize(parts);
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) gatherPart(p, count);
+    });
     std::size_t ties = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
-            const RidgeTurn& turn = turns.turns[turns.slot(i, e)];
-            if (!turn.turned) continue;
-            if (turn.ratioTie) ++ties;
-            for (const std::int32_t index : {turn.lowerBuilt, turn.higherBuilt}) {
-                if (index < 0) continue;
-                const BuiltKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
-                if (!k.prepared) return false;
-                sharded.candidates.push_back(Candidate{k.key, std::uint32_t(turn.worker), index, 0});
-            }
-        }
-        sharded.candidatesEnd[i] = sharded.candidates.size();
+    for (std::size_t p = 0; p < parts; ++p) {
+        if (!sharded.parts[p].prepared) return false;
+        ties += sharded.parts[p].ties;
     }
     state.ratioTies += ties;
     return true;
 }
 
-// A stable counting sort: within a shard the keys keep the order of admission.
 template <class T>
-void FacetExploration<T>::groupByShard() {
+void FacetExploration<T>::gatherPart(std::size_t p, std::size_t count) {
+    AdmissionPart& part = sharded.parts[p];
+    part.candidates.clear();
+    part.candidatesEnd.clear();
+    part.inShard.fill(0);
+    part.ties = 0;
+    part.prepared = true;
+    const std::size_t last = std::min(count, (p + 1) * admissionPartFacets);
+    for (std::size_t i = p * admissionPartFacets; i < last; ++i) {
+        for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
+            const RidgeTurn& turn = turns.turns[turns.slot(i, e)];
+            if (!turn.turned) continue;
+            if (turn.ratioTie) ++part.ties;
+            for (const std::int32_t index : {turn.lowerBuilt, turn.higherBuilt}) {
+                if (index < 0) continue;
+                const BuiltKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
+                if (!k.prepared) {
+                    part.prepared = false;
+                    return;
+                }
+                part.candidates.push_back(Candidate{k.key, std::uint32_t(turn.worker), index, 0});
+                ++part.inShard[SeenFacetSet::shardOf(k.key)];
+            }
+        }
+        part.candidatesEnd.push_back(std::uint32_t(part.candidates.size()));
+    }
+}
+
+// A stable counting sort: within a shard the keys keep the order of
+// admission, the parts' keys one part after another.
+template <class T>
+void FacetExploration<T>::groupByShard(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
     std::vector<std::size_t>& begin = sharded.shardBegin;
     begin.assign(SeenFacetSet::shardCount + 1, 0);
-    for (const Candidate& c : sharded.candidates) ++begin[SeenFacetSet::shardOf(c.key) + 1];
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) begin[s + 1] += sharded.parts[p].inShard[s];
     for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) begin[s + 1] += begin[s];
     std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
-    sharded.keysByShard.resize(sharded.candidates.size());
-    for (Candidate& c : sharded.candidates) {
-        c.place = std::uint32_t(next[SeenFacetSet::shardOf(c.key)]++);
-        sharded.keysByShard[c.place] = c.key;
-    }
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) {
+            const std::uint32_t keys = sharded.parts[p].inShard[s];
+            sharded.parts[p].inShard[s] = std::uint32_t(next[s]);
+            next[s] += keys;
+        }
+    sharded.keysByShard.resize(begin.back());
+    workers.forEach(parts, 1, [&](std::size_t first, std::size_t end, unsigned) {
+        for (std::size_t p = first; p < end; ++p)
+            for (Candidate& c : sharded.parts[p].candidates) {
+                c.place = sharded.parts[p].inShard[SeenFacetSet::shardOf(c.key)]++;
+                sharded.keysByShard[c.place] = c.key;
+            }
+    });
 }
 
 // Each shard takes its keys in the order of admission, so the first of
@@ -393,26 +429,64 @@ void FacetExploration<T>::insertByShard() {
 }
 
 // The new facets in the order of admission, each with its twin after it,
-// and the twin slots in that order, as queueKept gives them.
+// and the twin slots in that order, as queueKept gives them: each part
+// queues its own, then takes its place after the parts before it.
 template <class T>
 void FacetExploration<T>::queueFresh(std::size_t count) {
-    sharded.queued.clear();
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) queuePart(sharded.parts[p]);
+    });
+    std::size_t queued = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        AdmissionPart& part = sharded.parts[p];
+        part.queuedFirst = queued;
+        part.twinFirst = twinSlots;
+        queued += part.queued.size();
+        twinSlots += part.twins;
+    }
+    sharded.queued.resize(queued);
     sharded.queuedEnd.resize(count);
+    placeQueued(count);
+}
+
+template <class T>
+void FacetExploration<T>::queuePart(AdmissionPart& part) {
+    part.queued.clear();
+    part.queuedEnd.clear();
+    part.twins = 0;
     std::size_t c = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (; c < sharded.candidatesEnd[i]; ++c) {
-            const Candidate& cand = sharded.candidates[c];
+    for (const std::uint32_t end : part.candidatesEnd) {
+        for (; c < end; ++c) {
+            const Candidate& cand = part.candidates[c];
             if (!sharded.fresh[cand.place]) continue;
             if (!sharded.builtKeys[cand.worker][std::size_t(cand.index)].twin) {
-                sharded.queued.push_back(Queued{cand.worker, cand.index, -1});
+                part.queued.push_back(Queued{cand.worker, cand.index, -1});
                 continue;
             }
-            const std::int32_t slot = twinSlots++;
-            sharded.queued.push_back(Queued{cand.worker, cand.index, slot});
-            sharded.queued.push_back(Queued{cand.worker, cand.index + 1, slot});
+            const std::int32_t slot = part.twins++;
+            part.queued.push_back(Queued{cand.worker, cand.index, slot});
+            part.queued.push_back(Queued{cand.worker, cand.index + 1, slot});
         }
-        sharded.queuedEnd[i] = sharded.queued.size();
+        part.queuedEnd.push_back(std::uint32_t(part.queued.size()));
     }
+}
+
+template <class T>
+void FacetExploration<T>::placeQueued(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) {
+            const AdmissionPart& part = sharded.parts[p];
+            for (std::size_t j = 0; j < part.queued.size(); ++j) {
+                Queued q = part.queued[j];
+                if (q.twinSlot >= 0) q.twinSlot += part.twinFirst;
+                sharded.queued[part.queuedFirst + j] = q;
+            }
+            for (std::size_t i = 0; i < part.queuedEnd.size(); ++i)
+                sharded.queuedEnd[p * admissionPartFacets + i] = part.queuedFirst + part.queuedEnd[i];
+        }
+    });
 }
 
 template <class T>
@@ -439,7 +513,7 @@ void FacetExploration<T>::finishSharded(const std::vector<FacetT>& batch, std::s
 template <class T>
 void FacetExploration<T>::admitBatchByShard(const std::vector<FacetT>& batch) {
     const std::size_t queuedBefore = pendingFacets.size();
-    groupByShard();
+    groupByShard(batch.size());
     insertByShard();
     queueFresh(batch.size());
     storeQueued();

@@ -9,6 +9,7 @@
 #include "region/RidgeTurn.h"
 #include "region/SeenFacetSet.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -86,16 +87,31 @@ private:
         std::int32_t index;
         std::int32_t twinSlot;
     };
+    // A run of a batch's facets whose candidates one worker gathers and
+    // queues: the candidates in order (candidatesEnd: each facet's end among
+    // them), how many fall in each shard and then where the part's first key
+    // of each shard goes, and the facets it queues, their twin slots counted
+    // from 0 (queuedEnd: each facet's end among them).
+    struct alignas(64) AdmissionPart {
+        std::vector<Candidate> candidates;
+        std::vector<std::uint32_t> candidatesEnd;
+        std::array<std::uint32_t, SeenFacetSet::shardCount> inShard{};
+        std::size_t ties = 0;
+        bool prepared = true;
+        std::vector<Queued> queued;
+        std::vector<std::uint32_t> queuedEnd;
+        std::int32_t twins = 0;
+        std::size_t queuedFirst = 0;
+        std::int32_t twinFirst = 0;
+    };
     // The admission of a batch decided by shard on the workers: each worker's
-    // built facets' keys, the candidates in order (candidatesEnd: each batch
-    // facet's end among them), their keys grouped by shard in that order,
-    // whether each was new, and the facets queued (queuedEnd: each batch
-    // facet's end among them).
+    // built facets' keys, the batch's parts, the keys grouped by shard in the
+    // order of admission, whether each was new, and the facets queued
+    // (queuedEnd: each batch facet's end among them).
     struct ShardedAdmission {
         bool keysBuilt = false;
         std::vector<std::vector<BuiltKey>> builtKeys;
-        std::vector<Candidate> candidates;
-        std::vector<std::size_t> candidatesEnd;
+        std::vector<AdmissionPart> parts;
         std::vector<std::size_t> shardBegin;
         std::vector<SeenFacetSet::PreparedKey> keysByShard;
         std::vector<char> fresh;
@@ -125,9 +141,12 @@ private:
     void keyBuiltFacets(std::size_t worker, std::size_t from);
     bool admitsByShard(const std::vector<FacetT>& batch) const;
     bool gatherCandidates(std::size_t count);
-    void groupByShard();
+    void gatherPart(std::size_t part, std::size_t count);
+    void groupByShard(std::size_t count);
     void insertByShard();
     void queueFresh(std::size_t count);
+    void queuePart(AdmissionPart& part);
+    void placeQueued(std::size_t count);
     void storeQueued();
     void finishSharded(const std::vector<FacetT>& batch, std::size_t queuedBefore);
     void admitBatchByShard(const std::vector<FacetT>& batch);

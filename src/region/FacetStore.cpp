@@ -233,17 +233,21 @@ void FacetStore<T>::placeAppend(std::size_t total) {
     for (std::size_t j = 0; j < total;) {
         Chunk& c = openChunk();
         const std::size_t used = std::min(chunkFacets, c.records.size() + total - j);
-        for (; c.records.size() < used; ++j) {
-            appendShapeIds[j] = shapeOf(appendShapes[j]);
-            const std::uint32_t flips = appendFlips[j];
-            appendFlips[j] = std::uint32_t(c.flips.size());
-            c.flips.resize(c.flips.size() + flips);
-            c.records.emplace_back();
+        const std::size_t end = j + used - c.records.size();
+        for (std::size_t i = j; i < end; ++i) appendShapeIds[i] = shapeOf(appendShapes[i]);
+        if (recoversSides()) {
+            for (std::size_t i = j; i < end; ++i) {
+                const std::uint32_t flips = appendFlips[i];
+                appendFlips[i] = std::uint32_t(c.flips.size());
+                c.flips.resize(c.flips.size() + flips);
+            }
         }
+        c.records.resize(used);
         c.normals.resize(used * normalWidth, T(0));
         c.defsets.resize(used * defsetWidth, -1);
         if (!recoversSides()) c.schemes.resize(used * schemeBlocks, Block(0));
         c.sums.resize(used * sumWidth, 0.0);
+        j = end;
     }
 }
 
