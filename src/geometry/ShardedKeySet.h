@@ -40,8 +40,12 @@ public:
     }
     // Asks for the line a key of this hash is probed at first, ahead of its insertion.
     void prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
         const Shard& shard = shards[shardOf(hash)];
         if (!shard.slots.empty()) __builtin_prefetch(shard.slots.data() + slotOf(hash, shard.slots.size()));
+#else
+        (void)hash;
+#endif
     }
     static std::size_t shardOf(std::uint64_t hash) { return std::size_t(hash >> (64 - shardBits)); }
 

@@ -215,11 +215,11 @@ void FacetExploration<T>::keepBuiltSchemes() {
 template <class T>
 void FacetExploration<T>::keyBuiltFacets(std::size_t worker, std::size_t from) {
     const BuiltFacets<T>& built = scratch[worker].built;
-    std::vector<BuiltKey>& keys = sharded.builtKeys[worker];
+    std::vector<BuiltFacetKey>& keys = sharded.builtKeys[worker];
     if (keys.size() < built.size()) keys.resize(built.size());
     for (std::size_t i = from; i < built.size(); ++i) {
         const FacetT& f = built[i];
-        BuiltKey& k = keys[i];
+        BuiltFacetKey& k = keys[i];
         k.twin = !f.mirrored && hasTwin(f, state.k, state.n, state.d);
         k.prepared = !f.mirrored && seenFacets.prepareMembers(f.defset.data(), f.defset.size(), k.key);
     }
@@ -371,12 +371,12 @@ void FacetExploration<T>::gatherPart(std::size_t p, std::size_t count) {
             if (turn.ratioTie) ++part.ties;
             for (const std::int32_t index : {turn.lowerBuilt, turn.higherBuilt}) {
                 if (index < 0) continue;
-                const BuiltKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
+                const BuiltFacetKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
                 if (!k.prepared) {
                     part.prepared = false;
                     return;
                 }
-                part.candidates.push_back(Candidate{k.key, std::uint32_t(turn.worker), index, 0});
+                part.candidates.push_back(AdmissionCandidate{k.key, std::uint32_t(turn.worker), index, 0});
                 ++part.inShard[SeenFacetSet::shardOf(k.key)];
             }
         }
@@ -404,7 +404,7 @@ void FacetExploration<T>::groupByShard(std::size_t count) {
     sharded.keysByShard.resize(begin.back());
     workers.forEach(parts, 1, [&](std::size_t first, std::size_t end, unsigned) {
         for (std::size_t p = first; p < end; ++p)
-            for (Candidate& c : sharded.parts[p].candidates) {
+            for (AdmissionCandidate& c : sharded.parts[p].candidates) {
                 c.place = sharded.parts[p].inShard[SeenFacetSet::shardOf(c.key)]++;
                 sharded.keysByShard[c.place] = c.key;
             }
@@ -458,15 +458,15 @@ void FacetExploration<T>::queuePart(AdmissionPart& part) {
     std::size_t c = 0;
     for (const std::uint32_t end : part.candidatesEnd) {
         for (; c < end; ++c) {
-            const Candidate& cand = part.candidates[c];
+            const AdmissionCandidate& cand = part.candidates[c];
             if (!sharded.fresh[cand.place]) continue;
             if (!sharded.builtKeys[cand.worker][std::size_t(cand.index)].twin) {
-                part.queued.push_back(Queued{cand.worker, cand.index, -1});
+                part.queued.push_back(QueuedFacet{cand.worker, cand.index, -1});
                 continue;
             }
             const std::int32_t slot = part.twins++;
-            part.queued.push_back(Queued{cand.worker, cand.index, slot});
-            part.queued.push_back(Queued{cand.worker, cand.index + 1, slot});
+            part.queued.push_back(QueuedFacet{cand.worker, cand.index, slot});
+            part.queued.push_back(QueuedFacet{cand.worker, cand.index + 1, slot});
         }
         part.queuedEnd.push_back(std::uint32_t(part.queued.size()));
     }
@@ -479,7 +479,7 @@ void FacetExploration<T>::placeQueued(std::size_t count) {
         for (std::size_t p = begin; p < end; ++p) {
             const AdmissionPart& part = sharded.parts[p];
             for (std::size_t j = 0; j < part.queued.size(); ++j) {
-                Queued q = part.queued[j];
+                QueuedFacet q = part.queued[j];
                 if (q.twinSlot >= 0) q.twinSlot += part.twinFirst;
                 sharded.queued[part.queuedFirst + j] = q;
             }
@@ -493,7 +493,7 @@ template <class T>
 void FacetExploration<T>::storeQueued() {
     using Appended = typename FacetStore<T>::Appended;
     pendingFacets.append(sharded.queued.size(), [&](std::size_t j) {
-        const Queued& q = sharded.queued[j];
+        const QueuedFacet& q = sharded.queued[j];
         RotationScratch<T>& s = scratch[q.worker];
         const FacetT& f = s.built[std::size_t(q.index)];
         return Appended{&f, &s.builtKept[std::size_t(q.index)], q.twinSlot >= 0 ? q.twinSlot : f.twinSlot};
