@@ -82,7 +82,7 @@ std::size_t SeenFacetSet::unpackInto(std::uint64_t word, std::size_t members, st
 
 // Every word is made again with more fields.
 void SeenFacetSet::packAt(std::size_t members) {
-    PackedKeyTable wider(emptyWordFor(members));
+    PackedKeyTable wider(emptyWordFor(members), members * std::size_t(fieldBits) <= 32);
     KeyBuffer key(members);
     packedKeys.forEachKey([&](std::uint64_t word) {
         wider.insert(wordOf(key.data(), unpackInto(word, width, key.data()), members));
