@@ -19,9 +19,14 @@ class ShardedKeySet {
 public:
     explicit ShardedKeySet(Key emptyKey = Key{}) : emptyKey(emptyKey) {}
 
+    static constexpr int shardBits = 6;
+    static constexpr std::size_t shardCount = std::size_t(1) << shardBits;
+
     // Whether the key was new; it is held from now on.
-    bool insert(const Key& key) {
-        const std::uint64_t hash = Hash{}(key);
+    bool insert(const Key& key) { return insertHashed(key, Hash{}(key)); }
+    // The same with the key's hash found before; insertions into different
+    // shards may run on different threads at once.
+    bool insertHashed(const Key& key, std::uint64_t hash) {
         Shard& shard = shards[shardOf(hash)];
         if (4 * (shard.stored + 1) > 3 * shard.slots.size()) grow(shard);
         std::size_t slot = slotOf(hash, shard.slots.size());
@@ -31,9 +36,18 @@ public:
         }
         shard.slots[slot] = key;
         ++shard.stored;
-        ++stored;
         return true;
     }
+    // Asks for the line a key of this hash is probed at first, ahead of its insertion.
+    void prefetch(std::uint64_t hash) const {
+#if defined(__GNUC__) || defined(__clang__)
+        const Shard& shard = shards[shardOf(hash)];
+        if (!shard.slots.empty()) __builtin_prefetch(shard.slots.data() + slotOf(hash, shard.slots.size()));
+#else
+        (void)hash;
+#endif
+    }
+    static std::size_t shardOf(std::uint64_t hash) { return std::size_t(hash >> (64 - shardBits)); }
 
     bool contains(const Key& key) const {
         const std::uint64_t hash = Hash{}(key);
@@ -47,7 +61,11 @@ public:
         return false;
     }
 
-    std::size_t size() const { return stored; }
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (const Shard& shard : shards) total += shard.stored;
+        return total;
+    }
     std::size_t bytes() const {
         std::size_t total = 0;
         for (const Shard& shard : shards) total += shard.slots.capacity() * sizeof(Key);
@@ -62,13 +80,11 @@ public:
     }
 
 private:
-    struct Shard {
+    // Threads that fill different shards at once write no common line.
+    struct alignas(64) Shard {
         std::vector<Key> slots;
         std::size_t stored = 0;
     };
-    static constexpr int shardBits = 6;
-
-    static std::size_t shardOf(std::uint64_t hash) { return std::size_t(hash >> (64 - shardBits)); }
     // The low 32 bits scaled to the shard's size, which need not be a power of two.
     static std::size_t slotOf(std::uint64_t hash, std::size_t size) {
         return std::size_t((std::uint64_t(std::uint32_t(hash)) * size) >> 32);
@@ -88,8 +104,8 @@ private:
     }
 
     Key emptyKey;
-    std::size_t stored = 0;
-    std::array<Shard, std::size_t(1) << shardBits> shards;
+    // Each shard counts its own keys, so that no two threads write one count.
+    std::array<Shard, shardCount> shards;
 };
 
 } // namespace zregion

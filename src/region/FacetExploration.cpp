@@ -15,6 +15,8 @@ namespace {
 constexpr std::size_t batchFacets = 8192;
 // Facets one thread takes at a time, at most.
 constexpr std::size_t walkBlockFacets = 32;
+// Facets of a batch whose admission one thread prepares at a time.
+constexpr std::size_t admissionPartFacets = 256;
 
 // A narrow front of the walk, as a hull's is, is cut finer so that every
 // thread gets some, but a block keeps a few thousand point operations, so
@@ -192,18 +194,35 @@ void FacetExploration<T>::turnBatch(std::size_t count, const BatchSource& source
 }
 
 // Each worker finds what the queue keeps of the schemes its own turns built,
-// so that admitting them in order takes no pass over the points.
+// so that admitting them in order takes no pass over the points, and the
+// streamed walk's keys of the facets in the seen set.
 template <class T>
 void FacetExploration<T>::keepBuiltSchemes() {
+    if (sharded.keysBuilt) sharded.builtKeys.resize(scratch.size());
     workers.forEach(scratch.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
         for (std::size_t w = begin; w < end; ++w) {
             RotationScratch<T>& s = scratch[w];
             if (s.builtKept.size() < s.built.size()) s.builtKept.resize(s.built.size());
             for (std::size_t i = schemesKept[w]; i < s.built.size(); ++i)
                 pendingFacets.keptSchemeInto(s.built[i], s.builtKept[i]);
+            if (sharded.keysBuilt) keyBuiltFacets(w, schemesKept[w]);
             schemesKept[w] = s.built.size();
         }
     });
+}
+
+// Twins are queued with their originals and never offered themselves.
+template <class T>
+void FacetExploration<T>::keyBuiltFacets(std::size_t worker, std::size_t from) {
+    const BuiltFacets<T>& built = scratch[worker].built;
+    std::vector<BuiltFacetKey>& keys = sharded.builtKeys[worker];
+    if (keys.size() < built.size()) keys.resize(built.size());
+    for (std::size_t i = from; i < built.size(); ++i) {
+        const FacetT& f = built[i];
+        BuiltFacetKey& k = keys[i];
+        k.twin = !f.mirrored && hasTwin(f, state.k, state.n, state.d);
+        k.prepared = !f.mirrored && seenFacets.prepareMembers(f.defset.data(), f.defset.size(), k.key);
+    }
 }
 
 template <class T>
@@ -291,6 +310,10 @@ std::size_t FacetExploration<T>::pairedBatchSize() const {
 // to the first facet whose hyperplane holds more than its points; false at it.
 template <class T>
 bool FacetExploration<T>::admitBatch(const std::vector<FacetT>& batch) {
+    if (admitsByShard(batch) && gatherCandidates(batch.size())) {
+        admitBatchByShard(batch);
+        return true;
+    }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (turns.crowded[i] && state.status == RegionStatus::Ok) {
             stopAtTie();
@@ -302,6 +325,199 @@ bool FacetExploration<T>::admitBatch(const std::vector<FacetT>& batch) {
         reportProgress(pendingFacets.size() + batch.size() - i - 1);
     }
     return true;
+}
+
+// The admissions by shard decide what the loop above decides when no facet
+// can fail or stop the walk and every key is a word of the seen set's width.
+template <class T>
+bool FacetExploration<T>::admitsByShard(const std::vector<FacetT>& batch) const {
+    if (!sharded.keysBuilt || state.settings.auditFacets || state.status != RegionStatus::Ok) return false;
+    if (!seenFacets.packed()) return false;
+    return std::none_of(turns.crowded.begin(), turns.crowded.begin() + std::ptrdiff_t(batch.size()),
+                        [](char c) { return c != 0; });
+}
+
+// The built facets in the order the loop offers them, gathered in parts on
+// the workers; false, with nothing changed, when one has no prepared key.
+template <class T>
+bool FacetExploration<T>::gatherCandidates(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    if (sharded.parts.size() < parts) sharded.parts.resize(parts);
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) gatherPart(p, count);
+    });
+    std::size_t ties = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        if (!sharded.parts[p].prepared) return false;
+        ties += sharded.parts[p].ties;
+    }
+    state.ratioTies += ties;
+    return true;
+}
+
+template <class T>
+void FacetExploration<T>::gatherPart(std::size_t p, std::size_t count) {
+    AdmissionPart& part = sharded.parts[p];
+    part.candidates.clear();
+    part.candidatesEnd.clear();
+    part.inShard.fill(0);
+    part.ties = 0;
+    part.prepared = true;
+    const std::size_t last = std::min(count, (p + 1) * admissionPartFacets);
+    for (std::size_t i = p * admissionPartFacets; i < last; ++i) {
+        for (std::size_t e = 0; e < std::size_t(state.d); ++e) {
+            const RidgeTurn& turn = turns.turns[turns.slot(i, e)];
+            if (!turn.turned) continue;
+            if (turn.ratioTie) ++part.ties;
+            for (const std::int32_t index : {turn.lowerBuilt, turn.higherBuilt}) {
+                if (index < 0) continue;
+                const BuiltFacetKey& k = sharded.builtKeys[turn.worker][std::size_t(index)];
+                if (!k.prepared) {
+                    part.prepared = false;
+                    return;
+                }
+                part.candidates.push_back(AdmissionCandidate{k.key, std::uint32_t(turn.worker), index, 0});
+                ++part.inShard[SeenFacetSet::shardOf(k.key)];
+            }
+        }
+        part.candidatesEnd.push_back(std::uint32_t(part.candidates.size()));
+    }
+}
+
+// A stable counting sort: within a shard the keys keep the order of
+// admission, the parts' keys one part after another.
+template <class T>
+void FacetExploration<T>::groupByShard(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    std::vector<std::size_t>& begin = sharded.shardBegin;
+    begin.assign(SeenFacetSet::shardCount + 1, 0);
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) begin[s + 1] += sharded.parts[p].inShard[s];
+    for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) begin[s + 1] += begin[s];
+    std::vector<std::size_t> next(begin.begin(), begin.end() - 1);
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t s = 0; s < SeenFacetSet::shardCount; ++s) {
+            const std::uint32_t keys = sharded.parts[p].inShard[s];
+            sharded.parts[p].inShard[s] = std::uint32_t(next[s]);
+            next[s] += keys;
+        }
+    sharded.keysByShard.resize(begin.back());
+    workers.forEach(parts, 1, [&](std::size_t first, std::size_t end, unsigned) {
+        for (std::size_t p = first; p < end; ++p)
+            for (AdmissionCandidate& c : sharded.parts[p].candidates) {
+                c.place = sharded.parts[p].inShard[SeenFacetSet::shardOf(c.key)]++;
+                sharded.keysByShard[c.place] = c.key;
+            }
+    });
+}
+
+// Each shard takes its keys in the order of admission, so the first of
+// equal keys is the one found new, whichever thread holds the shard.
+template <class T>
+void FacetExploration<T>::insertByShard() {
+    constexpr std::size_t ahead = 8;
+    sharded.fresh.resize(sharded.keysByShard.size());
+    workers.forEach(SeenFacetSet::shardCount, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t s = begin; s < end; ++s) {
+            const std::size_t last = sharded.shardBegin[s + 1];
+            for (std::size_t p = sharded.shardBegin[s]; p < last; ++p) {
+                if (p + ahead < last) seenFacets.prefetch(sharded.keysByShard[p + ahead]);
+                sharded.fresh[p] = seenFacets.insertPrepared(sharded.keysByShard[p]) ? 1 : 0;
+            }
+        }
+    });
+}
+
+// The new facets in the order of admission, each with its twin after it,
+// and the twin slots in that order, as queueKept gives them: each part
+// queues its own, then takes its place after the parts before it.
+template <class T>
+void FacetExploration<T>::queueFresh(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) queuePart(sharded.parts[p]);
+    });
+    std::size_t queued = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        AdmissionPart& part = sharded.parts[p];
+        part.queuedFirst = queued;
+        part.twinFirst = twinSlots;
+        queued += part.queued.size();
+        twinSlots += part.twins;
+    }
+    sharded.queued.resize(queued);
+    sharded.queuedEnd.resize(count);
+    placeQueued(count);
+}
+
+template <class T>
+void FacetExploration<T>::queuePart(AdmissionPart& part) {
+    part.queued.clear();
+    part.queuedEnd.clear();
+    part.twins = 0;
+    std::size_t c = 0;
+    for (const std::uint32_t end : part.candidatesEnd) {
+        for (; c < end; ++c) {
+            const AdmissionCandidate& cand = part.candidates[c];
+            if (!sharded.fresh[cand.place]) continue;
+            if (!sharded.builtKeys[cand.worker][std::size_t(cand.index)].twin) {
+                part.queued.push_back(QueuedFacet{cand.worker, cand.index, -1});
+                continue;
+            }
+            const std::int32_t slot = part.twins++;
+            part.queued.push_back(QueuedFacet{cand.worker, cand.index, slot});
+            part.queued.push_back(QueuedFacet{cand.worker, cand.index + 1, slot});
+        }
+        part.queuedEnd.push_back(std::uint32_t(part.queued.size()));
+    }
+}
+
+template <class T>
+void FacetExploration<T>::placeQueued(std::size_t count) {
+    const std::size_t parts = (count + admissionPartFacets - 1) / admissionPartFacets;
+    workers.forEach(parts, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t p = begin; p < end; ++p) {
+            const AdmissionPart& part = sharded.parts[p];
+            for (std::size_t j = 0; j < part.queued.size(); ++j) {
+                QueuedFacet q = part.queued[j];
+                if (q.twinSlot >= 0) q.twinSlot += part.twinFirst;
+                sharded.queued[part.queuedFirst + j] = q;
+            }
+            for (std::size_t i = 0; i < part.queuedEnd.size(); ++i)
+                sharded.queuedEnd[p * admissionPartFacets + i] = part.queuedFirst + part.queuedEnd[i];
+        }
+    });
+}
+
+template <class T>
+void FacetExploration<T>::storeQueued() {
+    using Appended = typename FacetStore<T>::Appended;
+    pendingFacets.append(sharded.queued.size(), [&](std::size_t j) {
+        const QueuedFacet& q = sharded.queued[j];
+        RotationScratch<T>& s = scratch[q.worker];
+        const FacetT& f = s.built[std::size_t(q.index)];
+        return Appended{&f, &s.builtKept[std::size_t(q.index)], q.twinSlot >= 0 ? q.twinSlot : f.twinSlot};
+    }, workers);
+}
+
+// The counts and reports the loop makes after each facet of the batch.
+template <class T>
+void FacetExploration<T>::finishSharded(const std::vector<FacetT>& batch, std::size_t queuedBefore) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!batch[i].mirrored) ++finishedOriginals;
+        ++finishedCount;
+        reportProgress(queuedBefore + sharded.queuedEnd[i] + batch.size() - i - 1);
+    }
+}
+
+template <class T>
+void FacetExploration<T>::admitBatchByShard(const std::vector<FacetT>& batch) {
+    const std::size_t queuedBefore = pendingFacets.size();
+    groupByShard(batch.size());
+    insertByShard();
+    queueFresh(batch.size());
+    storeQueued();
+    finishSharded(batch, queuedBefore);
 }
 
 // Every twin slot of the batch is done with, and the facets still queued
@@ -325,6 +541,8 @@ template <class T>
 void FacetExploration<T>::exploreStreaming(const FinishedBatch& finished) {
     std::vector<FacetT> batch;
     const BatchSource held = [&](std::size_t i, std::vector<FacetT>&) -> const FacetT& { return batch[i]; };
+    // The workers key what they build, so that a batch is admitted by shard.
+    sharded.keysBuilt = true;
     while (!pendingFacets.empty()) {
         pendingFacets.takeFront(pairedBatchSize(), batch, workers);
         turnBatch(batch.size(), held, Walk::First);

@@ -8,6 +8,7 @@
 #include "region/RegionState.h"
 #include "region/RidgeTurn.h"
 #include "region/SeenFacetSet.h"
+#include "region/ShardedAdmission.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
     TurnBatch<T> turns;
     // Each worker's built facets whose kept schemes are found.
     std::vector<std::size_t> schemesKept;
+    ShardedAdmission sharded;
     // The first walk's scans of the facets that have twins, for their twins.
     KeptScans<T> keptScans;
     std::int32_t twinSlots = 0;
@@ -85,6 +87,18 @@ private:
     void completeSkippedRidges();
     std::size_t pairedBatchSize() const;
     bool admitBatch(const std::vector<FacetT>& batch);
+    void keyBuiltFacets(std::size_t worker, std::size_t from);
+    bool admitsByShard(const std::vector<FacetT>& batch) const;
+    bool gatherCandidates(std::size_t count);
+    void gatherPart(std::size_t part, std::size_t count);
+    void groupByShard(std::size_t count);
+    void insertByShard();
+    void queueFresh(std::size_t count);
+    void queuePart(AdmissionPart& part);
+    void placeQueued(std::size_t count);
+    void storeQueued();
+    void finishSharded(const std::vector<FacetT>& batch, std::size_t queuedBefore);
+    void admitBatchByShard(const std::vector<FacetT>& batch);
     void dropKeptScansOf(const std::vector<FacetT>& batch);
     static bool turnsAbout(const FacetT& f, std::size_t entry, Walk walk);
     KeptScan<T>* keptScanOf(const FacetT& f, std::size_t entry) const;

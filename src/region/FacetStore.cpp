@@ -114,10 +114,13 @@ typename FacetStore<T>::Chunk& FacetStore<T>::openChunk() {
 // again at the new width; a walk's facets all have the same widths.
 template <class T>
 void FacetStore<T>::widenFor(const FacetT& facet) {
-    const std::size_t normalNeed = facet.normal.coords.size();
-    const std::size_t defsetNeed = facet.defset.size();
-    const std::size_t blockNeed = recoversSides() ? 0 : facet.scheme.num_blocks();
-    const std::size_t sumNeed = facet.below.parts.size();
+    widenTo(facet.normal.coords.size(), facet.defset.size(), recoversSides() ? 0 : facet.scheme.num_blocks(),
+            facet.below.parts.size());
+}
+
+template <class T>
+void FacetStore<T>::widenTo(std::size_t normalNeed, std::size_t defsetNeed, std::size_t blockNeed,
+                            std::size_t sumNeed) {
     if (normalNeed <= normalWidth && defsetNeed <= defsetWidth && blockNeed <= schemeBlocks && sumNeed <= sumWidth)
         return;
     std::vector<FacetT> kept;
@@ -135,10 +138,14 @@ void FacetStore<T>::widenFor(const FacetT& facet) {
 // The facets come in runs of one shape, so the last one found is tried first.
 // A walk's facets share one shape, so the 65536 a record can name are never met.
 template <class T>
-std::uint16_t FacetStore<T>::shapeOf(const FacetT& facet) {
-    const Shape shape{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
-                      std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
-                      std::int32_t(facet.below.parts.size())};
+typename FacetStore<T>::Shape FacetStore<T>::shapeKeyOf(const FacetT& facet) {
+    return Shape{facet.dim, facet.normal.dim, std::int32_t(facet.normal.coords.size()),
+                 std::int32_t(facet.defset.size()), std::int32_t(facet.scheme.size()),
+                 std::int32_t(facet.below.parts.size())};
+}
+
+template <class T>
+std::uint16_t FacetStore<T>::shapeOf(const Shape& shape) {
     if (lastShape < shapes.size() && shapes[lastShape] == shape) return lastShape;
     const auto found = std::size_t(std::find(shapes.begin(), shapes.end(), shape) - shapes.begin());
     if (found == shapes.size()) {
@@ -176,6 +183,89 @@ void FacetStore<T>::pack(const FacetT& facet, const KeptScheme& kept, Chunk& chu
     }
     chunk.sums.insert(chunk.sums.end(), facet.below.parts.begin(), facet.below.parts.end());
     chunk.sums.resize(chunk.records.size() * sumWidth, 0.0);
+}
+
+// Only the widths, the shapes' numbers and the flips' places are decided in
+// order; the records are written on the workers, each into its own slot.
+template <class T>
+void FacetStore<T>::append(std::size_t total, const AppendSource& source, WorkerPool& workers) {
+    if (total == 0) return;
+    appendShapes.resize(total);
+    appendFlips.resize(total);
+    workers.forEach(total, 512, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t j = begin; j < end; ++j) {
+            const Appended a = source(j);
+            appendShapes[j] = shapeKeyOf(*a.facet);
+            appendFlips[j] = recoversSides() ? std::uint32_t(a.kept->flips.size()) : 0;
+        }
+    });
+    widenForAppend(total);
+    placeAppend(total);
+    const std::size_t first = taken + count;
+    workers.forEach(total, 512, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t j = begin; j < end; ++j) packAppended(source(j), j, first + j);
+    });
+    count += total;
+    for (std::size_t c = first / chunkFacets; c < chunks.size(); ++c)
+        if (chunks[c].records.size() == chunkFacets) chunks[c].flips.shrink_to_fit();
+}
+
+template <class T>
+void FacetStore<T>::widenForAppend(std::size_t total) {
+    std::size_t normalNeed = 0, defsetNeed = 0, bitNeed = 0, sumNeed = 0;
+    for (std::size_t j = 0; j < total; ++j) {
+        const Shape& shape = appendShapes[j];
+        normalNeed = std::max(normalNeed, std::size_t(shape.normalSize));
+        defsetNeed = std::max(defsetNeed, std::size_t(shape.defsetSize));
+        bitNeed = std::max(bitNeed, std::size_t(shape.schemeBits));
+        sumNeed = std::max(sumNeed, std::size_t(shape.sumSize));
+    }
+    const std::size_t blockBits = Bits::bits_per_block;
+    widenTo(normalNeed, defsetNeed, recoversSides() ? 0 : (bitNeed + blockBits - 1) / blockBits, sumNeed);
+}
+
+// Turns each appended facet's shape into its number and its flip count
+// into where its flips begin, and gives every chunk the room its new
+// records take, padded as pack pads them.
+template <class T>
+void FacetStore<T>::placeAppend(std::size_t total) {
+    appendShapeIds.resize(total);
+    for (std::size_t j = 0; j < total;) {
+        Chunk& c = openChunk();
+        const std::size_t used = std::min(chunkFacets, c.records.size() + total - j);
+        const std::size_t end = j + used - c.records.size();
+        for (std::size_t i = j; i < end; ++i) appendShapeIds[i] = shapeOf(appendShapes[i]);
+        if (recoversSides()) {
+            for (std::size_t i = j; i < end; ++i) {
+                const std::uint32_t flips = appendFlips[i];
+                appendFlips[i] = std::uint32_t(c.flips.size());
+                c.flips.resize(c.flips.size() + flips);
+            }
+        }
+        c.records.resize(used);
+        c.normals.resize(used * normalWidth, T(0));
+        c.defsets.resize(used * defsetWidth, -1);
+        if (!recoversSides()) c.schemes.resize(used * schemeBlocks, Block(0));
+        c.sums.resize(used * sumWidth, 0.0);
+        j = end;
+    }
+}
+
+template <class T>
+void FacetStore<T>::packAppended(const Appended& a, std::size_t j, std::size_t index) {
+    const FacetT& facet = *a.facet;
+    Chunk& c = chunks[index / chunkFacets];
+    const std::size_t slot = index % chunkFacets;
+    const std::uint32_t flipsBegin = appendFlips[j];
+    if (recoversSides()) std::copy(a.kept->flips.begin(), a.kept->flips.end(), c.flips.begin() + flipsBegin);
+    const auto flags = std::uint8_t((facet.mirrored ? mirroredFlag : 0) | (facet.onePoint ? onePointFlag : 0) |
+                                    (recoversSides() && a.kept->guessed ? guessedFlag : 0));
+    c.records[slot] = Record{facet.below.tag, facet.droppedIndex, facet.addedIndex, facet.belowCount,
+                             a.twinSlot, flipsBegin, appendShapeIds[j], flags};
+    std::copy(facet.normal.coords.begin(), facet.normal.coords.end(), c.normals.begin() + std::ptrdiff_t(slot * normalWidth));
+    std::copy(facet.defset.begin(), facet.defset.end(), c.defsets.begin() + std::ptrdiff_t(slot * defsetWidth));
+    if (!recoversSides()) boost::to_block_range(facet.scheme, c.schemes.begin() + std::ptrdiff_t(slot * schemeBlocks));
+    std::copy(facet.below.parts.begin(), facet.below.parts.end(), c.sums.begin() + std::ptrdiff_t(slot * sumWidth));
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -64,6 +65,16 @@ public:
     void keptSchemeInto(const FacetT& facet, KeptScheme& kept) const;
     // The same as push_back, with the kept scheme found before.
     void push_back(const FacetT& facet, const KeptScheme& kept);
+    // A facet to append with its kept scheme, and the twin slot it is stored with.
+    struct Appended {
+        const FacetT* facet;
+        const KeptScheme* kept;
+        std::int32_t twinSlot;
+    };
+    using AppendSource = std::function<Appended(std::size_t j)>;
+    // The same as push_back of the count facets source gives, in the order
+    // of j, with the facets packed on the workers.
+    void append(std::size_t count, const AppendSource& source, WorkerPool& workers);
     // From now on the schemes are told from the normals and these points
     // (double facets only); facets already stored are packed again.
     void recoverSidesFrom(SideRecovery recovery);
@@ -129,7 +140,13 @@ private:
 
     Chunk& openChunk();
     void widenFor(const FacetT& facet);
-    std::uint16_t shapeOf(const FacetT& facet);
+    void widenTo(std::size_t normalNeed, std::size_t defsetNeed, std::size_t blockNeed, std::size_t sumNeed);
+    static Shape shapeKeyOf(const FacetT& facet);
+    std::uint16_t shapeOf(const Shape& shape);
+    std::uint16_t shapeOf(const FacetT& facet) { return shapeOf(shapeKeyOf(facet)); }
+    void widenForAppend(std::size_t total);
+    void placeAppend(std::size_t total);
+    void packAppended(const Appended& a, std::size_t j, std::size_t index);
     std::size_t flipCountAt(const Chunk& c, std::size_t slot) const;
     void pack(const FacetT& facet, Chunk& chunk);
     void pack(const FacetT& facet, const KeptScheme& kept, Chunk& chunk);
@@ -152,6 +169,11 @@ private:
     std::vector<Shape> shapes;
     std::uint16_t lastShape = 0;
     SideRecovery recovery;
+    // Each appended facet's shape, its flip count and then where its flips
+    // begin, and its shape's number; kept from one append to the next.
+    std::vector<Shape> appendShapes;
+    std::vector<std::uint32_t> appendFlips;
+    std::vector<std::uint16_t> appendShapeIds;
 };
 
 extern template class FacetStore<float>;

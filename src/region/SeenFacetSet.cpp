@@ -46,9 +46,15 @@ std::uint32_t SeenFacetSet::slotOf(const IndexList& defset) const {
     return static_cast<std::uint32_t>(r);
 }
 
+// A defining set has d members, a handful, which an insertion sort orders
+// faster than a call to the general sort.
 std::size_t SeenFacetSet::sortedMembers(const std::int32_t* members, std::size_t count, std::int32_t* sorted) {
-    std::copy(members, members + count, sorted);
-    std::sort(sorted, sorted + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t m = members[i];
+        std::size_t j = i;
+        for (; j > 0 && sorted[j - 1] > m; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = m;
+    }
     return std::size_t(std::unique(sorted, sorted + count) - sorted);
 }
 
@@ -76,7 +82,7 @@ std::size_t SeenFacetSet::unpackInto(std::uint64_t word, std::size_t members, st
 
 // Every word is made again with more fields.
 void SeenFacetSet::packAt(std::size_t members) {
-    PackedKeyTable wider(emptyWordFor(members));
+    PackedKeyTable wider(emptyWordFor(members), members * std::size_t(fieldBits) <= 32);
     KeyBuffer key(members);
     packedKeys.forEachKey([&](std::uint64_t word) {
         wider.insert(wordOf(key.data(), unpackInto(word, width, key.data()), members));
@@ -116,8 +122,19 @@ bool SeenFacetSet::insertMembers(const std::int32_t* members, std::size_t count)
     return wideKeys.insert(key.data());
 }
 
+bool SeenFacetSet::prepareMembers(const std::int32_t* members, std::size_t count, PreparedKey& key) const {
+    if (wide || width == 0 || count > inlineWidth) return false;
+    std::int32_t sorted[inlineWidth];
+    const std::size_t distinct = sortedMembers(members, count, sorted);
+    if (distinct > width || !fitsWord(sorted, distinct, width)) return false;
+    key.word = wordOf(sorted, distinct, width);
+    key.hash = PackedKeyHash{}(key.word);
+    return true;
+}
+
+// Every insertion leaves a width of at least one, so a width of 0 holds no set.
 bool SeenFacetSet::containsMembers(const std::int32_t* members, std::size_t count) const {
-    if (size() == 0) return false;
+    if (width == 0) return false;
     KeyBuffer key(std::max(count, width));
     const std::size_t distinct = sortedMembers(members, count, key.data());
     if (distinct > width) return false;

@@ -36,6 +36,21 @@ public:
     bool insertMembers(const std::int32_t* members, std::size_t count);
     bool containsMembers(const std::int32_t* members, std::size_t count) const;
 
+    // A set's word and its hash, found on any thread ahead of its insertion.
+    struct PreparedKey {
+        std::uint64_t word = 0;
+        std::uint64_t hash = 0;
+    };
+    // Whether the set is one word at the width held now, into key; false
+    // when inserting the set would change how the sets are held.
+    bool prepareMembers(const std::int32_t* members, std::size_t count, PreparedKey& key) const;
+    static constexpr std::size_t shardCount = PackedKeyTable::shardCount;
+    static std::size_t shardOf(const PreparedKey& key) { return PackedKeyTable::shardOf(key.hash); }
+    // The same as insertMembers for a prepared key: insertions into
+    // different shards may run on different threads at once.
+    bool insertPrepared(const PreparedKey& key) { return packedKeys.insertHashed(key.word, key.hash); }
+    void prefetch(const PreparedKey& key) const { packedKeys.prefetch(key.hash); }
+
     std::size_t size() const { return wide ? wideKeys.size() : packedKeys.size(); }
     // Whether the sets are held as one word each.
     bool packed() const { return !wide; }

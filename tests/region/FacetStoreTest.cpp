@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,47 @@ TYPED_TEST(FacetStoreTest, ServesAsAQueueAcrossChunks) {
     EXPECT_EQ(differenceOf(store.front(), numbered<T>(7, 3, 50)), "") << "after clear";
 }
 
+// Appending on the workers stores what pushing one facet after another
+// stores, twin slot aside: from an empty store, behind a front being taken,
+// across chunks, and when a wider facet widens every record.
+TYPED_TEST(FacetStoreTest, AppendsOnTheWorkersWhatPushesStore) {
+    using T = TypeParam;
+    using Store = FacetStore<T>;
+    struct Append {
+        std::size_t facets;
+        std::int32_t d;
+        std::int32_t n;
+    };
+    const Append appends[] = {{1, 2, 20}, {3000, 2, 20}, {2500, 2, 20}, {1200, 3, 70}, {5000, 3, 70}};
+    WorkerPool workers(3);
+    Store pushed, appended;
+    std::vector<BasicFacet<T>> facets, block;
+    std::vector<typename Store::KeptScheme> kept;
+    std::size_t next = 0;
+    for (const Append& a : appends) {
+        facets.clear();
+        for (std::size_t j = 0; j < a.facets; ++j) facets.push_back(numbered<T>(next++, a.d, a.n));
+        kept.resize(facets.size());
+        for (std::size_t j = 0; j < facets.size(); ++j) appended.keptSchemeInto(facets[j], kept[j]);
+        // The slot given, not the facet's, is stored.
+        const auto slotOf = [](std::size_t j) { return std::int32_t(j % 5) - 1; };
+        appended.append(facets.size(), [&](std::size_t j) {
+            return typename Store::Appended{&facets[j], &kept[j], slotOf(j)};
+        }, workers);
+        for (std::size_t j = 0; j < facets.size(); ++j) {
+            facets[j].twinSlot = slotOf(j);
+            pushed.push_back(facets[j]);
+        }
+        ASSERT_EQ(appended.size(), pushed.size());
+        for (std::size_t i = 0; i < pushed.size(); ++i)
+            ASSERT_EQ(differenceOf(appended.at(i), pushed.at(i)), "") << "after " << a.facets << ", facet " << i;
+        pushed.takeFront(a.facets / 2, block);
+        appended.takeFront(a.facets / 2, block);
+    }
+    appended.append(0, [&](std::size_t) -> typename Store::Appended { throw std::logic_error("no facet"); }, workers);
+    EXPECT_EQ(appended.size(), pushed.size()) << "an empty append";
+}
+
 } // namespace
 } // namespace zregion
 
@@ -257,6 +299,9 @@ TEST(FacetStoreSides, GivesBackEverySchemeAndKeepsFewPointsOfThoseThatFollowTheN
     WorkerPool workers(3);
     FacetStore<double> second;
     second.recoverSidesFrom(SideRecovery(packed, 3, n));
+    // A third store takes the same blocks appended on the workers.
+    FacetStore<double> third;
+    third.recoverSidesFrom(SideRecovery(packed, 3, n));
     std::vector<std::size_t> passedOn;
     std::vector<BasicFacet<double>> block;
     std::vector<FacetStore<double>::KeptScheme> keptOfBlock;
@@ -272,14 +317,20 @@ TEST(FacetStoreSides, GivesBackEverySchemeAndKeepsFewPointsOfThoseThatFollowTheN
                 second.push_back(block[i], keptOfBlock[i]);
                 passedOn.push_back(first + i);
             }
+            third.append(block.size(), [&](std::size_t i) {
+                return FacetStore<double>::Appended{&block[i], &keptOfBlock[i], block[i].twinSlot};
+            }, workers);
         }
         for (std::size_t i = 0; i < block.size(); ++i)
             ASSERT_EQ(differenceOf(block[i], facets[first + i]), "") << "round " << round << ", facet " << first + i;
     }
     ASSERT_EQ(second.size(), passedOn.size());
     ASSERT_FALSE(passedOn.empty());
-    for (std::size_t i = 0; i < passedOn.size(); ++i)
+    ASSERT_EQ(third.size(), passedOn.size());
+    for (std::size_t i = 0; i < passedOn.size(); ++i) {
         ASSERT_EQ(differenceOf(second.at(i), facets[passedOn[i]]), "") << "facet " << i << " of the second store";
+        ASSERT_EQ(differenceOf(third.at(i), facets[passedOn[i]]), "") << "facet " << i << " of the third store";
+    }
 }
 
 } // namespace

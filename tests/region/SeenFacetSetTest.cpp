@@ -209,5 +209,52 @@ TEST(SeenFacetSet, ManySetsAgreeWithAReferenceThroughGrowth) {
     }
 }
 
+// A prepared key inserts as its members do, and by shard in any order of
+// the shards, as long as each shard keeps the order of its keys; sets that
+// would change how the set holds its keys are not prepared.
+TEST(SeenFacetSet, PreparedKeysInsertAsTheirMembersDo) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int32_t> point(0, 999);
+    std::vector<IndexList> sets(4000);
+    for (IndexList& set : sets) {
+        while (set.size() < 3) {
+            const std::int32_t p = point(random);
+            if (std::find(set.begin(), set.end(), p) == set.end()) set.push_back(p);
+        }
+    }
+    // Every set again, shuffled, after the first use of each.
+    for (std::size_t i = 0; i < 4000; i += 3) {
+        IndexList again = sets[i];
+        std::shuffle(again.begin(), again.end(), random);
+        sets.push_back(again);
+    }
+    SeenFacetSet seen(1000);
+    SeenFacetSet::PreparedKey key;
+    EXPECT_FALSE(seen.prepareMembers(sets[0].data(), 3, key)) << "no width before the first set";
+    seen.insertMembers(sets[0].data(), 3);
+    std::set<IndexList> reference{canonical(sets[0])};
+    std::vector<std::vector<std::pair<SeenFacetSet::PreparedKey, bool>>> byShard(SeenFacetSet::shardCount);
+    for (std::size_t i = 1; i < sets.size(); ++i) {
+        ASSERT_TRUE(seen.prepareMembers(sets[i].data(), 3, key)) << "set " << i;
+        byShard[SeenFacetSet::shardOf(key)].emplace_back(key, reference.insert(canonical(sets[i])).second);
+    }
+    std::size_t shardsUsed = 0;
+    for (std::size_t s = SeenFacetSet::shardCount; s-- > 0;) {
+        shardsUsed += byShard[s].empty() ? 0 : 1;
+        for (const auto& [prepared, fresh] : byShard[s]) ASSERT_EQ(seen.insertPrepared(prepared), fresh) << "shard " << s;
+    }
+    EXPECT_GT(shardsUsed, SeenFacetSet::shardCount / 2);
+    EXPECT_EQ(seen.size(), reference.size());
+    for (const IndexList& probe : neighboursOf(sets))
+        ASSERT_EQ(seen.containsMembers(probe.data(), probe.size()), reference.count(canonical(probe)) == 1);
+    const IndexList wider{1, 2, 3, 4}, beyond{1, 2, 1 << 12};
+    EXPECT_FALSE(seen.prepareMembers(wider.data(), wider.size(), key)) << "a wider set";
+    EXPECT_FALSE(seen.prepareMembers(beyond.data(), beyond.size(), key)) << "a member beyond the fields";
+    const IndexList narrower{7, 9};
+    ASSERT_TRUE(seen.prepareMembers(narrower.data(), narrower.size(), key)) << "a narrower set";
+    EXPECT_TRUE(seen.insertPrepared(key));
+    EXPECT_FALSE(seen.insertMembers(narrower.data(), narrower.size())) << "the narrower set, inserted before";
+}
+
 } // namespace
 } // namespace zregion

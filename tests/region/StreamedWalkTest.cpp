@@ -31,14 +31,16 @@ struct StreamedFacets {
     BasicPointSet<double> points;
 };
 
+// audit: every facet is audited, which has the walk admit each batch facet by facet.
 StreamedFacets streamedWalk(const CoordsList& data, double alpha, unsigned threads, bool testTies,
-                            std::int32_t compactFrom = 1025) {
+                            std::int32_t compactFrom = 1025, bool audit = false) {
     const int d = int(data.front().size());
     WorkerPool workers(threads);
     RegionSettings<double> settings;
     settings.workers = &workers;
     settings.searchFromDepth = true;
     settings.compactSchemesFrom = compactFrom;
+    settings.auditFacets = audit;
     if (testTies) settings.tieTolerance = [](const BasicPointSet<double>& points) { return crowdingTolerance(points); };
     RegionCalculator<double> calculator(alpha, d, int(data.size()), test::pointsOf<double>(data, d), settings);
     StreamedFacets s;
@@ -93,7 +95,8 @@ void expectSameSequence(const std::vector<BasicFacet<double>>& a, const std::vec
 
 // The streamed walk turns each batch's every ridge in the batch's own round
 // instead of leaving some to a completion walk: the same facets come in
-// another order, which no thread count changes. Depth 0.5 of an even count
+// another order, which no thread count changes, nor admitting a batch facet
+// by facet instead of by shard. Depth 0.5 of an even count
 // gives twins, whose turns use the scans their originals kept in the batch.
 TEST(StreamedWalk, FindsTheTwoPhaseWalksFacetsInAnOrderNoThreadCountChanges) {
     struct Case {
@@ -123,6 +126,9 @@ TEST(StreamedWalk, FindsTheTwoPhaseWalksFacetsInAnOrderNoThreadCountChanges) {
         EXPECT_EQ(alone.finished, alone.facets.size()) << c.name;
         EXPECT_EQ(sortedKeys(alone.facets), sortedKeys(expected)) << c.name;
         expectSameSequence(streamedWalk(data, c.alpha, 4, false, c.compactFrom).facets, alone.facets, c.name);
+        const StreamedFacets oneByOne = streamedWalk(data, c.alpha, 4, false, c.compactFrom, true);
+        ASSERT_EQ(oneByOne.status, RegionStatus::Ok) << c.name << ", audited";
+        expectSameSequence(oneByOne.facets, alone.facets, std::string(c.name) + ", admitted facet by facet");
         twins += std::size_t(std::count_if(alone.facets.begin(), alone.facets.end(),
                                            [](const BasicFacet<double>& f) { return f.mirrored; }));
     }
