@@ -15,7 +15,10 @@ std::string datTitle(std::size_t facetCount) {
 
 DatFacetSink::DatFacetSink(std::ostream& os, WorkerPool& workers, RewritableFile* file, std::size_t guessedCount)
     : os_(os), workers_(workers), guessedCount_(guessedCount), texts_(workers.size()) {
-    if (file) title_.emplace(os, *file, datTitle);
+    if (file) {
+        title_.emplace(os, *file, datTitle);
+        file_ = file;
+    }
 }
 
 void DatFacetSink::start() {
@@ -33,11 +36,17 @@ void DatFacetSink::take(std::vector<PolytopeFacet>& block) {
         return;
     }
     title_->atLeast(taken_);
-    DatWriter::writeFacets(block, workers_, os_, texts_);
+    if (failure_) return;
+    try {
+        DatWriter::writeFacets(block, workers_, os_, texts_, *file_);
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
 }
 
 void DatFacetSink::end(std::size_t facetCount) {
     if (title_) {
+        if (failure_) std::rethrow_exception(failure_);
         title_->end(facetCount);
         return;
     }

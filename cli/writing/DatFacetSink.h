@@ -8,6 +8,7 @@
 #include "run/FacetSink.h"
 
 #include <cstddef>
+#include <exception>
 #include <optional>
 #include <ostream>
 
@@ -36,6 +37,9 @@ private:
     std::size_t taken_ = 0;
     DatWriter::ThreadTexts texts_;
     std::optional<ReservedTitle> title_;
+    RewritableFile* file_ = nullptr;
+    // The file's refusal of a block, told at the end as the title's are.
+    std::exception_ptr failure_;
     SpoolFile body_;
 };
 

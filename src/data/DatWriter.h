@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/RewritableFile.h"
 #include "data/VertexTexts.h"
 #include "geometry/Point.h"
 #include "geometry/WorkerPool.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <ostream>
 #include <span>
@@ -39,11 +41,21 @@ public:
     static void writeTitle(std::size_t facetCount, std::ostream& os);
     template <class Facets>
     static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts);
+    // The same into a file that takes text at any offset, whose stream os
+    // goes on after it: each thread writes the runs it formed at their
+    // places, so that the text does not pass through the calling thread.
+    template <class Facets>
+    static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts,
+                            RewritableFile& file);
 
     // Coordinate i of a library vertex as its text shows it: the centre added back, rounded to float.
     static float printedCoordinate(float coordinate, const Point& centre, std::size_t i);
 
 private:
+    class Text;
+    template <class Facets, class HandOn>
+    static void formRuns(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn);
+
     // Text in the layout, formed in a buffer that grows as it needs.
     class Text {
     public:
@@ -55,6 +67,7 @@ private:
             close();
         }
         std::size_t size() const { return used_; }
+        const char* data() const { return buffer_.data(); }
         // Hands the text to the stream and starts afresh.
         void writeTo(std::ostream& os);
 
@@ -78,6 +91,36 @@ void DatWriter::write(const Facets& facets, WorkerPool& workers, std::ostream& o
 
 template <class Facets>
 void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts) {
+    formRuns(facets, workers, texts, [&](std::vector<Text>& runs) {
+        for (Text& text : runs) text.writeTo(os);
+    });
+}
+
+template <class Facets>
+void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts,
+                            RewritableFile& file) {
+    std::vector<std::uint64_t> places;
+    formRuns(facets, workers, texts, [&](std::vector<Text>& runs) {
+        os.flush();
+        std::uint64_t at = file.size();
+        places.resize(runs.size());
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            places[r] = at;
+            at += runs[r].size();
+        }
+        // Lengthened first, the file takes each run within its size, from any thread.
+        file.resize(at);
+        workers.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+            for (std::size_t r = begin; r < end; ++r)
+                if (runs[r].size() > 0) file.writeAt(places[r], runs[r].data(), runs[r].size());
+        });
+    });
+}
+
+// The facets' text a block at a time, each thread forming runs of facets,
+// handed on in order.
+template <class Facets, class HandOn>
+void DatWriter::formRuns(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn) {
     if (texts.size() < workers.size()) texts.resize(workers.size());
     constexpr std::size_t blockFacets = 16384;
     // Runs short enough that a region of thousands of facets is still shared
@@ -92,7 +135,7 @@ void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostr
                 for (std::size_t i = r * runFacets; i < std::min(count, (r + 1) * runFacets); ++i)
                     runs[r].addFacet(facets[first + i].vertices, texts[worker]);
         });
-        for (Text& text : runs) text.writeTo(os);
+        handOn(runs);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,4 +88,24 @@ TEST(DatFacetSink, WritesTheSameTextIntoARewritableFileWhateverTheGuess) {
 }
 
 } // namespace
+// A file that refuses the threads' text in the middle of a walk: the walk
+// goes on, and the end tells the file's failure instead of a title.
+TEST(DatFacetSink, TellsAFileThatRefusesABlockAtTheEnd) {
+    struct RefusingFile : test::StringFile {
+        void writeAt(std::uint64_t offset, const char* data, std::size_t count) override {
+            if (offset > 1000) throw std::runtime_error("refused");
+            StringFile::writeAt(offset, data, count);
+        }
+    };
+    WorkerPool workers(3);
+    RefusingFile file;
+    cli::DatFacetSink sink(file.stream, workers, &file, 100);
+    sink.start();
+    for (int first = 0; first < 20000; first += 5000) {
+        std::vector<PolytopeFacet> block = facetRun(first, 5000);
+        EXPECT_NO_THROW(sink.take(block));
+    }
+    EXPECT_THROW(sink.end(20000), std::runtime_error);
+}
+
 } // namespace zregion
