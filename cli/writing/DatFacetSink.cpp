@@ -17,16 +17,29 @@ DatFacetSink::DatFacetSink(std::ostream& os, WorkerPool& workers, RewritableFile
     : os_(os), workers_(workers), guessedCount_(guessedCount), texts_(workers.size()) {
     if (file) {
         title_.emplace(os, *file, datTitle);
-        file_ = file;
+        writes_.emplace(os, *file);
+    }
+}
+
+// The texts on their way are in the file, or the file's refusal is held for the end.
+bool DatFacetSink::drained() {
+    if (failure_) return false;
+    try {
+        writes_->drain();
+        return true;
+    } catch (...) {
+        failure_ = std::current_exception();
+        return false;
     }
 }
 
 void DatFacetSink::start() {
     taken_ = 0;
-    if (title_)
-        title_->start(guessedCount_);
-    else
+    if (!title_) {
         body_.clear();
+        return;
+    }
+    if (drained()) title_->start(guessedCount_);
 }
 
 void DatFacetSink::take(std::vector<PolytopeFacet>& block) {
@@ -35,18 +48,18 @@ void DatFacetSink::take(std::vector<PolytopeFacet>& block) {
         DatWriter::writeFacets(block, workers_, body_.stream(), texts_);
         return;
     }
-    title_->atLeast(taken_);
-    if (failure_) return;
-    try {
-        DatWriter::writeFacets(block, workers_, os_, texts_, *file_);
-    } catch (...) {
-        failure_ = std::current_exception();
+    if (!title_->fits(taken_)) {
+        if (!drained()) return;
+        title_->atLeast(taken_);
     }
+    if (failure_) return;
+    DatWriter::formFacets(block, workers_, texts_, [&](std::string&& run) { writes_->append(std::move(run)); });
 }
 
 void DatFacetSink::end(std::size_t facetCount) {
     if (title_) {
         if (failure_) std::rethrow_exception(failure_);
+        writes_->drain();
         title_->end(facetCount);
         return;
     }

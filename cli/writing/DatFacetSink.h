@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DatWriter.h"
+#include "data/PlacedWrites.h"
 #include "data/ReservedTitle.h"
 #include "data/RewritableFile.h"
 #include "data/SpoolFile.h"
@@ -31,13 +32,15 @@ public:
     std::size_t moves() const { return title_ ? title_->moves() : 0; }
 
 private:
+    bool drained();
+
     std::ostream& os_;
     WorkerPool& workers_;
     std::size_t guessedCount_;
     std::size_t taken_ = 0;
     DatWriter::ThreadTexts texts_;
     std::optional<ReservedTitle> title_;
-    RewritableFile* file_ = nullptr;
+    std::optional<PlacedWrites> writes_;
     // The file's refusal of a block, told at the end as the title's are.
     std::exception_ptr failure_;
     SpoolFile body_;

@@ -36,6 +36,7 @@ void JsonFacetSink::start() {
 // A walk started again cuts the file back to where the region began. A
 // file that refuses is reported at finish rather than thrown into the walk.
 void JsonFacetSink::openInFile() {
+    if (!drained()) return;
     os_.flush();
     if (!os_ || failure_) return;
     try {
@@ -118,16 +119,33 @@ PolytopeFace JsonFacetSink::faceOf(const PolytopeFacet& facet, const std::vector
     return ordered;
 }
 
-// The lines of a block are formed by the threads and written in order, as JsonWriter's lists are.
+// The lines of a block are formed by the threads a run at a time and
+// written in order, as JsonWriter's lists are.
 void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
-    std::vector<std::string> lines(faces.size());
-    workers_.forEach(lines.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
-        for (std::size_t i = begin; i < end; ++i)
-            lines[i] = (written_ + i ? ",\n   " : "\n   ") + jsonFaceText(faces[i]);
+    constexpr std::size_t runFaces = 256;
+    std::vector<std::string> runs((faces.size() + runFaces - 1) / runFaces);
+    workers_.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t r = begin; r < end; ++r)
+            for (std::size_t i = r * runFaces; i < std::min(faces.size(), (r + 1) * runFaces); ++i)
+                runs[r].append(written_ + i ? ",\n   " : "\n   ").append(jsonFaceText(faces[i]));
     });
-    std::ostream& os = facesStream();
-    for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
     written_ += faces.size();
+    if (file_)
+        for (std::string& run : runs) writes_->append(std::move(run));
+    else
+        for (const std::string& run : runs) faces_.stream().write(run.data(), std::streamsize(run.size()));
+}
+
+// The texts on their way are in the file, or the file's refusal is held for finish.
+bool JsonFacetSink::drained() {
+    if (failure_) return false;
+    try {
+        writes_->drain();
+        return true;
+    } catch (...) {
+        failure_ = std::current_exception();
+        return false;
+    }
 }
 
 void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
@@ -184,6 +202,8 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
     if (!file_) {
         openRegion(os_, alpha_);
         faces_.moveTo(os_);
+    } else if (!drained()) {
+        std::rethrow_exception(failure_);
     }
     os_ << (written_ == 0 ? "]" : "\n   ]");
     writeVertices(p.vertices);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PlacedWrites.h"
 #include "data/RewritableFile.h"
 #include "data/SpoolFile.h"
 #include "geometry/VertexId.h"
@@ -11,7 +12,9 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace zregion::cli {
@@ -29,7 +32,9 @@ namespace zregion::cli {
 class JsonFacetSink : public FacetSink {
 public:
     JsonFacetSink(std::ostream& os, WorkerPool& workers, std::int32_t d, double alpha, RewritableFile* file = nullptr)
-        : os_(os), workers_(workers), d_(d), alpha_(alpha), file_(file) {}
+        : os_(os), workers_(workers), d_(d), alpha_(alpha), file_(file) {
+        if (file_) writes_.emplace(os_, *file_);
+    }
     void start() override;
     void take(std::vector<PolytopeFacet>& block) override;
     void end(std::size_t) override {}
@@ -48,16 +53,17 @@ private:
     bool seenBefore(const SetHash& h);
     PolytopeFace faceOf(const PolytopeFacet& facet, const std::vector<std::uint32_t>& internal);
     void writeFaces(const std::vector<PolytopeFace>& faces);
+    bool drained();
     void writeVertices(const std::vector<std::vector<double>>& vertices);
     std::vector<std::vector<double>> outputVertices() const;
     void openInFile();
-    std::ostream& facesStream() { return file_ ? os_ : faces_.stream(); }
 
     std::ostream& os_;
     WorkerPool& workers_;
     std::int32_t d_;
     double alpha_;
     RewritableFile* file_;
+    std::optional<PlacedWrites> writes_;
     bool opened_ = false;
     std::exception_ptr failure_;
     std::uint64_t begin_ = 0;

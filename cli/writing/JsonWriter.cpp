@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace zregion::cli {
@@ -74,11 +76,63 @@ std::string jsonDocumentHead(std::int32_t d, std::int32_t n, const std::vector<s
            ",\"regions\":[";
 }
 
-std::string jsonFaceText(const PolytopeFace& face) { return facetAsJson(face).dump(); }
+namespace {
 
-std::string jsonPointText(std::span<const double> x) { return Json(std::vector<double>(x.begin(), x.end())).dump(); }
+// A number as the JSON library writes it: null when not finite, else its
+// shortest text that reads back to it.
+void appendNumber(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += "null";
+        return;
+    }
+    std::array<char, 64> text;
+    const char* end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), x);
+    out.append(text.data(), std::size_t(end - text.data()));
+}
 
-std::string jsonNumberText(double x) { return Json(x).dump(); }
+void appendNumbers(std::string& out, std::span<const double> xs) {
+    out += '[';
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i) out += ',';
+        appendNumber(out, xs[i]);
+    }
+    out += ']';
+}
+
+} // namespace
+
+// The text facetAsJson(face).dump() gives, formed directly: a streamed
+// region writes one per face, and the library's document objects cost most
+// of a JSON run.
+std::string jsonFaceText(const PolytopeFace& face) {
+    std::string out;
+    out.reserve(40 + 8 * face.vertices.size() + 25 * face.normal.size());
+    out += "{\"vertices\":[";
+    std::array<char, 24> digits;
+    for (std::size_t i = 0; i < face.vertices.size(); ++i) {
+        if (i) out += ',';
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), face.vertices[i]).ptr;
+        out.append(digits.data(), std::size_t(end - digits.data()));
+    }
+    out += "],\"normal\":";
+    appendNumbers(out, face.normal);
+    out += ",\"offset\":";
+    appendNumber(out, face.offset);
+    out += '}';
+    return out;
+}
+
+std::string jsonPointText(std::span<const double> x) {
+    std::string out;
+    appendNumbers(out, x);
+    return out;
+}
+
+std::string jsonNumberText(double x) {
+    std::string out;
+    appendNumber(out, x);
+    return out;
+}
 
 void writeRegionsAsJson(const std::vector<RegionReport>& reports, const std::vector<std::string>& columns,
                         std::ostream& os, WorkerPool& workers) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/RewritableFile.h"
 #include "data/VertexTexts.h"
 #include "geometry/Point.h"
 #include "geometry/WorkerPool.h"
@@ -8,11 +7,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <list>
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zregion {
@@ -41,12 +40,10 @@ public:
     static void writeTitle(std::size_t facetCount, std::ostream& os);
     template <class Facets>
     static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts);
-    // The same into a file that takes text at any offset, whose stream os
-    // goes on after it: each thread writes the runs it formed at their
-    // places, so that the text does not pass through the calling thread.
-    template <class Facets>
-    static void writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts,
-                            RewritableFile& file);
+    // The same, each run of facets' text handed on in order as a string
+    // instead of written to a stream.
+    template <class Facets, class HandOn>
+    static void formFacets(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn);
 
     // Coordinate i of a library vertex as its text shows it: the centre added back, rounded to float.
     static float printedCoordinate(float coordinate, const Point& centre, std::size_t i);
@@ -67,7 +64,12 @@ private:
             close();
         }
         std::size_t size() const { return used_; }
-        const char* data() const { return buffer_.data(); }
+        // The text formed, which leaves this one empty.
+        std::string takeText() {
+            buffer_.resize(used_);
+            used_ = 0;
+            return std::move(buffer_);
+        }
         // Hands the text to the stream and starts afresh.
         void writeTo(std::ostream& os);
 
@@ -77,7 +79,7 @@ private:
         void addVertex(std::span<const double> vertex, VertexTexts& texts);
         void close();
 
-        std::vector<char> buffer_;
+        std::string buffer_;
         std::size_t used_ = 0;
     };
 };
@@ -96,24 +98,10 @@ void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostr
     });
 }
 
-template <class Facets>
-void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts,
-                            RewritableFile& file) {
-    std::vector<std::uint64_t> places;
+template <class Facets, class HandOn>
+void DatWriter::formFacets(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn) {
     formRuns(facets, workers, texts, [&](std::vector<Text>& runs) {
-        os.flush();
-        std::uint64_t at = file.size();
-        places.resize(runs.size());
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            places[r] = at;
-            at += runs[r].size();
-        }
-        // Lengthened first, the file takes each run within its size, from any thread.
-        file.resize(at);
-        workers.forEach(runs.size(), 1, [&](std::size_t begin, std::size_t end, unsigned) {
-            for (std::size_t r = begin; r < end; ++r)
-                if (runs[r].size() > 0) file.writeAt(places[r], runs[r].data(), runs[r].size());
-        });
+        for (Text& text : runs) handOn(text.takeText());
     });
 }
 

@@ -28,6 +28,8 @@ public:
     void start(std::size_t guess);
     // The count will be no smaller than count.
     void atLeast(std::size_t count);
+    // Whether the title of count fits the room, so that atLeast(count) leaves the file as it is.
+    bool fits(std::size_t count) const { return !started_ || title_(count).size() <= room_; }
     // Puts the title of count in its room; without a start, the title alone.
     // A failure of the file on the way is thrown here, not into the walk
     // that called start or atLeast.

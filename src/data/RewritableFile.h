@@ -14,7 +14,7 @@ public:
     virtual ~RewritableFile() = default;
     // The bytes in the file; the stream's next byte goes at this offset.
     virtual std::uint64_t size() = 0;
-    // Within size(), threads may write ranges apart at the same time.
+    // Past size(), the file is lengthened.
     virtual void writeAt(std::uint64_t offset, const char* data, std::size_t count) = 0;
     // Reads exactly count bytes, all of which lie before size().
     virtual void readAt(std::uint64_t offset, char* data, std::size_t count) = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace zregion::test {
@@ -353,6 +354,23 @@ TEST(JsonOutput, LongListsAreWrittenInOrderOnAnyThreadCount) {
         std::ostringstream many;
         cli::writeRegionsAsJson({report}, {"x", "y", "z"}, many, threads);
         EXPECT_TRUE(many.str() == one.str()) << threads << " threads";
+    }
+}
+
+// A face's text is the JSON library's own for the same object, numbers
+// that print in either notation, signed zeros and non-finite ones included.
+TEST(JsonOutput, FaceTextIsTheLibrarysDump) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const PolytopeFace faces[] = {
+        {{-0.5655371574813247, -0.60141598296225, -0.564328396366419}, 1.25485000499002, {1, 0, 2}},
+        {{1e-300, -0.0, 5e-324, 1e21, 123456789012345678.0}, 0.0, {4294967296, 7}},
+        {{std::nan(""), inf, -inf}, -inf, {}},
+        {{}, 1.0, {0}},
+    };
+    for (const PolytopeFace& face : faces) {
+        const nlohmann::ordered_json expected{{"vertices", face.vertices}, {"normal", face.normal}, {"offset", face.offset}};
+        EXPECT_EQ(cli::jsonFaceText(face), expected.dump());
+        EXPECT_EQ(cli::jsonPointText(face.normal), nlohmann::ordered_json(face.normal).dump());
     }
 }
 
