@@ -21,25 +21,13 @@ DatFacetSink::DatFacetSink(std::ostream& os, WorkerPool& workers, RewritableFile
     }
 }
 
-// The texts on their way are in the file, or the file's refusal is held for the end.
-bool DatFacetSink::drained() {
-    if (failure_) return false;
-    try {
-        writes_->drain();
-        return true;
-    } catch (...) {
-        failure_ = std::current_exception();
-        return false;
-    }
-}
-
 void DatFacetSink::start() {
     taken_ = 0;
     if (!title_) {
         body_.clear();
         return;
     }
-    if (drained()) title_->start(guessedCount_);
+    if (writes_->drainedKeeping(failure_)) title_->start(guessedCount_);
 }
 
 void DatFacetSink::take(std::vector<PolytopeFacet>& block) {
@@ -49,7 +37,7 @@ void DatFacetSink::take(std::vector<PolytopeFacet>& block) {
         return;
     }
     if (!title_->fits(taken_)) {
-        if (!drained()) return;
+        if (!writes_->drainedKeeping(failure_)) return;
         title_->atLeast(taken_);
     }
     if (failure_) return;

@@ -32,7 +32,6 @@ public:
     std::size_t moves() const { return title_ ? title_->moves() : 0; }
 
 private:
-    bool drained();
 
     std::ostream& os_;
     WorkerPool& workers_;

@@ -36,7 +36,7 @@ void JsonFacetSink::start() {
 // A walk started again cuts the file back to where the region began. A
 // file that refuses is reported at finish rather than thrown into the walk.
 void JsonFacetSink::openInFile() {
-    if (!drained()) return;
+    if (!writes_->drainedKeeping(failure_)) return;
     os_.flush();
     if (!os_ || failure_) return;
     try {
@@ -136,18 +136,6 @@ void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
         for (const std::string& run : runs) faces_.stream().write(run.data(), std::streamsize(run.size()));
 }
 
-// The texts on their way are in the file, or the file's refusal is held for finish.
-bool JsonFacetSink::drained() {
-    if (failure_) return false;
-    try {
-        writes_->drain();
-        return true;
-    } catch (...) {
-        failure_ = std::current_exception();
-        return false;
-    }
-}
-
 void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
     for (const PolytopeFacet& f : block) {
         if (decided_ || f.onePoint) continue;
@@ -202,7 +190,7 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
     if (!file_) {
         openRegion(os_, alpha_);
         faces_.moveTo(os_);
-    } else if (!drained()) {
+    } else if (!writes_->drainedKeeping(failure_)) {
         std::rethrow_exception(failure_);
     }
     os_ << (written_ == 0 ? "]" : "\n   ]");

@@ -53,7 +53,6 @@ private:
     bool seenBefore(const SetHash& h);
     PolytopeFace faceOf(const PolytopeFacet& facet, const std::vector<std::uint32_t>& internal);
     void writeFaces(const std::vector<PolytopeFace>& faces);
-    bool drained();
     void writeVertices(const std::vector<std::vector<double>>& vertices);
     std::vector<std::vector<double>> outputVertices() const;
     void openInFile();

@@ -59,6 +59,17 @@ void PlacedWrites::drain() {
     if (failure_) std::rethrow_exception(failure_);
 }
 
+bool PlacedWrites::drainedKeeping(std::exception_ptr& held) {
+    if (held) return false;
+    try {
+        drain();
+        return true;
+    } catch (...) {
+        held = std::current_exception();
+        return false;
+    }
+}
+
 // Jobs are written in the order given; after a refusal the rest are dropped.
 void PlacedWrites::writeJobs() {
     std::unique_lock<std::mutex> lock(mutex_);

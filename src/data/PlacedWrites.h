@@ -31,6 +31,9 @@ public:
     // Waits until every text is in the file, puts the stream at the file's
     // end, and throws the first refusal of the file, if any.
     void drain();
+    // The same for a caller that holds a refusal for later: false when held
+    // already holds one or drain threw, which held then keeps.
+    bool drainedKeeping(std::exception_ptr& held);
 
 private:
     struct Job {
