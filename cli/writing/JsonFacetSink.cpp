@@ -18,6 +18,9 @@ void openRegion(std::ostream& os, double alpha) { os << "{\"alpha\":" << jsonNum
 // Held aside, the faces' text waits for the region's head, which is written
 // only for a region the run kept, after the walk that gave it.
 void JsonFacetSink::start() {
+    // A block of the walk before is dropped with its numbering.
+    if (numbered_.valid()) numbered_.wait();
+    numbered_ = {};
     keeping_ = decided_ = false;
     written_ = vertexCount_ = 0;
     table_ = VertexTable{};
@@ -136,6 +139,24 @@ void JsonFacetSink::writeFaces(const std::vector<PolytopeFace>& faces) {
         for (const std::string& run : runs) faces_.stream().write(run.data(), std::streamsize(run.size()));
 }
 
+// The faces of a block: numbering its vertices and faces takes them in the
+// walk's order, one after another.
+std::vector<PolytopeFace> JsonFacetSink::facesOf(const std::vector<PolytopeFacet>& block) {
+    std::vector<PolytopeFace> faces;
+    std::vector<std::uint32_t> internal;
+    for (const PolytopeFacet& f : block)
+        if (!f.onePoint && properFace(f, internal)) faces.push_back(faceOf(f, internal));
+    return faces;
+}
+
+// The faces of the block taken before, once numbered, go out as their text.
+void JsonFacetSink::writeNumbered() {
+    if (numbered_.valid()) writeFaces(numbered_.get());
+}
+
+// A block is numbered on a thread of its own while the walk finds the next
+// one, and written when the next one comes (or at finish): the numbering
+// goes in order, and would otherwise hold up the walk's threads.
 void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
     for (const PolytopeFacet& f : block) {
         if (decided_ || f.onePoint) continue;
@@ -146,11 +167,9 @@ void JsonFacetSink::take(std::vector<PolytopeFacet>& block) {
         kept_.insert(kept_.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
         return;
     }
-    std::vector<PolytopeFace> faces;
-    std::vector<std::uint32_t> internal;
-    for (const PolytopeFacet& f : block)
-        if (!f.onePoint && properFace(f, internal)) faces.push_back(faceOf(f, internal));
-    writeFaces(faces);
+    writeNumbered();
+    numbering_.swap(block);
+    numbered_ = std::async(std::launch::async, [this] { return facesOf(numbering_); });
 }
 
 std::vector<std::vector<double>> JsonFacetSink::outputVertices() const {
@@ -176,6 +195,7 @@ void JsonFacetSink::finish(const PolytopeMeasure& measure) {
         openRegion(os_, alpha_);
         opened_ = true;
     }
+    writeNumbered();
     Polytope p;
     p.d = d_;
     if (keeping_) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,6 +54,8 @@ private:
     bool seenBefore(const SetHash& h);
     PolytopeFace faceOf(const PolytopeFacet& facet, const std::vector<std::uint32_t>& internal);
     void writeFaces(const std::vector<PolytopeFace>& faces);
+    std::vector<PolytopeFace> facesOf(const std::vector<PolytopeFacet>& block);
+    void writeNumbered();
     void writeVertices(const std::vector<std::vector<double>>& vertices);
     std::vector<std::vector<double>> outputVertices() const;
     void openInFile();
@@ -79,6 +82,9 @@ private:
     std::vector<SetHash> faceSets_;
     std::size_t faceSetCount_ = 0;
     std::vector<PolytopeFacet> kept_;
+    // The block being numbered on a thread of its own, and its faces to come.
+    std::vector<PolytopeFacet> numbering_;
+    std::future<std::vector<PolytopeFace>> numbered_;
     SpoolFile faces_;
 };
 
