@@ -15,10 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json facetAsJson(const PolytopeFace& face) {
-    return Json{{"vertices", face.vertices}, {"normal", face.normal}, {"offset", face.offset}};
-}
-
 Json polygonAsJson(const Polytope& p) {
     Json ring = Json::array();
     for (std::size_t v : polygonRing(p)) ring.push_back(p.vertices[v]);
@@ -28,8 +24,8 @@ Json polygonAsJson(const Polytope& p) {
 // One item per line, so that the document reads and diffs line by line. The
 // threads form a block of lines at a time, which is written in order, so the
 // document is never held whole in memory.
-template <class Items, class ToJson>
-void writeList(const Items& items, ToJson toJson, WorkerPool& workers, std::ostream& os) {
+template <class Items, class ToText>
+void writeList(const Items& items, ToText toText, WorkerPool& workers, std::ostream& os) {
     constexpr std::size_t blockItems = 16384;
     os << '[';
     std::vector<std::string> lines;
@@ -37,7 +33,7 @@ void writeList(const Items& items, ToJson toJson, WorkerPool& workers, std::ostr
         lines.assign(std::min(blockItems, items.size() - first), std::string());
         workers.forEach(lines.size(), 256, [&](std::size_t begin, std::size_t end, unsigned) {
             for (std::size_t i = begin; i < end; ++i)
-                lines[i] = (first + i ? ",\n   " : "\n   ") + toJson(items[first + i]).dump();
+                lines[i] = (first + i ? ",\n   " : "\n   ") + toText(items[first + i]);
         });
         for (const std::string& line : lines) os.write(line.data(), std::streamsize(line.size()));
     }
@@ -49,9 +45,9 @@ void writeRegion(const RegionReport& r, WorkerPool& workers, std::ostream& os) {
     const Polytope& p = r.polytope;
     const bool known = r.measure.known;
     os << "{\"alpha\":" << Json(r.alpha).dump() << ",\n  \"vertices\":";
-    writeList(p.vertices, [](const std::vector<double>& v) { return Json(v); }, workers, os);
+    writeList(p.vertices, [](const std::vector<double>& v) { return jsonPointText(v); }, workers, os);
     os << ",\n  \"facets\":";
-    writeList(p.faces, facetAsJson, workers, os);
+    writeList(p.faces, jsonFaceText, workers, os);
     os << ",\n  \"volume\":" << (known ? Json(r.measure.volume) : Json(nullptr)).dump();
     os << ",\n  \"barycentre\":" << (known ? Json(r.measure.barycentre) : Json(nullptr)).dump();
     if (p.d == 2) os << ",\n  \"polygon\":" << polygonAsJson(p).dump();
@@ -101,9 +97,9 @@ void appendNumbers(std::string& out, std::span<const double> xs) {
 
 } // namespace
 
-// The text facetAsJson(face).dump() gives, formed directly: a streamed
-// region writes one per face, and the library's document objects cost most
-// of a JSON run.
+// The text the JSON library gives for {"vertices", "normal", "offset"},
+// formed directly: a region writes one per face, and the library's document
+// objects cost most of a JSON run.
 std::string jsonFaceText(const PolytopeFace& face) {
     std::string out;
     out.reserve(40 + 8 * face.vertices.size() + 25 * face.normal.size());

@@ -49,10 +49,6 @@ public:
     static float printedCoordinate(float coordinate, const Point& centre, std::size_t i);
 
 private:
-    class Text;
-    template <class Facets, class HandOn>
-    static void formRuns(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn);
-
     // Text in the layout, formed in a buffer that grows as it needs.
     class Text {
     public:
@@ -93,22 +89,13 @@ void DatWriter::write(const Facets& facets, WorkerPool& workers, std::ostream& o
 
 template <class Facets>
 void DatWriter::writeFacets(const Facets& facets, WorkerPool& workers, std::ostream& os, ThreadTexts& texts) {
-    formRuns(facets, workers, texts, [&](std::vector<Text>& runs) {
-        for (Text& text : runs) text.writeTo(os);
-    });
+    formFacets(facets, workers, texts, [&](std::string&& run) { os.write(run.data(), std::streamsize(run.size())); });
 }
 
-template <class Facets, class HandOn>
-void DatWriter::formFacets(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn) {
-    formRuns(facets, workers, texts, [&](std::vector<Text>& runs) {
-        for (Text& text : runs) handOn(text.takeText());
-    });
-}
-
-// The facets' text a block at a time, each thread forming runs of facets,
+// A block of facets at a time, each thread forming runs of facets, the runs
 // handed on in order.
 template <class Facets, class HandOn>
-void DatWriter::formRuns(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn) {
+void DatWriter::formFacets(const Facets& facets, WorkerPool& workers, ThreadTexts& texts, const HandOn& handOn) {
     if (texts.size() < workers.size()) texts.resize(workers.size());
     constexpr std::size_t blockFacets = 16384;
     // Runs short enough that a region of thousands of facets is still shared
@@ -123,7 +110,7 @@ void DatWriter::formRuns(const Facets& facets, WorkerPool& workers, ThreadTexts&
                 for (std::size_t i = r * runFacets; i < std::min(count, (r + 1) * runFacets); ++i)
                     runs[r].addFacet(facets[first + i].vertices, texts[worker]);
         });
-        handOn(runs);
+        for (Text& text : runs) handOn(text.takeText());
     }
 }
 

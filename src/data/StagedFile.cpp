@@ -14,6 +14,21 @@ namespace zregion {
 
 namespace {
 
+// Reads or writes all of size bytes at offset, one call after another as the
+// file takes them; the error, or 0.
+template <class Transfer, class Bytes>
+int wholeAt(Transfer transfer, int fd, std::uint64_t offset, Bytes* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t done = transfer(fd, data, size, off_t(offset));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return done < 0 ? errno : EIO;
+        data += done;
+        size -= std::size_t(done);
+        offset += std::uint64_t(done);
+    }
+    return 0;
+}
+
 // Tries before giving up on random names that all exist already.
 constexpr int nameAttempts = 100;
 
@@ -155,28 +170,14 @@ bool StagedFile::size(std::uint64_t& bytes) {
 
 bool StagedFile::writeAt(std::uint64_t offset, const char* data, std::size_t size) {
     if (!openedForWriting()) return false;
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd_, data, size, off_t(offset));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return refused(written < 0 ? errno : EIO);
-        data += written;
-        size -= std::size_t(written);
-        offset += std::uint64_t(written);
-    }
-    return true;
+    const int error = wholeAt(::pwrite, fd_, offset, data, size);
+    return error == 0 || refused(error);
 }
 
 bool StagedFile::readAt(std::uint64_t offset, char* data, std::size_t size) {
     if (!openedForWriting()) return false;
-    while (size > 0) {
-        const ssize_t got = ::pread(fd_, data, size, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return refused(got < 0 ? errno : EIO);
-        data += got;
-        size -= std::size_t(got);
-        offset += std::uint64_t(got);
-    }
-    return true;
+    const int error = wholeAt(::pread, fd_, offset, data, size);
+    return error == 0 || refused(error);
 }
 
 bool StagedFile::resize(std::uint64_t bytes) {

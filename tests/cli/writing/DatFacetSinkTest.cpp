@@ -20,6 +20,20 @@ std::vector<PolytopeFacet> facetRun(int first, int count) {
     return facets;
 }
 
+// A walk of 7000 facets given up, as a restart after a tie leaves it, then
+// the region in blocks of 8192.
+void takeAfterAGivenUpWalk(cli::DatFacetSink& sink, const std::vector<PolytopeFacet>& region) {
+    sink.start();
+    std::vector<PolytopeFacet> abandoned = facetRun(-5000, 7000);
+    sink.take(abandoned);
+    sink.start();
+    for (std::size_t first = 0; first < region.size(); first += 8192) {
+        std::vector<PolytopeFacet> block(region.begin() + std::ptrdiff_t(first),
+                                         region.begin() + std::ptrdiff_t(std::min(first + 8192, region.size())));
+        sink.take(block);
+    }
+}
+
 // The title counts the facets, known only at the end: the sink holds the
 // facets' text aside and writes nothing before it is ended, and a start
 // drops what an abandoned walk left. The text is then DatWriter's, byte for
@@ -32,25 +46,11 @@ TEST(DatFacetSink, WritesTheTitleAndTheLastWalksFacetsOnlyWhenEnded) {
 
     std::ostringstream os;
     cli::DatFacetSink sink(os, workers);
-    sink.start();
-    std::vector<PolytopeFacet> abandoned = facetRun(-5000, 7000);
-    sink.take(abandoned);
-    sink.start();
-    for (std::size_t first = 0; first < region.size(); first += 8192) {
-        std::vector<PolytopeFacet> block(region.begin() + std::ptrdiff_t(first),
-                                         region.begin() + std::ptrdiff_t(std::min(first + 8192, region.size())));
-        sink.take(block);
-    }
+    takeAfterAGivenUpWalk(sink, region);
     EXPECT_TRUE(os.str().empty());
     sink.end(region.size());
     EXPECT_TRUE(os.str() == expected.str());
 }
-
-} // namespace
-} // namespace zregion
-
-namespace zregion {
-namespace {
 
 // Straight into a file that may still change, the text is the same for a
 // guess of the right length, a short one (widened on the way) and a long one
@@ -71,15 +71,7 @@ TEST(DatFacetSink, WritesTheSameTextIntoARewritableFileWhateverTheGuess) {
         SCOPED_TRACE(c.name);
         test::StringFile file;
         cli::DatFacetSink sink(file.stream, workers, &file, c.guess);
-        sink.start();
-        std::vector<PolytopeFacet> abandoned = facetRun(-5000, 7000);
-        sink.take(abandoned);
-        sink.start();
-        for (std::size_t first = 0; first < region.size(); first += 8192) {
-            std::vector<PolytopeFacet> block(region.begin() + std::ptrdiff_t(first),
-                                             region.begin() + std::ptrdiff_t(std::min(first + 8192, region.size())));
-            sink.take(block);
-        }
+        takeAfterAGivenUpWalk(sink, region);
         sink.end(region.size());
         ASSERT_TRUE(file.stream.finish());
         EXPECT_TRUE(file.text == expected.str());
@@ -87,7 +79,6 @@ TEST(DatFacetSink, WritesTheSameTextIntoARewritableFileWhateverTheGuess) {
     }
 }
 
-} // namespace
 // A file that refuses the threads' text in the middle of a walk: the walk
 // goes on, and the end tells the file's failure instead of a title.
 TEST(DatFacetSink, TellsAFileThatRefusesABlockAtTheEnd) {
@@ -108,4 +99,5 @@ TEST(DatFacetSink, TellsAFileThatRefusesABlockAtTheEnd) {
     EXPECT_THROW(sink.end(20000), std::runtime_error);
 }
 
+} // namespace
 } // namespace zregion
